@@ -1,0 +1,15 @@
+#pragma once
+// The world's hook for a physics engine. The core knows nothing of physics; a physics module
+// installs a stage that the frame runs after start() and before update().
+
+namespace engine {
+
+class PhysicsStage {
+public:
+    virtual ~PhysicsStage() = default;
+    /// Pushes moved transforms into bodies, advances by `seconds` of scaled game time in fixed
+    /// sub-steps, writes dynamic bodies back and delivers trigger contacts.
+    virtual void step(float seconds) = 0;
+};
+
+}  // namespace engine

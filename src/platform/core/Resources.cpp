@@ -1,0 +1,164 @@
+#include "platform/core/Resources.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/World.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t maxTemplateBytes = 4u << 20;
+
+bool readVec3(const nlohmann::json& json, const char* member, glm::vec3& out, std::string& error,
+              const std::string& where) {
+    if (!json.contains(member)) return true;
+    const auto& v = json.at(member);
+    if (v.is_number()) {
+        out = glm::vec3(v.get<float>());
+        return true;
+    }
+    if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const auto& e) { return e.is_number(); })) {
+        error = where + "\"" + member + "\" must be three numbers";
+        return false;
+    }
+    out = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    return true;
+}
+
+bool readFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = "cannot read (" + ec.message() + ")";
+        return false;
+    }
+    if (size > maxTemplateBytes) {
+        error = "file is larger than " + std::to_string(maxTemplateBytes) + " bytes";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (!in && !in.eof()) {
+        error = "cannot read";
+        return false;
+    }
+    text = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+void Resources::registerComponent(std::string type, ComponentReader reader) {
+    readers_[std::move(type)] = std::move(reader);
+}
+
+std::string Resources::readObject(const nlohmann::json& json, GameObject& object, const std::string& where) {
+    if (!json.is_object()) return where + "must be an object";
+    if (json.contains("tag")) {
+        if (!json["tag"].is_string()) return where + "\"tag\" must be a text";
+        object.setTag(json["tag"].get<std::string>());
+    }
+    std::string error;
+    glm::vec3 position(0.0f), rotation(0.0f), scale(1.0f);
+    if (!readVec3(json, "position", position, error, where) || !readVec3(json, "rotation", rotation, error, where) ||
+        !readVec3(json, "scale", scale, error, where)) {
+        return error;
+    }
+    object.transform().setLocalPosition(position);
+    object.transform().setLocalEulerAngles(rotation);
+    object.transform().setLocalScale(scale);
+    if (json.contains("active")) {
+        if (!json["active"].is_boolean()) return where + "\"active\" must be true or false";
+        object.setActive(json["active"].get<bool>());
+    }
+    if (json.contains("components")) {
+        const auto& list = json["components"];
+        if (!list.is_array()) return where + "\"components\" must be a list";
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string at = where + "components[" + std::to_string(i) + "]: ";
+            const auto& c = list[i];
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return at + "needs a \"type\" text";
+            auto reader = readers_.find(c["type"].get<std::string>());
+            if (reader == readers_.end()) return at + "unknown component type \"" + c["type"].get<std::string>() + "\"";
+            if (std::string e = reader->second(object, c); !e.empty()) return at + e;
+        }
+    }
+    if (json.contains("children")) {
+        const auto& list = json["children"];
+        if (!list.is_array()) return where + "\"children\" must be a list";
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto& c = list[i];
+            const std::string at = where + "children[" + std::to_string(i) + "]: ";
+            const std::string name = c.is_object() && c.contains("name") && c["name"].is_string()
+                                         ? c["name"].get<std::string>()
+                                         : "child" + std::to_string(i);
+            GameObject& child = world_.createObject(name, &object);
+            if (std::string e = readObject(c, child, at); !e.empty()) return e;
+        }
+    }
+    return {};
+}
+
+GameObject* Resources::buildTemplate(const nlohmann::json& json, const std::string& origin, std::string& error) {
+    const std::string name = json.is_object() && json.contains("name") && json["name"].is_string()
+                                 ? json["name"].get<std::string>()
+                                 : std::filesystem::path(origin).stem().string();
+    GameObject& t = world_.createTemplate(name);
+    error = readObject(json, t, "");
+    if (!error.empty()) {
+        world_.destroyTemplate(t);
+        error = origin + ": " + error;
+        return nullptr;
+    }
+    return &t;
+}
+
+TemplateLoad Resources::parseTemplate(std::string_view text, const std::string& origin) {
+    TemplateLoad out;
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        out.error = origin + ": not valid JSON";
+        return out;
+    }
+    if (GameObject* t = buildTemplate(json, origin, out.error)) out.templates.push_back(t);
+    return out;
+}
+
+TemplateLoad Resources::loadTemplate(const std::filesystem::path& file) {
+    const std::filesystem::path full = file.is_absolute() ? file : root_ / file;
+    std::string text;
+    std::string error;
+    if (!readFile(full, text, error)) return TemplateLoad{{}, full.string() + ": " + error};
+    return parseTemplate(text, full.string());
+}
+
+TemplateLoad Resources::loadAll(const std::string& folder) {
+    if (auto it = folders_.find(folder); it != folders_.end()) return TemplateLoad{it->second, {}};
+    const std::filesystem::path dir = root_ / folder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return TemplateLoad{{}, dir.string() + ": no such folder"};
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    // File-name order is the templates' order (skin numbers depend on it).
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+    TemplateLoad out;
+    for (const auto& file : files) {
+        TemplateLoad one = loadTemplate(file);
+        if (!one.ok()) {
+            for (GameObject* t : out.templates) world_.destroyTemplate(*t);
+            return TemplateLoad{{}, one.error};
+        }
+        out.templates.push_back(one.templates.front());
+    }
+    folders_[folder] = out.templates;
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "platform/core/Transform.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "platform/core/GameObject.hpp"
+
+namespace engine {
+
+glm::quat eulerDegrees(glm::vec3 degrees) {
+    // Z first, then X, then Y: roll, pitch, then heading, so a heading change never tilts.
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+const Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p != nullptr ? &p->transform() : nullptr;
+}
+
+void Transform::setLocalEulerAngles(glm::vec3 degrees) { rotation_ = eulerDegrees(degrees); }
+
+glm::mat4 Transform::localMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), position_);
+    m *= glm::mat4_cast(rotation_);
+    return glm::scale(m, scale_);
+}
+
+glm::mat4 Transform::localToWorld() const {
+    const Transform* p = parent();
+    return p != nullptr ? p->localToWorld() * localMatrix() : localMatrix();
+}
+
+glm::vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p != nullptr ? glm::vec3(p->localToWorld() * glm::vec4(position_, 1.0f)) : position_;
+}
+
+glm::quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p != nullptr ? glm::normalize(p->rotation() * rotation_) : rotation_;
+}
+
+void Transform::setPosition(glm::vec3 world) {
+    const Transform* p = parent();
+    position_ = p != nullptr ? glm::vec3(glm::inverse(p->localToWorld()) * glm::vec4(world, 1.0f)) : world;
+}
+
+void Transform::setRotation(glm::quat world) {
+    const Transform* p = parent();
+    rotation_ = glm::normalize(p != nullptr ? glm::inverse(p->rotation()) * world : world);
+}
+
+void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(eulerDegrees(degrees)); }
+
+glm::vec3 Transform::eulerAngles() const {
+    // Inverse of eulerDegrees (Y * X * Z order).
+    const glm::mat3 m = glm::mat3_cast(rotation());
+    const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    const float x = std::asin(sx);
+    float y = 0.0f;
+    float z = 0.0f;
+    if (std::abs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+    }
+    return glm::degrees(glm::vec3(x, y, z));
+}
+
+glm::vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p != nullptr ? p->lossyScale() * scale_ : scale_;
+}
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::rotate(glm::vec3 degrees) { rotation_ = glm::normalize(rotation_ * eulerDegrees(degrees)); }
+
+void Transform::rotateAround(glm::vec3 axis, float degrees) {
+    if (glm::length(axis) == 0.0f) return;
+    const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    setRotation(turn * rotation());
+}
+
+void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {
+    const glm::vec3 dir = target - position();
+    if (glm::length(dir) < 1e-6f) return;
+    // quatLookAtLH gives a rotation whose +Z points along the direction, matching our forward.
+    setRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+}  // namespace engine

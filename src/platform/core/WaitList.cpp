@@ -1,0 +1,15 @@
+#include "platform/core/WaitList.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void WaitList::add(ObjectId owner, double due, std::function<void()> then) {
+    waits_.push_back(Wait{owner, due, nextSequence_++, std::move(then)});
+}
+
+void WaitList::cancel(ObjectId owner) {
+    std::erase_if(waits_, [&](const Wait& w) { return w.owner == owner; });
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#pragma once
+// The game services object: created in the launcher scene, kept across every scene load. It
+// owns all persisted progress (getters create missing keys with their first-run values;
+// setters only store), keeps the in-memory mirrors every screen reads, starts the ad service
+// and fetches the remote configuration into the store.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/remote/DependencyStatus.hpp"
+
+namespace quorbel {
+
+class GamePreferences;
+class RemoteConfiguration;
+
+class GameManager : public engine::Behaviour {
+public:
+    GameManager();
+    ~GameManager() override;
+
+    // Fields, in the order the game's documents give them.
+    std::string AndroidBannerID;
+    std::string AndroidInterstitialID;
+    std::string AndroidVideoID;
+    std::vector<std::string> _bannerAdUnits;
+    std::vector<std::string> _interstitialAdUnits;
+    std::vector<std::string> _rewardedVideoAdUnits;
+    int levelIncrement = 0;
+    int levelNumber = 0;
+    /// The shared instance; empty once its object is gone.
+    static inline engine::Ref<GameManager> manager;
+    int diamondScore = 0;
+    int playerIndex = 0;
+    int playerSkinIndex = 0;
+    std::string colors;
+    std::string appConfig;
+    int totalLevel = 0;
+    bool isSDKInitialize = false;
+    float timeScale = 1.0f;
+    int versionCode = 0;
+    int counterStart = 0;
+    int counterEnd = 0;
+    int counterMatch = 0;
+    bool isBannerShow = false;
+    bool isInterstitialShow = false;
+    bool isRewardedShow = false;
+    int obstacleTotalNumber = 0;
+    int colorIndex = 0;
+    /// A first instance has claimed the shared role.
+    static inline bool created = false;
+    engine::DependencyStatus dependencyStatus = engine::DependencyStatus::UnavailableOther;
+    int rewardState = 0;
+    bool isRewarded = false;
+
+    /// The shared instance (empty when none).
+    static GameManager* getInstance() { return manager.get(); }
+
+    // Persisted values (see GamePreferences for keys and first-run values).
+    int getLevelNumber() const;
+    int getLevelIncrement() const;
+    int getScoreFromPref() const;
+    int getPlayerSkinIndex() const;
+    int getPlayerIndex() const;
+    int getCounterStart() const;
+    int getCounterMatch() const;
+    int getCounterEnd() const;
+    bool getIsBannerShow() const;
+    bool getIsInterstitialShow() const;
+    bool getIsRewardedShow() const;
+    int getVersionCode() const;
+    int getObstecleTotalNumber() const;
+    int getColorIndex() const;
+    std::vector<int> getObstecleNumber() const;
+    std::string getColors() const;
+
+    void setLevelNumber(int number) const;
+    void setLevelIncrement(int number) const;
+    void setScore(int score) const;
+    /// Stores diamondScore + score; the mirror is left for the caller to add to.
+    void setDiamondScore(int score) const;
+    void setPlayerSkinIndex(int i) const;
+    void setPlayerIndex(int i) const;
+    void setCounterStart(int i) const;
+    void setCounterMatch(int i) const;
+    void setCounterEnd(int i) const;
+    void setIsBannerShow(bool show) const;
+    void setIsInterstitialShow(bool show) const;
+    void setIsRewardedShow(bool show) const;
+    void setVersionCode(int code) const;
+    void setObstecleTotalNumber(int number) const;
+    void setColorIndex(int number) const;
+    void setObstecleNumber(const std::vector<int>& numbers) const;
+    void setColors(const std::string& str) const;
+    void setAppConfig(const std::string& str) const;
+
+    // Start-up and remote configuration.
+    void conncet();
+    void InitializeFirebase();
+    void checkOffline();
+    bool CheckInternetConnection() const;
+
+    /// The ad service reported it is initialised.
+    void OnSdkInitializedEvent(const std::string& adUnitId);
+
+    /// Draws the next active theme from the stored list (done on every level change): a
+    /// uniform index stored and reloaded; nothing changes when the list is empty.
+    void chooseNextColor();
+
+    std::unique_ptr<engine::Component> clone() const override;
+
+protected:
+    void awake() override;
+
+private:
+    void startAdService();
+    void loadMirrors();
+
+    std::shared_ptr<GamePreferences> preferences_;
+    std::shared_ptr<RemoteConfiguration> remote_;
+};
+
+}  // namespace quorbel

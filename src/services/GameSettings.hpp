@@ -1,0 +1,16 @@
+#pragma once
+// Settings of a game session that the command line (or a test) can change: the remote
+// database URL and where the game's content lives. Provided to the world as a service.
+
+#include <string>
+
+namespace quorbel {
+
+struct GameSettings {
+    /// Base URL of the remote JSON database, ending in '/'.
+    std::string databaseUrl;
+    /// Folder holding levels, prefabs and the shipped database.
+    std::string assetsDir;
+};
+
+}  // namespace quorbel
