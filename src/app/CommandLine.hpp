@@ -1,0 +1,31 @@
+#pragma once
+// The quorbel command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quorbel {
+
+struct CommandLineOptions {
+    bool headless = false;
+    /// Frames to run; nullopt runs until the game quits or is interrupted.
+    std::optional<long> frames;
+    std::string dataDir;
+    std::string databaseUrl;
+    std::string assetsDir;
+    std::uint64_t seed = 0;
+    bool dumpStore = false;
+    /// "auto", "on" or "off".
+    std::string network = "auto";
+};
+
+class CommandLine {
+public:
+    /// Parses argv; environment variables QUORBEL_DATA_DIR, QUORBEL_DATABASE_URL and
+    /// QUORBEL_ASSETS_DIR fill what the options leave unset. Returns nullopt when the program
+    /// should exit at once (help shown, or a usage error), with the code in `exitCode`.
+    static std::optional<CommandLineOptions> parse(int argc, char** argv, int& exitCode);
+};
+
+}  // namespace quorbel
