@@ -1,0 +1,338 @@
+// Remote JSON database client on libcurl's multi interface.
+//
+// Design:
+// - One multi handle per client and one easy handle per read. poll() runs curl_multi_perform,
+//   which only does work that is ready (sockets are non-blocking, the threaded resolver keeps
+//   DNS off this thread), then drains curl_multi_info_read. Nothing ever waits in
+//   curl_multi_poll: the frame loop is the event loop.
+// - Every result goes out through the MainThreadQueue, immediate failures included, so callers
+//   have one path to handle and `done` never runs re-entrantly inside read().
+// - Redirects are followed here, not by curl: curl resolves the Location (CURLINFO_REDIRECT_URL)
+//   and UrlPolicy checks it before anything is requested, so a server can't bounce a read to
+//   plain http on another host or onto the local disk. Each hop is held to its own scheme with
+//   CURLOPT_PROTOCOLS_STR, and the transfer time-out is one deadline shared by all hops.
+// - The body cap is enforced twice: CURLOPT_MAXFILESIZE refuses a declared length over it
+//   before the body starts, and the write callback aborts the moment an undeclared (chunked)
+//   body goes over, so nothing bigger than the cap is ever buffered.
+// - TLS peers and host names are always verified; settings only pick which CAs are trusted.
+// - Error texts are short and never include a URL, since a base URL may carry credentials.
+// - curl_global_init runs once per process and is never undone: curl and OpenSSL may have
+//   other users in the process that outlive this client.
+
+#include "platform/remote/RemoteDatabase.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/MainThreadQueue.hpp"
+#include "platform/remote/JsonBody.hpp"
+#include "platform/remote/UrlPolicy.hpp"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool curlGlobalReady() {
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+bool curlSupportsHttps() {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (info == nullptr || (info->features & CURL_VERSION_SSL) == 0) return false;
+    for (const char* const* protocol = info->protocols; protocol && *protocol; ++protocol) {
+        if (std::string_view(*protocol) == "https") return true;
+    }
+    return false;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+// One read, across all of its redirect hops.
+struct Transfer {
+    EasyHandle easy;
+    RemoteDatabase::ReadDone done;
+    UrlScheme scheme = UrlScheme::Https;
+    int redirectsLeft = 0;
+    Clock::time_point deadline;
+    std::size_t maxBody = 0;
+    std::string body;
+    bool overCap = false;
+};
+
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (bytes > transfer->maxBody - transfer->body.size()) {
+        transfer->overCap = true;
+        return 0;  // anything but `bytes` makes curl abort with CURLE_WRITE_ERROR
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+bool isRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+std::string describe(CURLcode code, bool overCap) {
+    if (overCap || code == CURLE_FILESIZE_EXCEEDED) return "body over size limit";
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: return "timed out";
+        case CURLE_PEER_FAILED_VERIFICATION: return "TLS certificate not trusted";
+        case CURLE_SSL_CACERT_BADFILE: return "TLS CA file unusable";
+        case CURLE_COULDNT_RESOLVE_HOST: return "could not resolve host";
+        case CURLE_COULDNT_CONNECT: return "could not connect";
+        case CURLE_UNSUPPORTED_PROTOCOL: return "protocol not allowed";
+        default: return std::string("transfer failed: ") + curl_easy_strerror(code);
+    }
+}
+
+long millisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<long>(left.count());
+}
+
+// Settings that would switch a limit off in curl (0 means "no time-out" there) fall back to
+// the defaults.
+RemoteSettings sanitised(RemoteSettings settings, Log& log) {
+    const RemoteSettings defaults;
+    if (settings.connectTimeout.count() <= 0 || settings.transferTimeout.count() <= 0 ||
+        settings.maxRedirects < 0) {
+        log.error("remote database: non-positive time-out or negative redirect limit, using defaults");
+        if (settings.connectTimeout.count() <= 0) settings.connectTimeout = defaults.connectTimeout;
+        if (settings.transferTimeout.count() <= 0) settings.transferTimeout = defaults.transferTimeout;
+        settings.maxRedirects = std::max(settings.maxRedirects, 0);
+    }
+    return settings;
+}
+
+}  // namespace
+
+struct RemoteDatabase::Impl {
+    Impl(MainThreadQueue& queue, Log& log, RemoteSettings settings);
+    ~Impl();
+
+    DependencyStatus decideStatus() const;
+    void post(ReadDone done, ReadResult result);
+    void begin(std::string url, UrlScheme scheme, ReadDone done);
+    EasyHandle makeEasy(Transfer& transfer) const;
+    std::optional<std::string> startHop(Transfer& transfer, const std::string& url);
+    void finish(CURL* easy, CURLcode code);
+    std::optional<std::string> redirectTarget(Transfer& transfer) const;
+    std::optional<std::string> followRedirect(Transfer& transfer, const std::string& target);
+    ReadResult outcome(Transfer& transfer, CURLcode code) const;
+    void failAll(const std::string& why);
+
+    MainThreadQueue& queue;
+    Log& log;
+    RemoteSettings settings;
+    std::string baseUrl;
+    CURLM* multi = nullptr;
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
+};
+
+RemoteDatabase::Impl::Impl(MainThreadQueue& queue_, Log& log_, RemoteSettings settings_)
+    : queue(queue_), log(log_), settings(sanitised(std::move(settings_), log_)) {
+    if (curlGlobalReady()) multi = curl_multi_init();
+    if (multi == nullptr) log.error("remote database: curl could not be initialised, reads will fail");
+}
+
+RemoteDatabase::Impl::~Impl() {
+    for (auto& [easy, transfer] : transfers) curl_multi_remove_handle(multi, easy);
+    transfers.clear();
+    if (multi != nullptr) curl_multi_cleanup(multi);
+}
+
+DependencyStatus RemoteDatabase::Impl::decideStatus() const {
+    if (settings.forcedStatus) return *settings.forcedStatus;
+    if (multi == nullptr) return DependencyStatus::UnavailableOther;
+    if (!curlSupportsHttps()) return DependencyStatus::UnavailableMissingDependency;
+    return DependencyStatus::Available;
+}
+
+void RemoteDatabase::Impl::post(ReadDone done, ReadResult result) {
+    queue.post([done = std::move(done), result = std::move(result)] { done(result); });
+}
+
+void RemoteDatabase::Impl::begin(std::string url, UrlScheme scheme, ReadDone done) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->scheme = scheme;
+    transfer->redirectsLeft = settings.maxRedirects;
+    transfer->deadline = Clock::now() + settings.transferTimeout;
+    transfer->maxBody = settings.maxBodyBytes;
+    transfer->easy = makeEasy(*transfer);
+    if (!transfer->easy) return post(std::move(done), ReadResult::failure("request setup failed"));
+    if (std::optional<std::string> error = startHop(*transfer, url)) {
+        return post(std::move(done), ReadResult::failure(std::move(*error)));
+    }
+    transfer->done = std::move(done);
+    CURL* easy = transfer->easy.get();
+    transfers.emplace(easy, std::move(transfer));
+}
+
+// Options that hold for every hop of a read. `transfer` must not move while curl runs, which
+// the unique_ptr in `transfers` guarantees.
+EasyHandle RemoteDatabase::Impl::makeEasy(Transfer& transfer) const {
+    EasyHandle easy(curl_easy_init());
+    if (!easy) return easy;
+    CURL* e = easy.get();
+    const curl_write_callback write = writeBody;
+    bool ok = curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+              curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+              curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+              curl_easy_setopt(e, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+              curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBody)) == CURLE_OK &&
+              curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, write) == CURLE_OK &&
+              curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
+              curl_easy_setopt(e, CURLOPT_USERAGENT, "quorbel") == CURLE_OK;
+    if (ok && !settings.caFile.empty()) {
+        // Trust exactly this file, not the system directory as well.
+        ok = curl_easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str()) == CURLE_OK &&
+             curl_easy_setopt(e, CURLOPT_CAPATH, nullptr) == CURLE_OK;
+    }
+    if (!ok) easy.reset();
+    return easy;
+}
+
+// Points the easy handle at `url` (already accepted for transfer.scheme) and hands it to the
+// multi handle. Returns the failure text, or nullopt once the hop is under way.
+std::optional<std::string> RemoteDatabase::Impl::startHop(Transfer& transfer, const std::string& url) {
+    const long msLeft = millisecondsLeft(transfer.deadline);
+    if (msLeft <= 0) return "timed out";
+    const long connectMs = std::min(static_cast<long>(settings.connectTimeout.count()), msLeft);
+    const char* protocol = UrlPolicy::protocolName(transfer.scheme);
+    CURL* e = transfer.easy.get();
+    transfer.body.clear();
+    transfer.overCap = false;
+    const bool ok = curl_easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+                    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocol) == CURLE_OK &&
+                    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocol) == CURLE_OK &&
+                    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, msLeft) == CURLE_OK &&
+                    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK;
+    if (!ok || curl_multi_add_handle(multi, e) != CURLM_OK) return "request setup failed";
+    return std::nullopt;
+}
+
+void RemoteDatabase::Impl::finish(CURL* easy, CURLcode code) {
+    curl_multi_remove_handle(multi, easy);
+    auto node = transfers.extract(easy);
+    assert(!node.empty() && "curl finished a transfer this client doesn't own");
+    if (node.empty()) return;
+    std::unique_ptr<Transfer> transfer = std::move(node.mapped());
+    if (code == CURLE_OK) {
+        if (std::optional<std::string> target = redirectTarget(*transfer)) {
+            std::optional<std::string> error = followRedirect(*transfer, *target);
+            if (!error) {
+                transfers.emplace(easy, std::move(transfer));
+                return;
+            }
+            return post(std::move(transfer->done), ReadResult::failure(std::move(*error)));
+        }
+    }
+    ReadResult result = outcome(*transfer, code);
+    post(std::move(transfer->done), std::move(result));
+}
+
+// The absolute URL a 3xx answer points at (curl resolves relative locations), if any.
+std::optional<std::string> RemoteDatabase::Impl::redirectTarget(Transfer& transfer) const {
+    if (transfer.scheme == UrlScheme::File) return std::nullopt;
+    long status = 0;
+    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (!isRedirectStatus(status)) return std::nullopt;
+    char* location = nullptr;
+    curl_easy_getinfo(transfer.easy.get(), CURLINFO_REDIRECT_URL, &location);
+    if (location == nullptr) return std::nullopt;
+    return std::string(location);
+}
+
+std::optional<std::string> RemoteDatabase::Impl::followRedirect(Transfer& transfer, const std::string& target) {
+    if (transfer.redirectsLeft <= 0) return "too many redirects";
+    const std::optional<UrlScheme> scheme = UrlPolicy::check(target);
+    if (!scheme || !UrlPolicy::redirectAllowed(transfer.scheme, *scheme)) return "redirect target not accepted";
+    --transfer.redirectsLeft;
+    transfer.scheme = *scheme;
+    return startHop(transfer, target);
+}
+
+ReadResult RemoteDatabase::Impl::outcome(Transfer& transfer, CURLcode code) const {
+    if (code != CURLE_OK) return ReadResult::failure(describe(code, transfer.overCap));
+    if (transfer.scheme != UrlScheme::File) {
+        long status = 0;
+        curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status > 299) return ReadResult::failure("HTTP status " + std::to_string(status));
+    }
+    return JsonBody::judge(std::move(transfer.body));
+}
+
+void RemoteDatabase::Impl::failAll(const std::string& why) {
+    log.error("remote database: " + why);
+    for (auto& [easy, transfer] : transfers) {
+        curl_multi_remove_handle(multi, easy);
+        post(std::move(transfer->done), ReadResult::failure(why));
+    }
+    transfers.clear();
+}
+
+RemoteDatabase::RemoteDatabase(MainThreadQueue& queue, Log& log, RemoteSettings settings)
+    : impl_(std::make_unique<Impl>(queue, log, std::move(settings))) {}
+
+RemoteDatabase::~RemoteDatabase() = default;
+
+void RemoteDatabase::checkReadiness(ReadinessDone done) {
+    assert(done && "checkReadiness needs a completion");
+    const DependencyStatus status = impl_->decideStatus();
+    if (status != DependencyStatus::Available) {
+        impl_->log.info("remote database unavailable: " + std::string(statusName(status)));
+    }
+    impl_->queue.post([done = std::move(done), status] { done(status); });
+}
+
+void RemoteDatabase::setBaseUrl(std::string url) { impl_->baseUrl = UrlPolicy::withTrailingSlash(std::move(url)); }
+
+const std::string& RemoteDatabase::baseUrl() const { return impl_->baseUrl; }
+
+const std::string& RemoteDatabase::appOptionsUrl() const { return impl_->settings.appOptionsUrl; }
+
+void RemoteDatabase::read(std::string_view path, ReadDone done) {
+    assert(done && "read needs a completion");
+    Impl& d = *impl_;
+    if (d.multi == nullptr) return d.post(std::move(done), ReadResult::failure("curl unavailable"));
+    if (!UrlPolicy::isDatabasePath(path)) return d.post(std::move(done), ReadResult::failure("path not accepted"));
+    const std::optional<UrlScheme> scheme = UrlPolicy::checkBase(d.baseUrl);
+    if (!scheme) return d.post(std::move(done), ReadResult::failure("URL not accepted"));
+    std::string url = d.baseUrl;
+    url.append(path);
+    url += ".json";
+    d.begin(std::move(url), *scheme, std::move(done));
+}
+
+void RemoteDatabase::poll() {
+    Impl& d = *impl_;
+    if (d.transfers.empty()) return;
+    int running = 0;
+    if (curl_multi_perform(d.multi, &running) != CURLM_OK) return d.failAll("curl multi handle failed");
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(d.multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        CURL* easy = message->easy_handle;
+        const CURLcode code = message->data.result;
+        d.finish(easy, code);
+    }
+}
+
+std::size_t RemoteDatabase::inFlight() const { return impl_->transfers.size(); }
+
+}  // namespace engine

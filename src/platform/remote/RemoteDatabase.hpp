@@ -1,0 +1,70 @@
+#pragma once
+// Client of the remote JSON database that holds the colour themes and the app configuration:
+// `GET <base><path>.json` returns the value stored at that path, or `null` when there is none.
+// Everything runs from the frame loop: read() only starts a transfer, poll() advances all of
+// them without waiting, and results arrive through the main-thread queue between frames.
+//
+// Callbacks are posted to the queue, so one may run after this object is gone (the
+// destructor drops transfers still in flight, not completions already queued). Capture
+// handles or weak references in them, never raw pointers to things that may have died.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/remote/DependencyStatus.hpp"
+#include "platform/remote/ReadResult.hpp"
+#include "platform/remote/RemoteSettings.hpp"
+
+namespace engine {
+
+class Log;
+class MainThreadQueue;
+
+class RemoteDatabase {
+public:
+    using ReadDone = std::function<void(const ReadResult&)>;
+    using ReadinessDone = std::function<void(DependencyStatus)>;
+
+    /// A client posting its completions to `queue`; keeps references to both, which must
+    /// outlive it. If curl can't be set up, every read fails and readiness is UnavailableOther.
+    RemoteDatabase(MainThreadQueue& queue, Log& log, RemoteSettings settings = {});
+    /// Cancels every transfer in flight (their callbacks never run) and frees curl's handles.
+    ~RemoteDatabase();
+
+    RemoteDatabase(const RemoteDatabase&) = delete;
+    RemoteDatabase& operator=(const RemoteDatabase&) = delete;
+
+    /// Decides whether reads can work (the forced status when one is set; otherwise Available,
+    /// UnavailableMissingDependency without TLS, UnavailableOther without curl) and posts
+    /// `done(status)` to the queue; never calls it from inside this call.
+    void checkReadiness(ReadinessDone done);
+
+    /// Sets the base URL reads are made against, adding a trailing '/' when missing. Not
+    /// checked here: each read checks it and fails when it isn't an accepted URL.
+    void setBaseUrl(std::string url);
+    /// The base URL reads use (with its trailing '/'); empty until one is set.
+    const std::string& baseUrl() const;
+    /// The database URL carried by the app's own options; empty when there is none.
+    const std::string& appOptionsUrl() const;
+
+    /// Starts `GET <base><path>.json`. `done` runs exactly once, on the main thread through
+    /// the queue and never inside this call: failed (bad path or URL, time-out, non-2xx, TLS,
+    /// too big, too many redirects, not JSON), or succeeded with or without a value.
+    void read(std::string_view path, ReadDone done);
+
+    /// Advances every transfer without blocking and posts finished ones to the queue. Call
+    /// once per frame on the main thread, before the queue runs; costs nothing when idle.
+    void poll();
+
+    /// Number of reads started and not yet finished.
+    std::size_t inFlight() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

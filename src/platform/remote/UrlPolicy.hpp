@@ -1,0 +1,42 @@
+#pragma once
+// Which URLs the remote database may fetch. The base URL comes from settings or the command
+// line and redirect targets come from a server, so neither is trusted: https may go anywhere,
+// plain http only to this machine (local test servers), and file:// only to a local directory.
+// URLs are taken apart with curl's own parser, so the host judged here is the host curl
+// connects to.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The schemes a remote read may use.
+enum class UrlScheme { Https, Http, File };
+
+class UrlPolicy {
+public:
+    /// The scheme `url` may be fetched with: https with any host, http with a loopback host
+    /// (localhost, 127.0.0.0/8, [::1]), file with no host. Nullopt for anything else,
+    /// including URLs curl cannot parse.
+    static std::optional<UrlScheme> check(std::string_view url);
+
+    /// Like `check`, but also refuses a query or fragment, since paths are appended to a base.
+    static std::optional<UrlScheme> checkBase(std::string_view base);
+
+    /// True when a request made with `from` may be redirected to a URL of scheme `to`: the
+    /// same scheme or http upgraded to https. file:// never redirects, so a server can't
+    /// send a read to the local disk, and https never drops to plain http.
+    static bool redirectAllowed(UrlScheme from, UrlScheme to);
+
+    /// True for a database path: non-empty, only [A-Za-z0-9_-/], and no "..".
+    static bool isDatabasePath(std::string_view path);
+
+    /// The curl protocol name of `scheme` ("https", "http" or "file").
+    static const char* protocolName(UrlScheme scheme);
+
+    /// `url` with a '/' appended when it doesn't end in one; an empty URL stays empty.
+    static std::string withTrailingSlash(std::string url);
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Where the game keeps the player's data on a desktop: $XDG_DATA_HOME/quorbel, else
+// $HOME/.local/share/quorbel.
+
+#include <filesystem>
+
+namespace engine {
+
+class DataDirectory {
+public:
+    /// The data directory from the environment (XDG_DATA_HOME, HOME, then the password
+    /// database's home); empty when no home directory can be found.
+    static std::filesystem::path defaultDirectory();
+
+    /// The same rule on given values (null or empty means unset). XDG_DATA_HOME counts only
+    /// when absolute, as the XDG base-directory spec says.
+    static std::filesystem::path fromEnvironment(const char* xdgDataHome, const char* home);
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+// Stored encodings and the getter/setter rules of the persisted values, on a real store.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/core/Base64.hpp"
+#include "services/Constant.hpp"
+#include "services/GameManager.hpp"
+#include "services/GamePreferences.hpp"
+#include "support/GameFixture.hpp"
+
+using quorbel::GameManager;
+using quorbel::GamePreferences;
+
+namespace {
+
+class PersistedValues : public test_support::GameFixture {
+protected:
+    void SetUp() override {
+        quorbel::SessionSettings s;
+        s.network = false;
+        startGame(s);
+        gm = GameManager::manager.get();
+        ASSERT_NE(gm, nullptr);
+    }
+    GameManager* gm = nullptr;
+};
+
+TEST_F(PersistedValues, BooleanIsTrueOnlyForExactlyOne) {
+    for (auto [stored, expected] : {std::pair{1, true}, {0, false}, {2, false}, {-1, false}}) {
+        ASSERT_TRUE(store().setInt("isBannerShow", stored));
+        EXPECT_EQ(gm->getIsBannerShow(), expected) << stored;
+    }
+    ASSERT_TRUE(store().setString("isBannerShow", "1"));
+    EXPECT_FALSE(gm->getIsBannerShow());
+    gm->setIsInterstitialShow(false);
+    EXPECT_EQ(store().getInt("isInterstitialShow", -1), 0);
+    gm->setIsInterstitialShow(true);
+    EXPECT_EQ(store().getInt("isInterstitialShow", -1), 1);
+}
+
+TEST_F(PersistedValues, IntegerListEncoding) {
+    gm->setObstecleNumber({});
+    EXPECT_EQ(store().getString("obstecleNumber", ""), "AQ==");
+    EXPECT_TRUE(gm->getObstecleNumber().empty());
+    gm->setObstecleNumber({3, 7});
+    EXPECT_EQ(store().getString("obstecleNumber", ""), "AQMAAAAHAAAA");
+    EXPECT_EQ(gm->getObstecleNumber(), (std::vector<int>{3, 7}));
+    gm->setObstecleNumber({-1, 0x12345678, 2147483647});
+    EXPECT_EQ(gm->getObstecleNumber(), (std::vector<int>{-1, 0x12345678, 2147483647}));
+    const auto bytes = engine::base64Decode(store().getString("obstecleNumber", ""));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ((*bytes)[0], 1);
+    EXPECT_EQ((*bytes)[5], 0x78);  // least significant byte first
+}
+
+TEST_F(PersistedValues, MissingListReadsEmptyWithoutWriting) {
+    EXPECT_TRUE(gm->getObstecleNumber().empty());
+    EXPECT_FALSE(store().has("obstecleNumber"));
+}
+
+TEST_F(PersistedValues, UnreadableListsReadEmptyLogAndStayAsTheyWere) {
+    // not Base64; wrong length (tag + 3 bytes); wrong tag (2); empty text
+    for (const char* text : {"@@@@", "AQID", "AgMAAAA=", "AQMAAA==", ""}) {
+        world().log().clear();
+        ASSERT_TRUE(store().setString("obstecleNumber", text));
+        EXPECT_TRUE(gm->getObstecleNumber().empty()) << text;
+        EXPECT_EQ(world().log().linesOf(engine::LogLevel::Error).size(), 1u) << text;
+        EXPECT_EQ(store().getString("obstecleNumber", "?"), text);
+    }
+}
+
+TEST_F(PersistedValues, SetDiamondScoreAddsToTheMirrorWithoutChangingIt) {
+    ASSERT_EQ(gm->diamondScore, 50);
+    gm->setDiamondScore(10);
+    EXPECT_EQ(store().getInt("score", -1), 60);
+    EXPECT_EQ(gm->diamondScore, 50);
+}
+
+TEST_F(PersistedValues, GettersNeverOverwriteAnExistingKey) {
+    ASSERT_TRUE(store().setInt("obstecleTotalNumber", 0));
+    ASSERT_TRUE(store().setInt("counterMatch", -7));
+    EXPECT_EQ(gm->getObstecleTotalNumber(), 0);
+    EXPECT_EQ(gm->getCounterMatch(), -7);
+    // A key holding a text reads as the fallback and is not replaced.
+    ASSERT_TRUE(store().setString("Level", "three"));
+    EXPECT_EQ(gm->getLevelNumber(), 0);
+    EXPECT_EQ(store().getString("Level", ""), "three");
+}
+
+TEST_F(PersistedValues, KeysAreCaseSensitive) {
+    ASSERT_TRUE(store().setInt("level", 12));
+    EXPECT_EQ(gm->getLevelNumber(), 0);
+    EXPECT_EQ(store().getInt("level", -1), 12);
+}
+
+TEST_F(PersistedValues, SkinGettersWriteTheSceneValueOnlyWhenMissing) {
+    gm->playerSkinIndex = 0b101;
+    EXPECT_EQ(gm->getPlayerSkinIndex(), 1);  // already stored at start-up
+    stopGame();
+    test_support::TempDir fresh{"fresh"};
+    quorbel::SessionSettings s;
+    s.dataDir = fresh.path();
+    s.network = false;
+    startGame(s);
+    EXPECT_EQ(store().getInt("playerSkinIndex", -1), 1);
+    EXPECT_EQ(store().getInt("playerIndex", -1), 0);
+}
+
+TEST_F(PersistedValues, ThemeChoiceVisitsEveryIndexOfTheStoredList) {
+    gm->setColors(R"([{"background":"#111111"},{"background":"#222222"},{"background":"#333333"}])");
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        gm->chooseNextColor();
+        ASSERT_GE(gm->colorIndex, 0);
+        ASSERT_LT(gm->colorIndex, 3);
+        EXPECT_EQ(store().getInt("colorIndex", -1), gm->colorIndex);
+        seen.insert(gm->colorIndex);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(PersistedValues, ThemeChoiceKeepsTheIndexForEmptyOrUnreadableLists) {
+    ASSERT_TRUE(store().setInt("colorIndex", 4));
+    gm->colorIndex = 4;
+    for (const char* list : {"[]", "", "not json", R"([{"background":5}])", R"({"a":1})"}) {
+        gm->setColors(list);
+        gm->chooseNextColor();
+        EXPECT_EQ(gm->colorIndex, 4) << list;
+        EXPECT_EQ(store().getInt("colorIndex", -1), 4) << list;
+    }
+    gm->setColors(quorbel::Constant::defaultColors());
+    gm->chooseNextColor();
+    EXPECT_EQ(gm->colorIndex, 0);
+}
+
+}  // namespace
