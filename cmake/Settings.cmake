@@ -7,7 +7,7 @@ set(QUORBEL_DATABASE_URL "" CACHE STRING "Remote JSON database base URL, ending 
 set(QUORBEL_PACKAGE_ID "com.brovanta.quorbel" CACHE STRING "Package identifier")
 set(QUORBEL_STORE_LINK "market://details?id=com.brovanta.quorbel" CACHE STRING "Store-app link")
 set(QUORBEL_DEVELOPER_LINK "https://play.google.com/store/apps/developer?id=Brovanta" CACHE STRING "Developer page")
-set(QUORBEL_PRIVACY_LINK "https://brovanta.com/quorbel/privacy" CACHE STRING "Privacy policy")
+set(QUORBEL_PRIVACY_LINK "https://brovanta.com/games/quorbel" CACHE STRING "Privacy policy")
 set(QUORBEL_VERSION_CODE "1" CACHE STRING "Installed version code")
 
 set(QUORBEL_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets")
