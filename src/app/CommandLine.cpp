@@ -27,6 +27,10 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
     app.add_option("--seed", options.seed, "Seed of the random source, for repeatable runs");
     app.add_option("--network", options.network, "Network reachability to report: auto, on or off")
         ->check(CLI::IsMember({"auto", "on", "off"}));
+    app.add_option("--level", options.level, "Play level N headless from its scene and print how the run went")
+        ->check(CLI::Range(0, 999999));
+    app.add_option("--hold-frames", options.holdFrames,
+                   "With --level: hold the pointer from frame A up to frame B, e.g. 0:120,200:400");
     app.add_flag("--dump-store", options.dumpStore,
                  "Print every saved value (key, type, value; sorted by key) and exit");
     try {

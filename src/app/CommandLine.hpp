@@ -18,6 +18,10 @@ struct CommandLineOptions {
     bool dumpStore = false;
     /// "auto", "on" or "off".
     std::string network = "auto";
+    /// Level to play headless, from its scene; nullopt runs the game from the launcher.
+    std::optional<int> level;
+    /// When the pointer is held in a headless level run: "A:B,C:D" frame ranges.
+    std::string holdFrames;
 };
 
 class CommandLine {

@@ -4,12 +4,18 @@
 #include "platform/core/Resources.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/graphics/GraphicsComponentReaders.hpp"
+#include "platform/graphics/MaterialLibrary.hpp"
+#include "platform/physics/PhysicsComponentReaders.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/remote/RemoteDatabase.hpp"
 #include "platform/store/DataDirectory.hpp"
 #include "platform/store/PreferencesStore.hpp"
 #include "quorbel/BuildSettings.hpp"
+#include "scenes/GameComponentReaders.hpp"
 #include "scenes/LauncherScene.hpp"
 #include "scenes/SceneCatalog.hpp"
+#include "platform/ui/UIComponentReaders.hpp"
 #include "services/GameSettings.hpp"
 
 namespace quorbel {
@@ -59,7 +65,14 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     world.provide(session->device_);
     world.provide(std::make_shared<GameSettings>(GameSettings{s.databaseUrl, s.assetsDir.string()}));
     world.addPoller([remote = session->remote_.get()] { remote->poll(); });
+    auto materials = std::make_shared<engine::MaterialLibrary>();
+    world.provide(materials);
+    engine::PhysicsWorld::install(world);
     world.resources().setRoot(s.assetsDir);
+    engine::registerGraphicsComponents(world.resources(), *materials);
+    engine::registerPhysicsComponents(world.resources());
+    engine::registerUiComponents(world.resources());
+    GameComponentReaders::registerAll(world.resources());
     SceneCatalog::registerAll(world);
     return session;
 }

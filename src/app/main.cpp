@@ -6,6 +6,8 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameSession.hpp"
+#include "app/HoldSchedule.hpp"
+#include "app/LevelRun.hpp"
 #include "app/StoreDump.hpp"
 #include "platform/core/World.hpp"
 
@@ -24,6 +26,23 @@ quorbel::SessionSettings sessionSettings(const quorbel::CommandLineOptions& opti
     if (options.network == "on") s.network = true;
     if (options.network == "off") s.network = false;
     return s;
+}
+
+int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& options) {
+    std::string error;
+    auto holds = quorbel::HoldSchedule::parse(options.holdFrames, error);
+    if (!holds) {
+        std::cerr << "quorbel: --hold-frames: " << error << '\n';
+        return 64;
+    }
+    // Without --frames a run gets two minutes of frames: enough for any level.
+    const long frames = options.frames.value_or(120L * 60L);
+    quorbel::LevelRun::Report report;
+    if (!quorbel::LevelRun::play(session, *options.level, *holds, frames, std::cout, report)) {
+        std::cerr << "quorbel: " << session.world().lastSceneError() << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 int runHeadless(quorbel::GameSession& session, const quorbel::CommandLineOptions& options) {
@@ -62,5 +81,6 @@ int main(int argc, char** argv) {
         std::cerr << "quorbel: " << session->world().lastSceneError() << '\n';
         return 1;
     }
+    if (options->level) return runLevel(*session, *options);
     return runHeadless(*session, *options);
 }

@@ -109,6 +109,11 @@ void GameManager::OnSdkInitializedEvent(const std::string& adUnitId) {
     isSDKInitialize = true;
 }
 
+bool GameManager::isRewardedLoaded() const {
+    const engine::AdMediation* ads = world().service<engine::AdMediation>();
+    return ads != nullptr && ads->isRewardedVideoAvailable(AndroidVideoID);
+}
+
 void GameManager::chooseNextColor() {
     const Constant::Response list = Constant::readColorList(getColors());
     if (list.colors.empty()) return;

@@ -103,6 +103,9 @@ public:
     void checkOffline();
     bool CheckInternetConnection() const;
 
+    /// Whether the ad service has a rewarded video ready for the rewarded unit.
+    bool isRewardedLoaded() const;
+
     /// The ad service reported it is initialised.
     void OnSdkInitializedEvent(const std::string& adUnitId);
 

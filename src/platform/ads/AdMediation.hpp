@@ -20,6 +20,9 @@ public:
     /// Starts the service; `initialized` is raised later (never inside this call).
     virtual void initialize(const AdConfiguration& configuration) = 0;
 
+    /// Whether a rewarded video is loaded and can be shown now for `adUnitId`.
+    virtual bool isRewardedVideoAvailable(const std::string& adUnitId) const = 0;
+
     /// Raised when the service is ready, with the configured ad-unit identifier.
     Event<std::string> initialized;
 };

@@ -14,6 +14,11 @@ public:
     explicit TestAdNetwork(MainThreadQueue& queue) : queue_(queue) {}
 
     void initialize(const AdConfiguration& configuration) override;
+    /// Nothing is ever loaded yet: the network does not fill rewarded videos.
+    bool isRewardedVideoAvailable(const std::string& adUnitId) const override {
+        (void)adUnitId;
+        return false;
+    }
     /// How many times initialise was called.
     int initializeCount() const { return initializeCount_; }
 

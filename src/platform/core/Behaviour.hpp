@@ -5,6 +5,7 @@
 // Waits started by a behaviour belong to it: they count scaled game time and end without effect
 // when it is destroyed.
 
+#include <cstddef>
 #include <functional>
 
 #include "platform/core/Component.hpp"
@@ -40,6 +41,8 @@ private:
     friend class World;
     bool started_ = false;
     bool startQueued_ = false;
+    // Place in the world's frame list, so removing a behaviour needs no search.
+    std::size_t frameIndex_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace engine

@@ -1,10 +1,21 @@
 #include "platform/core/GameObject.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/World.hpp"
 
 namespace engine {
+
+namespace {
+// A divisor with the sign of `v` (a mirrored parent keeps mirroring) but never within 1e-6 of 0.
+glm::vec3 awayFromZero(glm::vec3 v) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(v[i]) < 1e-6f) v[i] = v[i] < 0.0f ? -1e-6f : 1e-6f;
+    }
+    return v;
+}
+}  // namespace
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
@@ -58,7 +69,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         transform_.setPosition(position);
         transform_.setRotation(rotation);
         const glm::vec3 parentScale = parent != nullptr ? parent->transform_.lossyScale() : glm::vec3(1.0f);
-        transform_.setLocalScale(scale / glm::max(parentScale, glm::vec3(1e-6f)));
+        transform_.setLocalScale(scale / awayFromZero(parentScale));
     }
     AwakeBatch batch(world());
     refreshActiveInHierarchy(parent == nullptr || parent->activeInHierarchy_);

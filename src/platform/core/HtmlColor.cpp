@@ -34,13 +34,13 @@ std::optional<Color> parseHex(std::string_view digits) {
     return Color(c[0], c[1], c[2], c[3]);
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 22> names{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 23> names{{
     {"red", "FF0000"},    {"cyan", "00FFFF"},   {"blue", "0000FF"},    {"darkblue", "0000A0"},
     {"lightblue", "ADD8E6"}, {"purple", "800080"}, {"yellow", "FFFF00"}, {"lime", "00FF00"},
     {"fuchsia", "FF00FF"}, {"white", "FFFFFF"},  {"silver", "C0C0C0"},  {"grey", "808080"},
     {"gray", "808080"},   {"black", "000000"},  {"orange", "FFA500"},  {"brown", "A52A2A"},
     {"maroon", "800000"}, {"green", "008000"},  {"olive", "808000"},   {"navy", "000080"},
-    {"teal", "008080"},   {"magenta", "FF00FF"},
+    {"teal", "008080"},   {"aqua", "00FFFF"},   {"magenta", "FF00FF"},
 }};
 
 }  // namespace

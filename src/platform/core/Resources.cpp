@@ -51,6 +51,16 @@ bool readFile(const std::filesystem::path& file, std::string& text, std::string&
     return true;
 }
 
+// Readers take members with the JSON library's getters, which throw on a member of the wrong
+// type; that is bad data in the file, reported like any other.
+std::string readComponent(const Resources::ComponentReader& reader, GameObject& object, const nlohmann::json& fields) {
+    try {
+        return reader(object, fields);
+    } catch (const nlohmann::json::exception& e) {
+        return e.what();
+    }
+}
+
 }  // namespace
 
 void Resources::registerComponent(std::string type, ComponentReader reader) {
@@ -85,7 +95,7 @@ std::string Resources::readObject(const nlohmann::json& json, GameObject& object
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return at + "needs a \"type\" text";
             auto reader = readers_.find(c["type"].get<std::string>());
             if (reader == readers_.end()) return at + "unknown component type \"" + c["type"].get<std::string>() + "\"";
-            if (std::string e = reader->second(object, c); !e.empty()) return at + e;
+            if (std::string e = readComponent(reader->second, object, c); !e.empty()) return at + e;
         }
     }
     if (json.contains("children")) {

@@ -1,5 +1,6 @@
 #include "platform/core/Transform.hpp"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -57,13 +58,16 @@ void Transform::setRotation(glm::quat world) {
 void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(eulerDegrees(degrees)); }
 
 glm::vec3 Transform::eulerAngles() const {
-    // Inverse of eulerDegrees (Y * X * Z order).
+    // Inverse of eulerDegrees (Y * X * Z order). Heading and roll come from terms scaled by
+    // cos(pitch), which keep their precision until the pitch is a hair from +-90 degrees; only
+    // there do the two fold into one angle, given to the heading.
     const glm::mat3 m = glm::mat3_cast(rotation());
-    const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
-    const float x = std::asin(sx);
+    const float sx = -m[2][1];
+    const float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const float x = std::atan2(sx, cx);
     float y = 0.0f;
     float z = 0.0f;
-    if (std::abs(sx) < 0.9999f) {
+    if (cx > 1e-5f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {

@@ -115,7 +115,12 @@ GameObject& World::createTemplate(std::string name) {
 
 void World::componentAttached(Component& component) {
     registerObject(component);
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(b);
+    // Template behaviours never get calls, and templates are deleted on the spot
+    // (destroyTemplate), so they stay out of the frame's list.
+    if (auto* b = dynamic_cast<Behaviour*>(&component); b != nullptr && !component.gameObject().isTemplate()) {
+        b->frameIndex_ = behaviours_.size();
+        behaviours_.push_back(b);
+    }
     activationChanged(component);
 }
 
@@ -154,15 +159,24 @@ void World::refreshEnabled(Component& component) {
     }
 }
 
+void World::beginAwakeBatch() {
+    if (batchDepth_++ == 0) batchStarts_.push_back(awakeQueue_.size());
+}
+
 void World::endAwakeBatch() {
     assert(batchDepth_ > 0);
     if (--batchDepth_ > 0) return;
-    // Awake may add components (and so queue more); run until the queue is empty.
-    for (std::size_t i = 0; i < awakeQueue_.size(); ++i) {
+    // An awake() of this release may open and end a batch of its own (a copy made in awake):
+    // that one releases its own part of the queue at once, and leaves the rest of this one
+    // to wake in order after it.
+    const std::size_t start = batchStarts_.back();
+    batchStarts_.pop_back();
+    // Awake may add components (and so queue more); run until this batch's part is done.
+    for (std::size_t i = start; i < awakeQueue_.size(); ++i) {
         auto* c = static_cast<Component*>(resolve(awakeQueue_[i]));
         if (c != nullptr && c->gameObject().activeInHierarchy() && !c->isBeingDestroyed()) awakeComponent(*c);
     }
-    awakeQueue_.clear();
+    awakeQueue_.resize(start);
 }
 
 GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
@@ -180,6 +194,7 @@ GameObject& World::instantiate(const GameObject& original, glm::vec3 position, g
 }
 
 GameObject& World::copyTree(const GameObject& original, GameObject* parent) {
+    const std::size_t childCount = original.children_.size();
     GameObject& copy = createObject(original.name(), parent);
     copy.setTag(original.tag());
     copy.transform().setLocalPosition(original.transform().localPosition());
@@ -191,7 +206,9 @@ GameObject& World::copyTree(const GameObject& original, GameObject* parent) {
     for (const auto& c : original.components_) {
         if (auto clone = c->clone()) copy.attach(std::move(clone));
     }
-    for (const auto& child : original.children_) copyTree(*child, &copy);
+    // Only the children the original had when the copy began: copying an object under itself
+    // (or under one of its own) must not copy the copy.
+    for (std::size_t i = 0; i < childCount; ++i) copyTree(*original.children_[i], &copy);
     return copy;
 }
 
@@ -236,24 +253,35 @@ void World::finalizeComponent(Component& component) {
     }
     if (component.awoken_) component.onDestroy();
     waits_.cancel(component.id());
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end()) *it = nullptr;
+    if (auto* b = dynamic_cast<Behaviour*>(&component);
+        b != nullptr && b->frameIndex_ < behaviours_.size() && behaviours_[b->frameIndex_] == b) {
+        behaviours_[b->frameIndex_] = nullptr;
         behavioursRemoved_ = true;
     }
     unregisterObject(component);
 }
 
 void World::finalizeTree(GameObject& object) {
+    // A child destroyed on its own earlier in the same batch is already done.
+    if (resolve(object.id_) != &object) return;
     for (auto& child : object.children_) finalizeTree(*child);
     for (auto& c : object.components_) finalizeComponent(*c);
     unregisterObject(object);
 }
 
-void World::detachAndDelete(GameObject& object) {
-    auto& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it != siblings.end()) siblings.erase(it);
+void World::deleteRemoved(const std::vector<GameObject*>& removed) {
+    // One sweep per list of siblings instead of one erase per object: a scene switch removes
+    // thousands of roots, and erasing them one at a time is quadratic.
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+    for (GameObject* object : removed) {
+        GameObject* parent = object->parent_;
+        // Under a parent removed too: deleted with it.
+        if (parent != nullptr && resolve(parent->id_) != parent) continue;
+        lists.push_back(parent != nullptr ? &parent->children_ : &roots_);
+    }
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (auto* list : lists) std::erase_if(*list, [this](const auto& o) { return resolve(o->id_) != o.get(); });
 }
 
 void World::removeDestroyed() {
@@ -261,21 +289,24 @@ void World::removeDestroyed() {
     while (!destroyQueue_.empty()) {
         std::vector<ObjectId> batch;
         batch.swap(destroyQueue_);
+        std::vector<GameObject*> removed;
         for (ObjectId id : batch) {
             Object* o = resolve(id);
             if (o == nullptr) continue;  // removed with an ancestor already
             if (auto* go = dynamic_cast<GameObject*>(o)) {
                 finalizeTree(*go);
-                detachAndDelete(*go);
+                removed.push_back(go);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 GameObject& owner = c->gameObject();
                 finalizeComponent(*c);
                 std::erase_if(owner.components_, [&](const auto& p) { return p.get() == c; });
             }
         }
+        deleteRemoved(removed);
     }
     if (behavioursRemoved_) {
         std::erase(behaviours_, nullptr);
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->frameIndex_ = i;
         behavioursRemoved_ = false;
         waits_.prune([this](ObjectId id) { return resolve(id) != nullptr; });
     }
@@ -303,14 +334,16 @@ bool World::loadSceneNow(std::string_view name) {
         return false;
     }
     destroyScene();
+    sceneName_.clear();
     SceneResult result;
     {
         AwakeBatch batch(*this);
         result = (*builder)(*this, name);
+        // Never leave half a scene behind, and remove it while the batch still holds its
+        // awake calls: a half-built object must get no call at all.
+        if (!result.ok) destroyScene();
     }
     if (!result.ok) {
-        // Never leave half a scene behind.
-        destroyScene();
         sceneError_ = result.error;
         log_.error("cannot load scene \"" + std::string(name) + "\": " + result.error);
         return false;
@@ -380,6 +413,7 @@ void World::runUpdates(bool late) {
 
 void World::runFrame(float seconds) {
     time_.beginFrame(seconds);
+    waits_.beginFrame();
     for (auto& poll : pollers_) poll();
     queue_.runPending();
     input_.beginFrame();
@@ -395,13 +429,27 @@ void World::runFrame(float seconds) {
 
 // --- lookups ----------------------------------------------------------------------------------
 
+namespace {
+// Follows `path` below `from` through active objects only, trying every child of a name, so
+// an inactive object never hides an active one of the same name.
+GameObject* findActivePath(const GameObject& from, std::string_view path) {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (std::size_t i = 0; i < from.childCount(); ++i) {
+        GameObject& child = from.child(i);
+        if (!child.activeInHierarchy() || child.name() != head) continue;
+        if (slash == std::string_view::npos) return &child;
+        if (GameObject* found = findActivePath(child, path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
 GameObject* World::find(std::string_view name) const {
     if (auto slash = name.find('/'); slash != std::string_view::npos) {
         for (const auto& root : roots_) {
-            if (root->activeInHierarchy() && root->name() == name.substr(0, slash)) {
-                GameObject* found = root->findChild(name.substr(slash + 1));
-                if (found != nullptr && found->activeInHierarchy()) return found;
-            }
+            if (!root->activeInHierarchy() || root->name() != name.substr(0, slash)) continue;
+            if (GameObject* found = findActivePath(*root, name.substr(slash + 1))) return found;
         }
         return nullptr;
     }

@@ -135,7 +135,7 @@ public:
     /// Removes a template now (templates get no calls, so nothing is deferred).
     void destroyTemplate(GameObject& object);
     /// Holds awake() calls until the outermost batch ends (scene builds, template copies).
-    void beginAwakeBatch() { ++batchDepth_; }
+    void beginAwakeBatch();
     void endAwakeBatch();
 
 private:
@@ -152,7 +152,7 @@ private:
     void markTree(GameObject& object);
     void finalizeTree(GameObject& object);
     void finalizeComponent(Component& component);
-    void detachAndDelete(GameObject& object);
+    void deleteRemoved(const std::vector<GameObject*>& removed);
     void removeDestroyed();
     void switchSceneIfAsked();
     void destroyScene();
@@ -171,6 +171,9 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> awakeQueue_;
+    // Where each batch being released begins in awakeQueue_: a batch opened by an awake() call
+    // during a release releases only what it queued itself.
+    std::vector<std::size_t> batchStarts_;
     std::vector<ObjectId> destroyQueue_;
     int batchDepth_ = 0;
     bool behavioursRemoved_ = false;

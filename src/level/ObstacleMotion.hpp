@@ -1,0 +1,46 @@
+#pragma once
+// A periodic back-and-forth of an obstacle part: the base of the moving obstacles a body that
+// can only change speed passes by timing. The offset is amplitude × sin(2π (t / period +
+// phase)), t counting scaled game time from when the part was created.
+
+#include <memory>
+
+#include "platform/core/Behaviour.hpp"
+
+namespace quorbel {
+
+class ObstacleMotion : public engine::Behaviour {
+public:
+    /// Largest offset from the rest pose (units, or degrees for swings).
+    float amplitude = 1.0f;
+    /// Seconds of one full cycle.
+    float period = 2.0f;
+    /// Where in the cycle the motion starts, 0 to 1.
+    float phase = 0.0f;
+    /// Multiplier of the motion's pace.
+    float speed = 1.0f;
+
+    void start() override;
+    void update() override;
+
+protected:
+    ObstacleMotion() = default;
+    /// Puts the part at `offset` from its rest pose.
+    virtual void apply(float offset) = 0;
+
+    /// A copy of the shared settings for a template copy of type T.
+    template <class T>
+    std::unique_ptr<engine::Component> cloneAs() const {
+        auto copy = std::make_unique<T>();
+        copy->amplitude = amplitude;
+        copy->period = period;
+        copy->phase = phase;
+        copy->speed = speed;
+        copy->copyBaseState(*this);
+        return copy;
+    }
+
+    float elapsed_ = 0.0f;
+};
+
+}  // namespace quorbel

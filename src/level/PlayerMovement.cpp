@@ -1,0 +1,172 @@
+#include "level/PlayerMovement.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/World.hpp"
+#include "platform/effects/ParticleEffect.hpp"
+#include "platform/effects/TrailRenderer.hpp"
+#include "platform/path/BezierPathComponent.hpp"
+#include "platform/physics/Collider.hpp"
+#include "level/PathGenerate.hpp"
+#include "run/LevelManager.hpp"
+#include "services/Constant.hpp"
+#include "services/GameManager.hpp"
+
+namespace quorbel {
+
+PlayerMovement::PlayerMovement()
+    : playerColor{"#ffffff", "#92601E", "#DF0000", "#FFBF0F", "#AC292E", "#A8ADB4", "#5B84BE",
+                  "#7D8774", "#774440", "#AC292E", "#D10000", "#753790", "#DF7D51"} {}
+
+void PlayerMovement::awake() {
+    if (!movement) movement = this;
+}
+
+void PlayerMovement::showTrail() {
+    if (rander) rander->emitting = true;
+}
+
+void PlayerMovement::hideTrail() {
+    if (rander) rander->emitting = false;
+}
+
+void PlayerMovement::start() {
+    isPlaying = false;
+    isGameOver = false;
+    setUpFlashEffect();
+    if (pathCreator) {
+        pathCreator->pathChanged.attach([self = engine::Ref<PlayerMovement>(this)] {
+            if (PlayerMovement* p = self.get()) p->OnPathChanged();
+        });
+        measureRoad();
+        placeAt(distanceTravelled);
+    }
+    cubesPivotDistance = cubeSize * static_cast<float>(cubesInRow) * 0.5f;
+    cubesPivot = glm::vec3(cubesPivotDistance);
+}
+
+void PlayerMovement::setUpFlashEffect() {
+    engine::GameObject* flash = gameObject().childOrNull(2);
+    if (flash == nullptr) return;
+    auto* effect = flash->getComponent<engine::ParticleEffect>();
+    if (effect == nullptr) return;
+    const GameManager* gm = GameManager::manager.get();
+    const int skin = gm != nullptr ? gm->playerIndex : 0;
+    // A skin number outside the table has no colour of its own: it fades from transparent black.
+    const engine::Color skinColor = skin >= 0 && skin < static_cast<int>(playerColor.size())
+                                        ? Constant::getColor(playerColor[static_cast<std::size_t>(skin)])
+                                        : engine::transparentBlack;
+    effect->colorOverLifetimeEnabled = true;
+    effect->colorOverLifetime = engine::Gradient({{skinColor, 0.0f}, {engine::Color(0, 0, 0, 1), 1.0f}},
+                                                 {{1.0f, 0.0f}, {0.0f, 1.0f}});
+}
+
+void PlayerMovement::measureRoad() {
+    const engine::VertexPath& path = pathCreator->path();
+    const PathGenerate* level = PathGenerate::pathGenerate.get();
+    const glm::vec3 end = level != nullptr ? level->endPointPostion : path.point(path.vertexCount() - 1);
+    const float startDistance = path.closestDistanceTo(transform().position());
+    endPointDistance = path.closestDistanceTo(end) - startDistance;
+    // A road whose end comes back to its start measures 0 (or less) this way; the distance to
+    // go is then the rest of the loop, so progress stays a finite fraction.
+    if (!(endPointDistance > 1e-4f)) endPointDistance = path.length() - startDistance;
+}
+
+void PlayerMovement::placeAt(float d) {
+    if (!pathCreator) return;
+    const engine::VertexPath& path = pathCreator->path();
+    const glm::vec3 point = path.pointAtDistance(d, endOfPathInstruction);
+    const glm::quat along = path.rotationAtDistance(d, endOfPathInstruction);
+    transform().setPosition(glm::vec3(point.x, transform().position().y, point.z));
+    // Heading only: pitch and roll of the road are dropped.
+    glm::quat heading(along.w, 0.0f, along.y, 0.0f);
+    const float length = glm::length(heading);
+    transform().setRotation(length > 1e-6f ? heading / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void PlayerMovement::update() {
+    LevelManager* level = LevelManager::manager.get();
+    if (level == nullptr || !level->isGameStart || level->isGamePaused) return;
+    if (isGameOver) {
+        glide();
+        return;
+    }
+    const engine::Input& input = world().input();
+    if (input.pointerDown()) {
+        showTrail();
+        isPlaying = true;
+        speedUp(*level);
+    } else if (input.pointerUp()) {
+        isPlaying = false;
+        slowDown(*level);
+    } else if (isPlaying) {
+        speedUp(*level);
+    } else {
+        slowDown(*level);
+    }
+    Speed = std::min(std::max(Speed, 0.0f), maxSpeed);
+    if (pathCreator) travel(*level);
+}
+
+void PlayerMovement::glide() {
+    const float f = std::clamp(0.8f * world().time().deltaTime(), 0.0f, 1.0f);
+    const glm::vec3 position = transform().position();
+    transform().setPosition(position + (centerPoint - position) * f);
+    transform().setRotation(glm::slerp(transform().rotation(), glm::normalize(centerRotation), f));
+    setFlashEffectActive(false);
+}
+
+void PlayerMovement::speedUp(LevelManager& level) {
+    Speed += 1.0f;
+    if (!level.isFlashed) {
+        level.incrementValue();
+        setFlashEffectActive(false);
+        maxSpeed = topSpeed;
+    } else {
+        level.decrementValue();
+        setFlashEffectActive(true);
+        maxSpeed = flashedTopSpeed;
+    }
+}
+
+void PlayerMovement::slowDown(LevelManager& level) {
+    Speed -= 1.0f;
+    level.decrementValue();
+}
+
+void PlayerMovement::travel(LevelManager& level) {
+    distanceTravelled += Speed * world().time().deltaTime();
+    level.setLevelProgress(endPointDistance > 0.0f ? 1.0f - (endPointDistance - distanceTravelled) / endPointDistance
+                                                   : 0.0f);
+    placeAt(distanceTravelled);
+}
+
+void PlayerMovement::setFlashEffectActive(bool active) {
+    if (engine::GameObject* flash = gameObject().childOrNull(2)) flash->setActive(active);
+}
+
+void PlayerMovement::OnPathChanged() {
+    if (pathCreator) distanceTravelled = pathCreator->path().closestDistanceTo(transform().position());
+}
+
+void PlayerMovement::onTriggerEnter(engine::Collider& other) {
+    engine::GameObject& touched = other.gameObject();
+    if (touched.compareTag("Obstacle")) return;  // hits: the shattering arrives with the obstacle work
+    if (touched.compareTag("Finish")) touchFinish(touched);
+}
+
+void PlayerMovement::touchFinish(engine::GameObject& finish) {
+    if (GameManager* gm = GameManager::manager.get()) gm->timeScale = 1.0f;
+    if (engine::GameObject* rest = finish.childOrNull(1)) {
+        centerPoint = rest->transform().position();
+        centerRotation = rest->transform().rotation();
+    } else {
+        centerPoint = finish.transform().position();
+        centerRotation = finish.transform().rotation();
+    }
+    isGameOver = true;
+    if (LevelManager* level = LevelManager::manager.get()) level->showDiamondMenu();
+}
+
+}  // namespace quorbel

@@ -1,0 +1,189 @@
+#include "platform/physics/detail/BulletScene.hpp"
+
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/detail/BodyFactory.hpp"
+
+namespace engine {
+
+BulletScene::BulletScene(World& world, glm::vec3 gravity)
+    : world_(world),
+      gravity_(gravity),
+      dispatcher_(&configuration_),
+      dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    dynamics_.setGravity(toBullet(gravity));
+    // Sleeping and unmoved objects keep their boxes; everything we teleport updates its own.
+    dynamics_.setForceUpdateAllAabbs(false);
+    MeshShape::installContactCallback();
+}
+
+BulletScene::~BulletScene() {
+    for (auto& body : bodies_) {
+        dynamics_.removeCollisionObject(body->object.get());
+        body->collider->body_ = nullptr;
+    }
+    bodies_.clear();
+}
+
+void BulletScene::insert(PhysicsBody& body) {
+    const BodyFactory::Filter filter = BodyFactory::filterFor(body);
+    if (btRigidBody* rigid = body.rigid()) {
+        dynamics_.addRigidBody(rigid, filter.group, filter.mask);
+    } else {
+        dynamics_.addCollisionObject(body.object.get(), filter.group, filter.mask);
+    }
+}
+
+void BulletScene::add(Collider& collider) {
+    if (collider.body_ != nullptr) return;
+    Rigidbody* rigidbody = BodyFactory::bindingFor(collider);
+    std::unique_ptr<PhysicsBody> body = BodyFactory::build(collider, rigidbody, world_.log());
+    if (body == nullptr) return;
+    insert(*body);
+    if (rigidbody != nullptr) {
+        BodyFactory::applySettings(*body, rigidbody->settings(), gravity_, world_.log());
+        if (body->kind == PhysicsBody::Kind::Dynamic) {
+            body->rigid()->setLinearVelocity(toBullet(rigidbody->pendingVelocity_));
+            body->rigid()->setAngularVelocity(toBullet(rigidbody->pendingAngularVelocity_));
+        }
+    }
+    if (body->trigger) ++triggerCount_;
+    body->index = bodies_.size();
+    collider.body_ = body.get();
+    bodies_.push_back(std::move(body));
+}
+
+void BulletScene::take(PhysicsBody& body) {
+    triggers_.forget(body.colliderId);
+    if (body.trigger) --triggerCount_;
+    dynamics_.removeCollisionObject(body.object.get());
+    body.collider->body_ = nullptr;
+}
+
+void BulletScene::remove(Collider& collider) {
+    PhysicsBody* body = collider.body_;
+    if (body == nullptr) return;
+    // A dynamic body leaving keeps its motion in its Rigidbody, so a rebuild or a later
+    // re-enable carries on as it was.
+    if (body->kind == PhysicsBody::Kind::Dynamic) {
+        if (auto* rigidbody = static_cast<Rigidbody*>(world_.resolve(body->rigidbodyId))) {
+            rigidbody->pendingVelocity_ = toGlm(body->rigid()->getLinearVelocity());
+            rigidbody->pendingAngularVelocity_ = toGlm(body->rigid()->getAngularVelocity());
+        }
+    }
+    take(*body);
+    const std::size_t index = body->index;
+    if (index + 1 != bodies_.size()) {
+        std::swap(bodies_[index], bodies_.back());
+        bodies_[index]->index = index;
+    }
+    bodies_.pop_back();
+}
+
+void BulletScene::rebuild(Collider& collider) {
+    if (collider.body_ == nullptr) return;
+    remove(collider);
+    add(collider);
+}
+
+void BulletScene::teleport(PhysicsBody& body, glm::vec3 position, glm::quat rotation) {
+    const btTransform to = body.bodyTransform(position, rotation);
+    btCollisionObject& object = *body.object;
+    switch (body.kind) {
+        case PhysicsBody::Kind::Dynamic:
+            // Both the body and its motion state: a frame without a sub-step would otherwise
+            // put the old pose back from the motion state.
+            body.rigid()->setCenterOfMassTransform(to);
+            body.motion->setWorldTransform(to);
+            object.activate(true);
+            break;
+        case PhysicsBody::Kind::Kinematic:
+            // Bullet derives a kinematic body's velocity from its motion state each sub-step.
+            object.setWorldTransform(to);
+            body.motion->setWorldTransform(to);
+            break;
+        case PhysicsBody::Kind::Static:
+            object.setWorldTransform(to);
+            if (!body.trigger && !object.isKinematicObject()) {
+                // A solid that moves acts as kinematic from now on, so it wakes what it touches.
+                object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                object.forceActivationState(ACTIVE_TAG);
+            }
+            break;
+    }
+    dynamics_.updateSingleAabb(&object);
+    body.position = position;
+    body.rotation = rotation;
+}
+
+void BulletScene::rescale(PhysicsBody& body, glm::vec3 scale) {
+    if (body.isMesh) {
+        body.scale = scale;
+        dynamics_.removeCollisionObject(body.object.get());
+        body.shape = std::make_unique<btScaledBvhTriangleMeshShape>(&body.mesh->shape(), toBullet(scale));
+        body.object->setCollisionShape(body.shape.get());
+        insert(body);
+        return;
+    }
+    BodyFactory::scaleShape(body, scale);
+    if (body.kind == PhysicsBody::Kind::Dynamic) {
+        btRigidBody& rigid = *body.rigid();
+        btVector3 inertia(0, 0, 0);
+        const btScalar mass = rigid.getMass();
+        body.activeShape()->calculateLocalInertia(mass, inertia);
+        rigid.setMassProps(mass, inertia);
+        rigid.updateInertiaTensor();
+    }
+}
+
+void BulletScene::pushMovedTransforms() {
+    for (auto& body : bodies_) {
+        const Transform& transform = body->collider->transform();
+        const glm::vec3 scale = transform.lossyScale();
+        const glm::vec3 position = transform.position();
+        const glm::quat rotation = transform.rotation();
+        if (scale != body->scale) {
+            rescale(*body, scale);
+            teleport(*body, position, rotation);
+        } else if (position != body->position || rotation != body->rotation) {
+            teleport(*body, position, rotation);
+        }
+    }
+}
+
+void BulletScene::subStep(float seconds) {
+    // maxSubSteps 0: exactly one step of `seconds`; the accumulator is PhysicsWorld's.
+    dynamics_.stepSimulation(seconds, 0);
+    if (triggerCount_ > 0) triggers_.scan(dispatcher_);
+}
+
+void BulletScene::pullDynamicBodies() {
+    for (auto& body : bodies_) {
+        if (body->kind != PhysicsBody::Kind::Dynamic) continue;
+        const btTransform& pose = body->rigid()->getWorldTransform();
+        const glm::quat rotation = toGlm(pose.getRotation());
+        const glm::vec3 position = toGlm(pose.getOrigin()) - rotation * (body->center * body->scale);
+        Transform& transform = body->collider->transform();
+        transform.setPosition(position);
+        transform.setRotation(rotation);
+        // Keep what the transform reads back, so rounding through a parent never looks like a move.
+        body->position = transform.position();
+        body->rotation = transform.rotation();
+    }
+}
+
+void BulletScene::setGravity(glm::vec3 gravity) {
+    gravity_ = gravity;
+    dynamics_.setGravity(toBullet(gravity));
+    for (auto& body : bodies_) {
+        if (body->kind != PhysicsBody::Kind::Dynamic || !body->useGravity) continue;
+        body->rigid()->setGravity(toBullet(gravity));
+        body->rigid()->activate(true);
+    }
+}
+
+}  // namespace engine

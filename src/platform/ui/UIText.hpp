@@ -1,0 +1,36 @@
+#pragma once
+// A line (or lines) of text drawn in its object's rect. The renderer reads the fields; game
+// code writes `text` and `color` directly.
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Color.hpp"
+#include "platform/core/Component.hpp"
+
+namespace engine {
+
+enum class HorizontalAlignment { Left, Center, Right };
+enum class VerticalAlignment { Top, Middle, Bottom };
+
+class UIText : public Cloneable<UIText, Component> {
+public:
+    /// The text, UTF-8; '\n' breaks lines.
+    std::string text;
+    /// Colour, alpha included.
+    Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    /// Height of a line, in canvas units.
+    float fontSize = 48.0f;
+    /// Where lines sit across the rect.
+    HorizontalAlignment horizontalAlignment = HorizontalAlignment::Center;
+    /// Where the block of lines sits up and down the rect.
+    VerticalAlignment verticalAlignment = VerticalAlignment::Middle;
+    /// Drawn in the bold face.
+    bool bold = false;
+
+    /// The code points of UTF-8 `text`; each byte that does not start a well-formed sequence
+    /// (stray continuation, overlong form, surrogate, beyond U+10FFFF, cut short) becomes U+FFFD.
+    static std::u32string decode(std::string_view text);
+};
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+#include "run/LevelManager.hpp"
+
+#include <cmath>
+
+#include "level/PathGenerate.hpp"
+#include "level/PlayerMovement.hpp"
+#include "platform/core/Resources.hpp"
+#include "platform/core/World.hpp"
+#include "platform/effects/TrailRenderer.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/ui/UIImage.hpp"
+#include "platform/ui/UIText.hpp"
+#include "services/GameManager.hpp"
+
+namespace quorbel {
+
+namespace {
+
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+/// The whole percent of `percentage` followed by "% Complete" (37.9 shows 37).
+std::string completeLine(float percentage) {
+    const double whole = std::floor(static_cast<double>(percentage));
+    return std::to_string(std::isfinite(whole) ? static_cast<long long>(whole) : 0LL) + "% Complete";
+}
+
+}  // namespace
+
+void LevelManager::awake() {
+    speed1 = 50.0f;
+    speed2 = 60.0f;
+    isFlashed = false;
+    if (!manager) manager = this;
+    if (!flash) flash = world().find("Flash");
+    if (GameManager* gm = GameManager::manager.get()) json_ = gm->getColors();
+    applyLevelTimeScale();
+    hideObstacles();
+    applyTheme();
+    const int levels = GameManager::manager ? GameManager::manager->levelIncrement : 0;
+    setNextLevelNumber(levels + 2);
+    setCurrentLevelNumber(levels + 1);
+    createPlayerBody();
+    enterStartingState();
+    if (GameManager* gm = GameManager::manager.get()) gm->diamondScore = gm->getScoreFromPref();
+    showDiamondScore();
+}
+
+void LevelManager::applyLevelTimeScale() {
+    GameManager* gm = GameManager::manager.get();
+    if (gm == nullptr) return;
+    const int n = gm->levelIncrement;
+    // Later levels run faster, without an upper bound: 1.25 at 100, 2.0 at 250.
+    gm->timeScale = n > 50 ? 1.0f + static_cast<float>(n - 50) * 0.005f : 1.0f;
+}
+
+void LevelManager::hideObstacles() {
+    Obstacles = world().find("Obstacles");
+    if (!Obstacles) return;
+    for (std::size_t i = 0; i < Obstacles->childCount(); ++i) Obstacles->child(i).setActive(false);
+}
+
+void LevelManager::createPlayerBody() {
+    body = world().resources().loadAll("Prefabs/PlayerBody").templates;
+    if (body.empty()) return;
+    const int index = GameManager::manager ? GameManager::manager->playerIndex : 0;
+    // A selected skin that is not (or no longer) among the templates falls back to skin 0.
+    const std::size_t skin = index >= 0 && static_cast<std::size_t>(index) < body.size() ? static_cast<std::size_t>(index) : 0;
+    engine::GameObject& copy = world().instantiate(*body[skin]);
+    bodyBox = &copy;
+    // Game code moves the body along x/z; physics owns only its height. A body left free to
+    // turn or sleep drifts and misses contacts.
+    copy.addComponent<engine::Rigidbody>(engine::RigidbodySettings{
+        .linearFactor = {0.0f, 1.0f, 0.0f}, .angularFactor = {0.0f, 0.0f, 0.0f}, .neverSleep = true});
+    auto& move = copy.addComponent<PlayerMovement>();
+    move.pathCreator = pathCreator;
+    if (PathGenerate* level = pathGenerate.get()) level->player = &copy;
+    move.maxSpeed = PlayerMovement::topSpeed;
+    if (engine::GameObject* trail = copy.childOrNull(0)) move.rander = trail->getComponent<engine::TrailRenderer>();
+    move.expoldObjects = expoldObjects;
+}
+
+void LevelManager::enterStartingState() {
+    isGameStart = false;
+    isRewordShow = true;
+    setShown(levelProgressMenu, true);
+    setShown(restartMenu, false);
+    setShown(finishMenu, false);
+    setShown(cotinueMenu, false);
+    setShown(particalsObject, false);
+    percentage_ = 0.0f;
+    setShown(pauseMenu, false);
+    isGamePaused = false;
+    setShown(pauseButton, false);
+    setFlashVisible(false);
+}
+
+void LevelManager::start() {
+    // The obstacle set and the banner arrive with level progression and the ad service.
+    gameStart();
+}
+
+void LevelManager::update() {
+    if (!flash) flash = world().find("Flash");
+    if (GameManager* gm = GameManager::manager.get()) world().time().setTimeScale(gm->timeScale);
+    if (isGameStart && levelProgressImage) levelProgressImage->setFillAmount(levelProgressValue);
+    if (world().input().backHeld()) showPauseMenu();
+}
+
+// --- run flow ------------------------------------------------------------------------------
+
+void LevelManager::gameStart() {
+    setShown(levelProgressMenu, true);
+    setShown(pauseButton, true);
+    setFlashVisible(true);
+    isGameStart = true;
+}
+
+void LevelManager::gameOver(float time) {
+    (void)time;  // both waits are 1 second whatever the caller asks
+    isGameStart = false;
+    const GameManager* gm = GameManager::manager.get();
+    if (isRewordShow && gm != nullptr && gm->isRewardedLoaded()) {
+        showContinueMenu();
+    } else {
+        showRestartMenu(1.0f);
+    }
+}
+
+void LevelManager::showContinueMenu() {
+    wait(1.0f, [this] { setShown(cotinueMenu, true); });
+}
+
+void LevelManager::showRestartMenu(float time) {
+    wait(time, [this] { makeRestartOffer(); });
+}
+
+void LevelManager::makeRestartOffer() {
+    if (levelProgressPer) levelProgressPer->text = completeLine(percentage_);
+    showRestartMenuNow();
+}
+
+void LevelManager::showRestartMenuNow() {
+    setShown(restartMenu, true);
+    setShown(pauseButton, false);
+    setFlashVisible(false);
+    pickEmoji(restartMenu.get());
+}
+
+void LevelManager::pickEmoji(engine::GameObject* menu) {
+    engine::GameObject* group = menu != nullptr ? menu->childOrNull(3) : nullptr;
+    if (group == nullptr || group->childCount() == 0) return;
+    const int pick = world().random().range(0, static_cast<int>(group->childCount()));
+    group->child(static_cast<std::size_t>(pick)).setActive(true);
+}
+
+void LevelManager::hideContinueMenu() {
+    isGameStart = true;
+    setShown(cotinueMenu, false);
+}
+
+void LevelManager::noThanks() {
+    setShown(cotinueMenu, false);
+    isGameStart = false;
+    if (levelProgressPer) levelProgressPer->text = completeLine(percentage_);
+    showRestartMenuNow();
+    if (!cotinueMenu) return;
+    if (engine::GameObject* second = cotinueMenu->childOrNull(2)) second->setActive(false);
+    if (engine::GameObject* first = cotinueMenu->childOrNull(0)) {
+        if (auto* image = first->getComponent<engine::UIImage>()) image->setFillAmount(0.0f);
+    }
+}
+
+void LevelManager::showPauseMenu() {
+    setShown(pauseMenu, true);
+    setShown(pauseButton, false);
+    setFlashVisible(false);
+    isGamePaused = true;
+    // Only until the next frame applies the level time scale again: the run is held by
+    // isGamePaused, while other timed motion goes on.
+    world().time().setTimeScale(0.0f);
+}
+
+void LevelManager::resumeGame() {
+    setShown(pauseMenu, false);
+    setShown(pauseButton, true);
+    setFlashVisible(true);
+    isGamePaused = false;
+    world().time().setTimeScale(1.0f);
+}
+
+void LevelManager::showDiamondMenu() {
+    wait(0.5f, [this] { Delay(); });
+}
+
+void LevelManager::Delay() {
+    setShown(pauseButton, false);
+    setFlashVisible(false);
+    setShown(diamondMenu, true);
+    setShown(diamonScoreMenu, true);
+    if (levelProgressImage) levelProgressImage->setFillAmount(1.0f);
+    levelProgressValue = 1.0f;
+}
+
+void LevelManager::finishGame() {
+    setShown(diamondMenu, false);
+    setShown(diamonScoreMenu, false);
+    if (levelProgressImage) levelProgressImage->setFillAmount(1.0f);
+    levelProgressValue = 1.0f;
+    setShown(finishMenu, true);
+    setShown(pauseButton, false);
+    setFlashVisible(false);
+    setShown(particalsObject, true);
+    if (finishGameText) finishGameText->text = "LEVEL COMPLETE";
+    pickEmoji(finishMenu.get());
+}
+
+void LevelManager::setLevelProgress(float value) {
+    levelProgressValue = value;
+    percentage_ = value * 100.0f;
+}
+
+void LevelManager::showDiamondScore() {
+    const int score = GameManager::manager ? GameManager::manager->diamondScore : 0;
+    if (diamondScoreText) diamondScoreText->text = "x " + std::to_string(score);
+}
+
+}  // namespace quorbel

@@ -1,0 +1,176 @@
+#include "scenes/LevelFile.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace quorbel {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t maxLevelBytes = 1u << 20;
+constexpr std::size_t maxAnchors = 4096;
+constexpr std::size_t maxObstacles = 1024;
+
+bool finiteNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+
+bool readVec3(const json& v, glm::vec3& out) {
+    if (!v.is_array() || v.size() != 3) return false;
+    for (const auto& e : v) {
+        if (!finiteNumber(e)) return false;
+    }
+    out = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    return true;
+}
+
+/// Reads an optional number member within [min, max]; false with `error` on a bad one.
+bool readNumber(const json& o, const char* member, float& out, float min, float max, const std::string& where,
+                std::string& error) {
+    auto it = o.find(member);
+    if (it == o.end()) return true;
+    if (!finiteNumber(*it) || it->get<double>() < min || it->get<double>() > max) {
+        std::ostringstream s;
+        s << where << "\"" << member << "\" must be a number from " << min << " to " << max;
+        error = s.str();
+        return false;
+    }
+    out = it->get<float>();
+    return true;
+}
+
+bool readRoad(const json& level, LevelData& out, std::string& error) {
+    auto it = level.find("road");
+    if (it == level.end()) return true;
+    if (!it->is_object()) {
+        error = "\"road\" must be an object";
+        return false;
+    }
+    return readNumber(*it, "width", out.roadWidth, 0.5f, 50.0f, "road: ", error) &&
+           readNumber(*it, "thickness", out.roadThickness, 0.05f, 10.0f, "road: ", error) &&
+           readNumber(*it, "tiling", out.textureTiling, 0.0f, 100.0f, "road: ", error) &&
+           readNumber(*it, "spacing", out.pathSpacing, 0.05f, 5.0f, "road: ", error);
+}
+
+bool readAnchors(const json& level, LevelData& out, std::string& error) {
+    auto it = level.find("anchors");
+    if (it == level.end() || !it->is_array() || it->size() < 2 || it->size() > maxAnchors) {
+        error = "\"anchors\" must be a list of 2 to " + std::to_string(maxAnchors) + " points";
+        return false;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        glm::vec3 p;
+        if (!readVec3((*it)[i], p)) {
+            error = "anchors[" + std::to_string(i) + "] must be three numbers";
+            return false;
+        }
+        out.anchors.push_back(p);
+    }
+    return true;
+}
+
+bool readObstacle(const json& o, const std::string& where, ObstaclePlacement& out, std::string& error) {
+    if (!o.is_object() || !o.contains("prefab") || !o["prefab"].is_string()) {
+        error = where + "needs a \"prefab\" name";
+        return false;
+    }
+    out.prefab = o["prefab"].get<std::string>();
+    // Template names are file names in one folder: no path may sneak in.
+    if (out.prefab.empty() || out.prefab.find_first_of("/\\.") != std::string::npos) {
+        error = where + "\"prefab\" must be a plain template name";
+        return false;
+    }
+    if (!o.contains("distance")) {
+        error = where + "needs a \"distance\"";
+        return false;
+    }
+    return readNumber(o, "distance", out.distance, 0.0f, 1e5f, where, error) &&
+           readNumber(o, "offset", out.offset, -50.0f, 50.0f, where, error) &&
+           readNumber(o, "speed", out.speed, -20.0f, 20.0f, where, error) &&
+           readNumber(o, "phase", out.phase, 0.0f, 1.0f, where, error);
+}
+
+bool readObstacles(const json& level, LevelData& out, std::string& error) {
+    auto it = level.find("obstacles");
+    if (it == level.end()) return true;
+    if (!it->is_array() || it->size() > maxObstacles) {
+        error = "\"obstacles\" must be a list of at most " + std::to_string(maxObstacles);
+        return false;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        ObstaclePlacement placement;
+        if (!readObstacle((*it)[i], "obstacles[" + std::to_string(i) + "]: ", placement, error)) return false;
+        out.obstacles.push_back(std::move(placement));
+    }
+    return true;
+}
+
+bool readCamera(const json& level, LevelData& out, std::string& error) {
+    auto it = level.find("camera");
+    if (it == level.end()) return true;
+    if (!it->is_object()) {
+        error = "\"camera\" must be an object";
+        return false;
+    }
+    if (it->contains("offset") && !readVec3((*it)["offset"], out.cameraOffset)) {
+        error = "camera: \"offset\" must be three numbers";
+        return false;
+    }
+    return readNumber(*it, "pitch", out.cameraPitch, -89.0f, 89.0f, "camera: ", error) &&
+           readNumber(*it, "smoothSpeed", out.cameraSmoothSpeed, -100.0f, 100.0f, "camera: ", error);
+}
+
+bool readDiamonds(const json& level, LevelData& out, std::string& error) {
+    auto it = level.find("diamonds");
+    if (it == level.end()) return true;
+    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 100000) {
+        error = "\"diamonds\" must be a whole number from 0 to 100000";
+        return false;
+    }
+    out.diamonds = it->get<int>();
+    return true;
+}
+
+}  // namespace
+
+bool LevelFile::parse(std::string_view text, const std::string& origin, LevelData& out, std::string& error) {
+    json level = json::parse(text, nullptr, false);
+    LevelData data;
+    std::string what;
+    if (level.is_discarded()) {
+        what = "not valid JSON";
+    } else if (!level.is_object()) {
+        what = "must be a JSON object";
+    } else if (readAnchors(level, data, what) && readRoad(level, data, what) && readObstacles(level, data, what) &&
+               readCamera(level, data, what) && readDiamonds(level, data, what)) {
+        out = std::move(data);
+        return true;
+    }
+    error = origin + ": " + what;
+    return false;
+}
+
+bool LevelFile::load(const std::filesystem::path& file, LevelData& out, std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = file.string() + ": cannot read (" + ec.message() + ")";
+        return false;
+    }
+    if (size > maxLevelBytes) {
+        error = file.string() + ": larger than " + std::to_string(maxLevelBytes) + " bytes";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), file.string(), out, error);
+}
+
+std::filesystem::path LevelFile::pathOf(const std::filesystem::path& assetsDir, int number) {
+    return assetsDir / "levels" / ("Level" + std::to_string(number) + ".json");
+}
+
+}  // namespace quorbel

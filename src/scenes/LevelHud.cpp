@@ -1,0 +1,141 @@
+#include "scenes/LevelHud.hpp"
+
+#include "ambient/RotateBackground.hpp"
+#include "platform/core/World.hpp"
+#include "platform/ui/UIImage.hpp"
+#include "platform/ui/UIText.hpp"
+#include "run/LevelManager.hpp"
+#include "scenes/LevelData.hpp"
+#include "scenes/UiFactory.hpp"
+
+namespace quorbel {
+
+namespace {
+
+constexpr glm::vec2 top{0.5f, 1.0f};
+constexpr glm::vec2 centre{0.5f, 0.5f};
+constexpr glm::vec2 bottom{0.5f, 0.0f};
+constexpr const char* emojiFaces[] = {"emoji-sad", "emoji-dizzy", "emoji-surprised", "emoji-wink", "emoji-happy"};
+
+/// Child 3 of a menu: faces, all hidden until the controller picks one.
+void emojiGroup(UiFactory& ui, engine::GameObject& menu) {
+    engine::GameObject& group = ui.rect("Emojis", menu, {centre, {0, 330}, {260, 260}});
+    for (const char* face : emojiFaces) ui.image(face, group, {centre, {0, 0}, {260, 260}}, face).gameObject().setActive(false);
+}
+
+void progressMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
+    engine::GameObject& menu = ui.rect("LevelProgress", canvas, {top, {0, -170}, {860, 120}});
+    m.levelProgressMenu = &menu;
+    m.backgroundImage = &ui.image("Bar", menu, {centre, {0, 0}, {600, 36}}, "rounded");
+    engine::UIImage& fill = ui.image("BarFill", menu, {centre, {0, 0}, {600, 36}}, "rounded");
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.setFillAmount(0.0f);
+    m.levelProgressImage = &fill;
+    m.progressImage = &fill;
+    m.allImage.push_back(&ui.image("CurrentBadge", menu, {centre, {-370, 0}, {110, 110}}, "circle"));
+    engine::UIText& current = ui.text("CurrentLevel", menu, {centre, {-370, 0}, {110, 110}}, "1", 54);
+    m.allImage.push_back(&ui.image("NextBadge", menu, {centre, {370, 0}, {110, 110}}, "circle"));
+    engine::UIText& next = ui.text("NextLevel", menu, {centre, {370, 0}, {110, 110}}, "2", 54);
+    m.currentLevelNumber = &current;
+    m.currentLevelText = &current;
+    m.nextLevelNumber = &next;
+    m.nextLevelText = &next;
+}
+
+void flashMeter(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
+    engine::GameObject& meter = ui.rect("Flash", canvas, {bottom, {0, 260}, {640, 70}});
+    ui.image("Backdrop", meter, {centre, {0, 0}, {640, 70}}, "rounded");
+    engine::UIImage& fill = ui.image("Fill", meter, {centre, {0, 0}, {640, 70}}, "rounded");
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.setFillAmount(0.0f);
+    ui.image("Bolt", meter, {centre, {-360, 0}, {90, 90}}, "bolt");
+    m.flash = &meter;
+}
+
+void pauseMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engine::Ref<LevelManager> self) {
+    m.pauseButton = &ui.button("PauseButton", canvas, {{0.0f, 1.0f}, {110, -110}, {120, 120}}, "II",
+                               [self] { if (self) self->showPauseMenu(); });
+    engine::GameObject& menu = ui.fill("PauseMenu", canvas);
+    ui.image("Shade", menu, {centre, {0, 0}, {1080, 1920}}, "rect", {0, 0, 0, 0.55f});
+    m.allText.push_back(&ui.text("Title", menu, {centre, {0, 320}, {800, 140}}, "PAUSED", 110));
+    ui.button("Resume", menu, {centre, {0, 60}, {520, 150}}, "RESUME", [self] { if (self) self->resumeGame(); });
+    // Restart and home leave the scene; their switches come with level progression.
+    ui.button("Restart", menu, {centre, {0, -130}, {520, 150}}, "RESTART", nullptr);
+    ui.button("Home", menu, {centre, {0, -320}, {520, 150}}, "HOME", nullptr);
+    m.pauseMenu = &menu;
+}
+
+void continueMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engine::Ref<LevelManager> self) {
+    engine::GameObject& menu = ui.fill("ContinueMenu", canvas);
+    engine::UIImage& countdown = ui.image("Countdown", menu, {centre, {0, 260}, {360, 360}}, "ring");
+    countdown.fillMethod = engine::FillMethod::Radial360;
+    m.videoProgress = &countdown;
+    engine::GameObject& offer = ui.rect("Offer", menu, {centre, {0, -80}, {620, 170}});
+    m.videoBackground = &ui.image("Background", offer, {centre, {0, 0}, {620, 170}}, "rounded");
+    m.videoIcon = &ui.image("Icon", offer, {centre, {-220, 0}, {100, 100}}, "video");
+    m.videoText = &ui.text("Label", offer, {centre, {50, 0}, {420, 120}}, "CONTINUE", 70);
+    ui.button("NoThanks", menu, {centre, {0, -320}, {420, 110}}, "No thanks", [self] { if (self) self->noThanks(); });
+    m.cotinueMenu = &menu;
+}
+
+void restartMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
+    engine::GameObject& menu = ui.fill("RestartMenu", canvas);
+    m.allText.push_back(&ui.text("Title", menu, {centre, {0, 620}, {900, 160}}, "OOPS!", 130));
+    engine::UIText& line = ui.text("Progress", menu, {centre, {0, 80}, {900, 110}}, "0% Complete", 80);
+    m.levelProgressPer = &line;
+    m.allText.push_back(&line);
+    ui.button("Restart", menu, {centre, {0, -200}, {560, 160}}, "TRY AGAIN", nullptr);
+    emojiGroup(ui, menu);
+    m.restartMenu = &menu;
+}
+
+void finishMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
+    engine::GameObject& menu = ui.fill("FinishMenu", canvas);
+    engine::UIText& title = ui.text("Title", menu, {centre, {0, 620}, {1000, 160}}, "", 120);
+    m.finishGameText = &title;
+    m.allText.push_back(&title);
+    ui.button("Next", menu, {centre, {0, -220}, {560, 160}}, "NEXT", nullptr);
+    ui.rect("Stars", menu, {centre, {0, 480}, {600, 100}});
+    emojiGroup(ui, menu);
+    m.finishMenu = &menu;
+}
+
+void rewardPanel(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, const LevelData& level) {
+    engine::GameObject& counter = ui.rect("DiamondCounter", canvas, {{1.0f, 1.0f}, {-200, -110}, {300, 100}}, false);
+    m.allImage.push_back(&ui.image("Icon", counter, {centre, {-100, 0}, {80, 80}}, "diamond"));
+    engine::UIText& score = ui.text("Score", counter, {centre, {40, 0}, {200, 90}}, "x 0", 60);
+    m.diamondScoreText = &score;
+    m.diamondText = &score;
+    m.diamonScoreMenu = &counter;
+
+    engine::GameObject& panel = ui.fill("DiamondMenu", canvas, false);
+    engine::UIImage& shine = ui.image("Shine", panel, {centre, {0, 220}, {900, 900}}, "rays");
+    shine.gameObject().addComponent<RotateBackground>();
+    m.backgroundShine = &shine;
+    ui.image("Diamond", panel, {centre, {0, 220}, {300, 300}}, "diamond");
+    m.allText.push_back(&ui.text("Amount", panel, {centre, {0, -20}, {600, 120}}, "+" + std::to_string(level.diamonds), 90));
+    engine::GameObject& claim = ui.button("Claim", panel, {centre, {0, -260}, {600, 160}}, "CLAIM x2", nullptr);
+    m.diamondButtonImage = claim.getComponent<engine::UIImage>();
+    m.diamondButtonText = claim.getComponentInChildren<engine::UIText>(true);
+    ui.button("NoThanks", panel, {centre, {0, -450}, {420, 110}}, "No thanks", nullptr);
+    m.diamondMenu = &panel;
+}
+
+}  // namespace
+
+void LevelHud::build(engine::World& world, LevelManager& manager, const LevelData& level) {
+    UiFactory ui(world);
+    const engine::Ref<LevelManager> self(&manager);
+    engine::GameObject& canvas = ui.canvas("Canvas");
+    progressMenu(ui, canvas, manager);
+    manager.startText = &ui.text("Start", canvas, {bottom, {0, 520}, {900, 120}}, "HOLD TO RUN", 80);
+    flashMeter(ui, canvas, manager);
+    rewardPanel(ui, canvas, manager, level);
+    pauseMenu(ui, canvas, manager, self);
+    continueMenu(ui, canvas, manager, self);
+    restartMenu(ui, canvas, manager);
+    finishMenu(ui, canvas, manager);
+    manager.particalsObject = &world.createObject("Celebration");
+}
+
+}  // namespace quorbel

@@ -1,0 +1,39 @@
+#pragma once
+// "Level<N>": a level built from assets/levels/Level<N>.json — the path with its road, start
+// and end markers, the finish, the obstacle groups, the piece holder, the camera, the HUD and
+// menus, and the LevelManager wired to all of them.
+
+#include <optional>
+#include <string_view>
+
+#include "platform/core/SceneRegistry.hpp"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace quorbel {
+
+struct LevelData;
+class LevelManager;
+
+class LevelScene {
+public:
+    static constexpr std::string_view prefix = "Level";
+
+    /// The level number of a scene name "Level<N>" (N decimal digits, no sign), or nullopt.
+    static std::optional<int> levelNumber(std::string_view sceneName);
+    /// Builds the scene named `sceneName` from its level file.
+    static engine::SceneResult build(engine::World& world, std::string_view sceneName);
+    /// Builds a level scene from already-read data (tests and tools build levels this way).
+    static engine::SceneResult buildFrom(engine::World& world, const LevelData& level);
+
+private:
+    static engine::SceneResult placeObstacles(engine::World& world, const LevelData& level,
+                                              engine::GameObject& pathObject, engine::GameObject& container);
+    static void buildFinish(engine::World& world, const LevelData& level, engine::GameObject& pathObject);
+    static engine::GameObject& buildCamera(engine::World& world, const LevelData& level, LevelManager& manager);
+};
+
+}  // namespace quorbel

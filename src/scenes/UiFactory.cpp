@@ -1,0 +1,64 @@
+#include "scenes/UiFactory.hpp"
+
+#include "platform/core/World.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UIButton.hpp"
+#include "platform/ui/UIImage.hpp"
+#include "platform/ui/UIText.hpp"
+
+namespace quorbel {
+
+engine::GameObject& UiFactory::canvas(const std::string& name) {
+    engine::GameObject& root = world_.createObject(name);
+    root.addComponent<engine::Canvas>();
+    root.addComponent<engine::RectTransform>().stretch();
+    return root;
+}
+
+engine::GameObject& UiFactory::rect(const std::string& name, engine::GameObject& parent, UiRect r, bool active) {
+    engine::GameObject& o = world_.createObject(name, &parent);
+    auto& t = o.addComponent<engine::RectTransform>();
+    t.setAnchor(r.anchor);
+    t.anchoredPosition = r.position;
+    t.sizeDelta = r.size;
+    o.setActive(active);
+    return o;
+}
+
+engine::GameObject& UiFactory::fill(const std::string& name, engine::GameObject& parent, bool active) {
+    engine::GameObject& o = world_.createObject(name, &parent);
+    o.addComponent<engine::RectTransform>().stretch();
+    o.setActive(active);
+    return o;
+}
+
+engine::UIText& UiFactory::text(const std::string& name, engine::GameObject& parent, UiRect r, const std::string& text,
+                                float fontSize, engine::Color color) {
+    auto& t = rect(name, parent, r).addComponent<engine::UIText>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = color;
+    t.bold = true;
+    return t;
+}
+
+engine::UIImage& UiFactory::image(const std::string& name, engine::GameObject& parent, UiRect r,
+                                  const std::string& shape, engine::Color color) {
+    auto& i = rect(name, parent, r).addComponent<engine::UIImage>();
+    i.sprite = shape;
+    i.color = color;
+    return i;
+}
+
+engine::GameObject& UiFactory::button(const std::string& name, engine::GameObject& parent, UiRect r,
+                                      const std::string& label, std::function<void()> onClick, engine::Color color) {
+    engine::UIImage& background = image(name, parent, r, "rounded", color);
+    engine::GameObject& o = background.gameObject();
+    auto& b = o.addComponent<engine::UIButton>();
+    if (onClick) b.onClick.attach(std::move(onClick));
+    text("Label", o, {{0.5f, 0.5f}, {0.0f, 0.0f}, r.size}, label, r.size.y * 0.42f, {0.1f, 0.1f, 0.12f, 1.0f});
+    return o;
+}
+
+}  // namespace quorbel

@@ -1,0 +1,52 @@
+#pragma once
+// Small helpers for scene builders that make UI objects: a rect on the reference canvas, a
+// text, an image, a button. Positions are in reference pixels (1080 × 1920, y up from the
+// anchor), anchors 0..1.
+
+#include <functional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Color.hpp"
+
+namespace engine {
+class GameObject;
+class UIImage;
+class UIText;
+class World;
+}  // namespace engine
+
+namespace quorbel {
+
+struct UiRect {
+    glm::vec2 anchor{0.5f, 0.5f};
+    glm::vec2 position{0.0f};
+    glm::vec2 size{100.0f, 100.0f};
+};
+
+class UiFactory {
+public:
+    explicit UiFactory(engine::World& world) : world_(world) {}
+
+    /// The canvas root of a screen.
+    engine::GameObject& canvas(const std::string& name);
+    /// An empty rect (a group or a menu).
+    engine::GameObject& rect(const std::string& name, engine::GameObject& parent, UiRect rect, bool active = true);
+    /// A rect stretched over its whole parent.
+    engine::GameObject& fill(const std::string& name, engine::GameObject& parent, bool active = true);
+    /// A text in a rect.
+    engine::UIText& text(const std::string& name, engine::GameObject& parent, UiRect rect, const std::string& text,
+                         float fontSize, engine::Color color = {1, 1, 1, 1});
+    /// An image of `shape` in a rect.
+    engine::UIImage& image(const std::string& name, engine::GameObject& parent, UiRect rect, const std::string& shape,
+                           engine::Color color = {1, 1, 1, 1});
+    /// A button: an image with a label, calling `onClick` when tapped.
+    engine::GameObject& button(const std::string& name, engine::GameObject& parent, UiRect rect, const std::string& label,
+                               std::function<void()> onClick, engine::Color color = {1, 1, 1, 1});
+
+private:
+    engine::World& world_;
+};
+
+}  // namespace quorbel
