@@ -1,5 +1,6 @@
 #include "scenes/LevelScene.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -77,9 +78,10 @@ std::optional<int> LevelScene::levelNumber(std::string_view sceneName) {
     if (!sceneName.starts_with(prefix)) return std::nullopt;
     const std::string_view digits = sceneName.substr(prefix.size());
     if (digits.empty() || digits.size() > 6) return std::nullopt;
+    // Digits only: "Level-1" or "Level+1" are not level scenes.
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
     int number = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (ec != std::errc() || end != digits.data() + digits.size() || digits.front() == '+') return std::nullopt;
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);
     return number;
 }
 
@@ -104,7 +106,8 @@ engine::SceneResult LevelScene::buildFrom(engine::World& world, const LevelData&
         level.anchors, engine::BezierPathSettings{}, engine::VertexPathSettings{.spacing = level.pathSpacing});
     engine::GameObject& roadObject = makeMesh(world, "Road", nullptr, nullptr, "Road");
     auto& roadBuilder = pathObject.addComponent<engine::RoadMeshComponent>(engine::RoadSettings{
-        .width = level.roadWidth, .thickness = level.roadThickness, .textureTiling = level.textureTiling});
+        .width = level.roadWidth, .thickness = level.roadThickness, .flattenSurface = true,
+        .textureTiling = level.textureTiling});
     roadBuilder.roadObject = &roadObject;
     auto& placement = pathObject.addComponent<PathGenerate>();
     pathObject.addComponent<GetPathPoint>().pathCreator = &path;

@@ -118,7 +118,7 @@ void Animator::enter(int index) {
 void Animator::onEnable() {
     running_ = true;
     current_ = -1;
-    if (const int start = indexOf(defaultState()); start >= 0) enter(start);
+    if (const int start = indexOf(defaultState()); start >= 0 && current_ >= 0) enter(start);
     if (!pendingState_.empty()) {
         const std::string pending = std::move(pendingState_);
         pendingState_.clear();

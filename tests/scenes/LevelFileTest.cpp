@@ -1,0 +1,80 @@
+// Level files: what a good one gives, and the one clear line a bad one gives.
+
+#include <gtest/gtest.h>
+
+#include "scenes/LevelFile.hpp"
+#include "scenes/LevelScene.hpp"
+
+namespace {
+
+using quorbel::LevelData;
+using quorbel::LevelFile;
+
+TEST(LevelFile, ReadsEveryPart) {
+    LevelData level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::parse(R"({"diamonds": 35, "road": {"width": 5, "thickness": 0.4, "tiling": 0.5, "spacing": 0.3},
+        "anchors": [[0,0,0],[1,0,20],[0,0,40]],
+        "camera": {"offset": [0, 6, -8], "pitch": 25, "smoothSpeed": 4},
+        "obstacles": [{"prefab": "Slider", "distance": 12.5, "offset": -1, "speed": 1.5, "phase": 0.25}]})",
+                                 "test", level, error))
+        << error;
+    EXPECT_EQ(level.diamonds, 35);
+    EXPECT_EQ(level.roadWidth, 5.0f);
+    EXPECT_EQ(level.anchors.size(), 3u);
+    EXPECT_EQ(level.cameraOffset, glm::vec3(0, 6, -8));
+    ASSERT_EQ(level.obstacles.size(), 1u);
+    EXPECT_EQ(level.obstacles[0].prefab, "Slider");
+    EXPECT_EQ(level.obstacles[0].distance, 12.5f);
+    EXPECT_EQ(level.obstacles[0].offset, -1.0f);
+    EXPECT_EQ(level.obstacles[0].phase, 0.25f);
+}
+
+struct BadLevel {
+    const char* text;
+    const char* says;
+};
+
+class BadLevels : public ::testing::TestWithParam<BadLevel> {};
+
+TEST_P(BadLevels, FailWithOneLineNamingTheFileAndTheFault) {
+    LevelData level;
+    level.diamonds = 77;
+    std::string error;
+    EXPECT_FALSE(LevelFile::parse(GetParam().text, "Level9.json", level, error));
+    EXPECT_EQ(error.rfind("Level9.json: ", 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_EQ(level.diamonds, 77) << "a bad file must not half-fill the level";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadLevels,
+    ::testing::Values(BadLevel{"{", "not valid JSON"}, BadLevel{"[]", "JSON object"},
+                      BadLevel{R"({"anchors": [[0,0,0]]})", "anchors"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,"x"]]})", "anchors[1]"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,1e999]]})", "not valid JSON"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "road": {"width": -1}})", "width"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "obstacles": [{"distance": 3}]})", "prefab"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "obstacles": [{"prefab": "../../etc/passwd", "distance": 3}]})",
+                               "plain template name"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "obstacles": [{"prefab": "Slider"}]})", "distance"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "diamonds": 2.5})", "diamonds"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "camera": {"offset": [1,2]}})", "offset"}));
+
+TEST(LevelFile, MissingFileNamesIt) {
+    LevelData level;
+    std::string error;
+    EXPECT_FALSE(LevelFile::load("/nonexistent/Level3.json", level, error));
+    EXPECT_NE(error.find("/nonexistent/Level3.json"), std::string::npos);
+}
+
+TEST(LevelScene, NumbersOnlyFromPlainDecimalNames) {
+    EXPECT_EQ(quorbel::LevelScene::levelNumber("Level0"), 0);
+    EXPECT_EQ(quorbel::LevelScene::levelNumber("Level44"), 44);
+    for (const char* name : {"Level", "Level-1", "Level+1", "Level1a", "level1", "Level 1", "LevelSelect"}) {
+        EXPECT_FALSE(quorbel::LevelScene::levelNumber(name).has_value()) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// A headless game that has passed through the launcher and then loaded a level: either a
+// shipped level file or a small level described in the test.
+
+#include <functional>
+
+#include "level/PlayerMovement.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "run/LevelManager.hpp"
+#include "scenes/LevelData.hpp"
+#include "scenes/LevelScene.hpp"
+#include "services/GameManager.hpp"
+#include "support/GameFixture.hpp"
+
+namespace test_support {
+
+class LevelFixture : public GameFixture {
+protected:
+    /// A straight road of `length` units along +Z, no obstacles.
+    static quorbel::LevelData straightLevel(float length = 120.0f) {
+        quorbel::LevelData level;
+        level.anchors = {{0, 0, 0}, {0, 0, length * 0.5f}, {0, 0, length}};
+        return level;
+    }
+
+    /// Starts the game, lets `prepare` adjust the services, then loads `level`.
+    void loadLevel(const quorbel::LevelData& level, const std::function<void(quorbel::GameManager&)>& prepare = {}) {
+        quorbel::SessionSettings s;
+        s.network = false;
+        startGame(s);
+        session_->runFrames(1);
+        if (prepare) prepare(*quorbel::GameManager::manager);
+        world().scenes().add("TestLevel", [level](engine::World& w, std::string_view) {
+            return quorbel::LevelScene::buildFrom(w, level);
+        });
+        ASSERT_TRUE(world().loadSceneNow("TestLevel")) << world().lastSceneError();
+    }
+    /// Starts the game and loads shipped level `number`.
+    void loadShippedLevel(int number) {
+        quorbel::SessionSettings s;
+        s.network = false;
+        startGame(s);
+        session_->runFrames(1);
+        ASSERT_TRUE(world().loadSceneNow("Level" + std::to_string(number))) << world().lastSceneError();
+    }
+
+    /// Runs `count` frames with the pointer held or not.
+    void frames(int count, bool held) {
+        world().input().setPointerHeld(held);
+        session_->runFrames(count);
+    }
+
+    quorbel::LevelManager& level() { return *quorbel::LevelManager::manager; }
+    quorbel::PlayerMovement& body() { return *quorbel::PlayerMovement::movement; }
+    quorbel::GameManager& game() { return *quorbel::GameManager::manager; }
+};
+
+}  // namespace test_support
