@@ -27,7 +27,9 @@ public:
     void number(std::string_view name, float& out, float low, float high);
     /// A whole number in [low, high].
     void integer(std::string_view name, int& out, int low, int high);
+    /// true or false.
     void boolean(std::string_view name, bool& out);
+    /// A JSON string.
     void text(std::string_view name, std::string& out);
     /// A colour text ("#RRGGBB", "#RRGGBBAA", "white"...).
     void color(std::string_view name, Color& out);
@@ -38,6 +40,7 @@ public:
 
     /// Records `error` (prefixed) unless an error is already recorded.
     void fail(const std::string& error);
+    /// True once an error has been recorded.
     bool failed() const { return !error_.empty(); }
     /// The first error, or the first unknown member; empty when everything was fine.
     std::string finish();

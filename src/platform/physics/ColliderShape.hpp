@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include <memory>
 
 #include <glm/vec3.hpp>
@@ -21,6 +24,8 @@ struct ColliderShape {
     float radius = 0.5f;
     /// Mesh: the triangles, shared with whoever else draws or reads them.
     std::shared_ptr<const Mesh> mesh{};
+    /// Mesh: collide with this submesh's triangles only (a road's top), or with all of them.
+    std::optional<std::size_t> submesh{};
 };
 
 }  // namespace engine

@@ -4,11 +4,13 @@
 
 namespace engine {
 
-MeshCollider::MeshCollider(std::shared_ptr<const Mesh> mesh, ColliderSettings settings) : mesh_(std::move(mesh)) {
+MeshCollider::MeshCollider(std::shared_ptr<const Mesh> mesh, ColliderSettings settings,
+                           std::optional<std::size_t> submesh)
+    : mesh_(std::move(mesh)), submesh_(submesh) {
     initSettings(settings);
 }
 
-MeshCollider::MeshCollider(const MeshCollider& other) : Cloneable(other), mesh_(other.mesh_) {
+MeshCollider::MeshCollider(const MeshCollider& other) : Cloneable(other), mesh_(other.mesh_), submesh_(other.submesh_) {
     initSettings(other.settings());
 }
 
@@ -27,6 +29,7 @@ ColliderShape MeshCollider::shape() const {
     ColliderShape shape;
     shape.type = ShapeType::Mesh;
     shape.mesh = mesh_;
+    shape.submesh = submesh_;
     return shape;
 }
 

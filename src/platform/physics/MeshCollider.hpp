@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <memory>
 
 #include "platform/physics/Collider.hpp"
@@ -13,8 +15,10 @@ struct Mesh;
 /// once and the collider then has no body.
 class MeshCollider : public Cloneable<MeshCollider, Collider> {
 public:
-    /// A collider over `mesh` (may be empty, then nothing collides until setMesh()).
-    explicit MeshCollider(std::shared_ptr<const Mesh> mesh = nullptr, ColliderSettings settings = {});
+    /// A collider over `mesh` (may be empty, then nothing collides until setMesh()); with
+    /// `submesh` set, only that submesh's triangles collide (the same mesh object is shared).
+    explicit MeshCollider(std::shared_ptr<const Mesh> mesh = nullptr, ColliderSettings settings = {},
+                          std::optional<std::size_t> submesh = std::nullopt);
     MeshCollider(const MeshCollider& other);
 
     /// The triangles collided with, or nullptr.
@@ -22,10 +26,14 @@ public:
     /// Replaces the triangles; the physics body is rebuilt.
     void setMesh(std::shared_ptr<const Mesh> mesh);
 
+    /// The submesh that collides, or nullopt for the whole mesh.
+    std::optional<std::size_t> submesh() const { return submesh_; }
+
     ColliderShape shape() const override;
 
 private:
     std::shared_ptr<const Mesh> mesh_;
+    std::optional<std::size_t> submesh_;
 };
 
 }  // namespace engine

@@ -42,7 +42,7 @@ Animator& Animator::addState(AnimatorState state) {
         return *this;
     }
     states_.push_back(std::move(state));
-    if (running_ && current_ < 0) enter(indexOf(defaultState()));
+    if (const int start = indexOf(defaultState()); running_ && current_ < 0 && start >= 0) enter(start);
     return *this;
 }
 
@@ -118,7 +118,7 @@ void Animator::enter(int index) {
 void Animator::onEnable() {
     running_ = true;
     current_ = -1;
-    if (const int start = indexOf(defaultState()); start >= 0 && current_ >= 0) enter(start);
+    if (const int start = indexOf(defaultState()); start >= 0) enter(start);
     if (!pendingState_.empty()) {
         const std::string pending = std::move(pendingState_);
         pendingState_.clear();

@@ -10,7 +10,9 @@
 
 namespace engine {
 
+/// Where each line sits across a text's rect.
 enum class HorizontalAlignment { Left, Center, Right };
+/// Where the block of lines sits up and down a text's rect.
 enum class VerticalAlignment { Top, Middle, Bottom };
 
 class UIText : public Cloneable<UIText, Component> {

@@ -64,7 +64,8 @@ std::unique_ptr<btCollisionShape> BodyFactory::makeConvexShape(const Collider& c
 
 bool BodyFactory::attachMesh(PhysicsBody& body, const Collider& collider, Log& log) {
     std::string error;
-    body.mesh = MeshShape::build(collider.shape().mesh, error);
+    const ColliderShape shape = collider.shape();
+    body.mesh = MeshShape::build(shape.mesh, shape.submesh, error);
     if (body.mesh == nullptr) {
         log.error("mesh " + describe(collider) + " has no body: " + error);
         return false;

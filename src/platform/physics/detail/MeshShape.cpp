@@ -1,5 +1,6 @@
 #include "platform/physics/detail/MeshShape.hpp"
 
+#include <string>
 #include <utility>
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
@@ -34,10 +35,11 @@ bool adjustInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper*
 
 }  // namespace
 
-MeshShape::MeshShape(std::shared_ptr<const Mesh> mesh) : mesh_(std::move(mesh)) {
+MeshShape::MeshShape(std::shared_ptr<const Mesh> mesh, std::size_t firstIndex, std::size_t indexCount)
+    : mesh_(std::move(mesh)) {
     btIndexedMesh part;
-    part.m_numTriangles = static_cast<int>(mesh_->triangleCount());
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh_->indices.data());
+    part.m_numTriangles = static_cast<int>(indexCount / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh_->indices.data() + firstIndex);
     part.m_triangleIndexStride = 3 * static_cast<int>(sizeof(std::uint32_t));
     part.m_numVertices = static_cast<int>(mesh_->positions.size());
     part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh_->positions.data());
@@ -49,19 +51,34 @@ MeshShape::MeshShape(std::shared_ptr<const Mesh> mesh) : mesh_(std::move(mesh)) 
     btGenerateInternalEdgeInfo(shape_.get(), &edgeInfo_);
 }
 
-std::unique_ptr<MeshShape> MeshShape::build(std::shared_ptr<const Mesh> mesh, std::string& error) {
+std::unique_ptr<MeshShape> MeshShape::build(std::shared_ptr<const Mesh> mesh, std::optional<std::size_t> submesh,
+                                             std::string& error) {
     if (mesh == nullptr || mesh->triangleCount() == 0) {
         error = "the mesh has no triangles";
         return nullptr;
     }
+    std::size_t first = 0;
+    std::size_t count = mesh->indices.size() / 3 * 3;
+    if (submesh) {
+        if (*submesh >= mesh->submeshes.size()) {
+            error = "the mesh has no submesh " + std::to_string(*submesh);
+            return nullptr;
+        }
+        first = mesh->submeshes[*submesh].firstIndex;
+        count = mesh->submeshes[*submesh].indexCount / 3 * 3;
+        if (count == 0 || first + count > mesh->indices.size()) {
+            error = "submesh " + std::to_string(*submesh) + " has no triangles in the index list";
+            return nullptr;
+        }
+    }
     const std::size_t n = mesh->positions.size();
-    for (std::uint32_t i : mesh->indices) {
-        if (i >= n) {
+    for (std::size_t k = first; k < first + count; ++k) {
+        if (mesh->indices[k] >= n) {
             error = "an index names no vertex";
             return nullptr;
         }
     }
-    return std::unique_ptr<MeshShape>(new MeshShape(std::move(mesh)));
+    return std::unique_ptr<MeshShape>(new MeshShape(std::move(mesh), first, count));
 }
 
 void MeshShape::installContactCallback() { gContactAddedCallback = &adjustInternalEdges; }

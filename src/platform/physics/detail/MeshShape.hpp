@@ -7,7 +7,9 @@
 // information is built with it: without it, boxes sliding over the seams between triangles
 // hit the inner edges and bounce; the contact-added callback below corrects those normals.
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -19,9 +21,10 @@ struct Mesh;
 
 class MeshShape {
 public:
-    /// The shape over `mesh`, or nullptr with the reason in `error` when the mesh has no
-    /// triangles or an index names no vertex.
-    static std::unique_ptr<MeshShape> build(std::shared_ptr<const Mesh> mesh, std::string& error);
+    /// The shape over `mesh` (or over one of its submeshes), or nullptr with the reason in
+    /// `error` when there are no triangles, the submesh doesn't exist or an index names no vertex.
+    static std::unique_ptr<MeshShape> build(std::shared_ptr<const Mesh> mesh, std::optional<std::size_t> submesh,
+                                            std::string& error);
 
     MeshShape(const MeshShape&) = delete;
     MeshShape& operator=(const MeshShape&) = delete;
@@ -34,7 +37,7 @@ public:
     static void installContactCallback();
 
 private:
-    explicit MeshShape(std::shared_ptr<const Mesh> mesh);
+    MeshShape(std::shared_ptr<const Mesh> mesh, std::size_t firstIndex, std::size_t indexCount);
 
     // Declared in this order so the shape goes before the arrays and map it points into.
     std::shared_ptr<const Mesh> mesh_;
