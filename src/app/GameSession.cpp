@@ -5,6 +5,7 @@
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/graphics/GraphicsComponentReaders.hpp"
+#include "platform/graphics/Material.hpp"
 #include "platform/graphics/MaterialLibrary.hpp"
 #include "platform/physics/PhysicsComponentReaders.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -66,6 +67,9 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     world.provide(std::make_shared<GameSettings>(GameSettings{s.databaseUrl, s.assetsDir.string()}));
     world.addPoller([remote = session->remote_.get()] { remote->poll(); });
     auto materials = std::make_shared<engine::MaterialLibrary>();
+    // Glows and trails light themselves; a prefab can't say so, because these are shared.
+    for (const char* glow : {"PlayerFlash", "PlayerTrail", "ObstacleTrail"}) materials->get(glow)->unlit = true;
+    materials->get("PlayerFlash")->additive = true;
     world.provide(materials);
     engine::PhysicsWorld::install(world);
     world.resources().setRoot(s.assetsDir);

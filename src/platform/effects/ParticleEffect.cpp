@@ -49,7 +49,7 @@ void ParticleEffect::update() {
 }
 
 void ParticleEffect::emit(float count) {
-    Random& random = world().random();
+    Random& random = random_;
     pending_ += count;
     const glm::vec3 origin = transform().position();
     while (pending_ >= 1.0f) {

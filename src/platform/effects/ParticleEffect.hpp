@@ -3,7 +3,8 @@
 // same particles. It plays while its object is active: each update() emits `emissionRate`
 // particles a second (up to `maxParticles` alive) at the object's world position, each flying
 // out in a random direction at `startSpeed`, and ages and moves the living ones. Directions
-// come from the world's Random, so a seed and the same frames give the same particles.
+// come from the effect's own fixed-seed Random, so the same frames give the same particles and
+// a cosmetic effect never changes what the game's own random draws give.
 // Particles live in world space (they stay behind a moving object) and vanish when the
 // object is deactivated.
 
@@ -13,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Behaviour.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/effects/Gradient.hpp"
 
@@ -71,6 +73,7 @@ private:
 
     std::vector<Particle> particles_;
     float pending_ = 0.0f;  // fraction of a particle carried over between frames
+    Random random_{0x9e3779b97f4a7c15ull};
 };
 
 }  // namespace engine

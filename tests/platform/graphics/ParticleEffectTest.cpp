@@ -100,27 +100,26 @@ TEST_F(ParticleEffectTest, ColourOverLifetimeTintsByAge) {
     EXPECT_NEAR(effect.colorOf(p).x, 0.25f, 1e-5f);
 }
 
-/// The particles of a fresh world with `seed` after 20 frames.
-std::vector<engine::Particle> run(std::uint64_t seed) {
+/// The particles of a fresh world with `seed` after 20 frames, and the world's next draw.
+std::pair<std::vector<engine::Particle>, int> run(std::uint64_t seed, bool withEffect = true) {
     engine::World world({.seed = seed});
-    auto& effect = world.createObject("Flash").addComponent<ParticleEffect>();
+    ParticleEffect* effect = withEffect ? &world.createObject("Flash").addComponent<ParticleEffect>() : nullptr;
     for (int i = 0; i < 20; ++i) world.runFrame(frameSeconds);
-    return effect.particles();
+    return {effect != nullptr ? effect->particles() : std::vector<engine::Particle>{}, world.random().range(0, 1 << 30)};
 }
 
-TEST(ParticleEffectSeed, SameSeedSameParticles) {
-    const auto a = run(7);
-    const auto b = run(7);
-    const auto c = run(8);
+TEST(ParticleEffectSeed, SameFramesSameParticlesAndTheGamesDrawsUntouched) {
+    const auto [a, drawA] = run(7);
+    const auto [b, drawB] = run(7);
     ASSERT_EQ(a.size(), b.size());
     ASSERT_FALSE(a.empty());
-    bool differs = a.size() != c.size();
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].position, b[i].position);
         EXPECT_EQ(a[i].velocity, b[i].velocity);
-        if (i < c.size() && a[i].velocity != c[i].velocity) differs = true;
     }
-    EXPECT_TRUE(differs);
+    // A cosmetic effect must not shift what the game's random source gives (themes, emojis).
+    EXPECT_EQ(drawA, run(7, false).second);
+    EXPECT_EQ(drawA, drawB);
 }
 
 TEST_F(ParticleEffectTest, CopyKeepsSettingsAndStartsEmpty) {
