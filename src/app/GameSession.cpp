@@ -56,7 +56,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     failure = Failure::None;
     session->store_ = std::make_shared<engine::PreferencesStore>(std::move(opened.store()));
     session->remote_ = std::make_shared<engine::RemoteDatabase>(world.queue(), world.log(), s.remote);
-    session->ads_ = std::make_shared<engine::TestAdNetwork>(world.queue());
+    session->ads_ = std::make_shared<engine::TestAdNetwork>(s.ads);
     session->device_ = std::make_shared<engine::Device>(engine::DeviceSettings{.versionCode = build::versionCode});
     session->device_->setReachability(s.network);
 
@@ -66,6 +66,8 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     world.provide(session->device_);
     world.provide(std::make_shared<GameSettings>(GameSettings{s.databaseUrl, s.assetsDir.string()}));
     world.addPoller([remote = session->remote_.get()] { remote->poll(); });
+    // Ads run on real time: a video lasts five seconds whatever the level's time scale.
+    world.addPoller([ads = session->ads_.get(), &world] { ads->advance(world.time().unscaledDeltaTime()); });
     auto materials = std::make_shared<engine::MaterialLibrary>();
     // Glows and trails light themselves; a prefab can't say so, because these are shared.
     for (const char* glow : {"PlayerFlash", "PlayerTrail", "ObstacleTrail"}) materials->get(glow)->unlit = true;

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/TestAdNetwork.hpp"
 #include "platform/remote/RemoteSettings.hpp"
 
 namespace engine {
 class World;
 class Device;
-class TestAdNetwork;
 class PreferencesStore;
 class RemoteDatabase;
 }  // namespace engine
@@ -32,6 +32,8 @@ struct SessionSettings {
     /// Network reachability to report; nullopt asks the system.
     std::optional<bool> network;
     engine::RemoteSettings remote;
+    /// How the desktop test ad network fills and what its simulated viewer does.
+    engine::TestAdSettings ads;
     /// Whether log lines also go to stderr.
     bool logToStderr = true;
 };

@@ -152,8 +152,11 @@ void PlayerMovement::OnPathChanged() {
 
 void PlayerMovement::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& touched = other.gameObject();
-    if (touched.compareTag("Obstacle")) return;  // hits: the shattering arrives with the obstacle work
-    if (touched.compareTag("Finish")) touchFinish(touched);
+    if (touched.compareTag("Obstacle")) {
+        touchObstacle(touched);
+    } else if (touched.compareTag("Finish")) {
+        touchFinish(touched);
+    }
 }
 
 void PlayerMovement::touchFinish(engine::GameObject& finish) {

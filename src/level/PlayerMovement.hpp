@@ -4,7 +4,9 @@
 // the level's path by distance, keeping the height physics gives it. It drives the flash
 // meter, reports progress, and on touching the finish glides to a resting pose.
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -17,6 +19,7 @@
 
 namespace engine {
 class BezierPathComponent;
+class Material;
 class TrailRenderer;
 }  // namespace engine
 
@@ -58,6 +61,12 @@ public:
 
     void showTrail();
     void hideTrail();
+    /// Shatters the body into cubesInRow³ pieces thrown apart by an explosion.
+    void explode();
+    /// Resumes after a rewarded continue: pieces cleared, body 4 units back, at rest.
+    void continueGame();
+    /// The nearest ancestor of `childObject` (not itself) tagged `tag`, or nullptr.
+    static engine::GameObject* FindParentWithTag(engine::GameObject& childObject, std::string_view tag);
 
     /// Puts the body at path distance `d`: path x and z, its own height, the path's heading.
     void placeAt(float d);
@@ -77,6 +86,12 @@ private:
     void OnPathChanged();
     void touchFinish(engine::GameObject& finish);
     void setFlashEffectActive(bool active);
+    void touchObstacle(engine::GameObject& part);
+    void shatterGroup(engine::GameObject& part);
+    engine::GameObject& createPiece(int x, int y, int z, glm::vec3 pos, const std::shared_ptr<engine::Material>& material);
+    std::shared_ptr<engine::Material> pieceMaterial();
+    static void AddDescendantsWithTag(engine::GameObject& parent, std::string_view tag,
+                                      std::vector<engine::Ref<engine::GameObject>>& list);
 };
 
 }  // namespace quorbel

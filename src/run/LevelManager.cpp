@@ -10,6 +10,7 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
+#include "run/ContinueCountdown.hpp"
 #include "services/GameManager.hpp"
 
 namespace quorbel {
@@ -97,8 +98,23 @@ void LevelManager::enterStartingState() {
 }
 
 void LevelManager::start() {
-    // The obstacle set and the banner arrive with level progression and the ad service.
+    if (Obstacles) showObstacleSet();
+    if (GameManager* gm = GameManager::manager.get(); gm != nullptr && gm->isBannerShow) loadBanner();
     gameStart();
+}
+
+void LevelManager::onDestroy() {
+    if (GameManager* gm = GameManager::manager.get(); gm != nullptr && gm->isBannerShow) gm->destroyBanner();
+}
+
+void LevelManager::loadBanner() {
+    if (GameManager* gm = GameManager::manager.get()) gm->requestBanner();
+}
+
+void LevelManager::showRewordVideoAd() {
+    // The offer was taken: its countdown must not decline it while the video plays.
+    if (auto* countdown = cotinueMenu ? cotinueMenu->getComponent<ContinueCountdown>() : nullptr) countdown->stop();
+    if (GameManager* gm = GameManager::manager.get()) gm->showVideoAd(1);
 }
 
 void LevelManager::update() {

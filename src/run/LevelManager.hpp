@@ -23,6 +23,7 @@ class UIText;
 
 namespace quorbel {
 
+class LevelChanger;
 class PathGenerate;
 
 class LevelManager : public engine::Behaviour {
@@ -79,6 +80,7 @@ public:
     engine::Ref<engine::UIText> startText;
     engine::Ref<engine::GameObject> Obstacles;
     engine::Ref<engine::GameObject> flash;
+    engine::Ref<LevelChanger> levelChanger;
     float currentValue = 0.0f;
     float speed1 = 0.0f;
     float speed2 = 0.0f;
@@ -96,6 +98,16 @@ public:
     void noThanks();
     void setLevelProgress(float value);
     void hideEmojis() {}
+    void showRewordVideoAd();
+    void loadBanner();
+
+    // Leaving the scene.
+    void NextLevel();
+    void changeLevel();
+    void restartGame();
+    void gotohome();
+    /// Adds `score` to the diamond total in memory and shows it.
+    void incrementDiamondScore(int score);
 
     // Display.
     void incrementValue();
@@ -114,8 +126,12 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
 private:
+    void showObstacleSet();
+    void drawObstacleSet(int count, int total);
+    void switchTo(const std::string& scene);
     void applyLevelTimeScale();
     void hideObstacles();
     void applyTheme();

@@ -8,6 +8,7 @@
 #include "ambient/RotateBackground.hpp"
 #include "ambient/RotateFan.hpp"
 #include "ambient/SelfRotation.hpp"
+#include "level/Explode.hpp"
 #include "level/ObstacleLift.hpp"
 #include "level/ObstacleSlide.hpp"
 #include "level/ObstacleSwing.hpp"
@@ -60,6 +61,10 @@ void GameComponentReaders::registerAll(engine::Resources& resources) {
     resources.registerComponent("LoadingRotation", rotator<LoadingRotation>());
     resources.registerComponent("RotateBackground", [](engine::GameObject& object, const json&) -> std::string {
         object.addComponent<RotateBackground>();
+        return {};
+    });
+    resources.registerComponent("Explode", [](engine::GameObject& object, const json&) -> std::string {
+        object.addComponent<Explode>();
         return {};
     });
     resources.registerComponent("ObstacleSlide", motion<ObstacleSlide>());

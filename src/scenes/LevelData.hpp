@@ -37,6 +37,8 @@ struct LevelData {
     glm::vec3 cameraOffset{0.0f, 7.5f, -9.0f};
     float cameraPitch = 32.0f;
     float cameraSmoothSpeed = 5.0f;
+    /// Two cubes in front of the start that slide aside as the level begins.
+    bool startGate = false;
 };
 
 }  // namespace quorbel

@@ -122,6 +122,17 @@ bool readCamera(const json& level, LevelData& out, std::string& error) {
            readNumber(*it, "smoothSpeed", out.cameraSmoothSpeed, -100.0f, 100.0f, "camera: ", error);
 }
 
+bool readStartGate(const json& level, LevelData& out, std::string& error) {
+    auto it = level.find("startGate");
+    if (it == level.end()) return true;
+    if (!it->is_boolean()) {
+        error = "\"startGate\" must be true or false";
+        return false;
+    }
+    out.startGate = it->get<bool>();
+    return true;
+}
+
 bool readDiamonds(const json& level, LevelData& out, std::string& error) {
     auto it = level.find("diamonds");
     if (it == level.end()) return true;
@@ -144,7 +155,7 @@ bool LevelFile::parse(std::string_view text, const std::string& origin, LevelDat
     } else if (!level.is_object()) {
         what = "must be a JSON object";
     } else if (readAnchors(level, data, what) && readRoad(level, data, what) && readObstacles(level, data, what) &&
-               readCamera(level, data, what) && readDiamonds(level, data, what)) {
+               readCamera(level, data, what) && readDiamonds(level, data, what) && readStartGate(level, data, what)) {
         out = std::move(data);
         return true;
     }

@@ -2,6 +2,10 @@
 
 #include "ambient/RotateBackground.hpp"
 #include "platform/core/World.hpp"
+#include "platform/ui/Animator.hpp"
+#include "run/ContinueCountdown.hpp"
+#include "run/DiamondAnimation.hpp"
+#include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
 #include "run/LevelManager.hpp"
@@ -59,9 +63,8 @@ void pauseMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engin
     ui.image("Shade", menu, {centre, {0, 0}, {1080, 1920}}, "rect", {0, 0, 0, 0.55f});
     m.allText.push_back(&ui.text("Title", menu, {centre, {0, 320}, {800, 140}}, "PAUSED", 110));
     ui.button("Resume", menu, {centre, {0, 60}, {520, 150}}, "RESUME", [self] { if (self) self->resumeGame(); });
-    // Restart and home leave the scene; their switches come with level progression.
-    ui.button("Restart", menu, {centre, {0, -130}, {520, 150}}, "RESTART", nullptr);
-    ui.button("Home", menu, {centre, {0, -320}, {520, 150}}, "HOME", nullptr);
+    ui.button("Restart", menu, {centre, {0, -130}, {520, 150}}, "RESTART", [self] { if (self) self->restartGame(); });
+    ui.button("Home", menu, {centre, {0, -320}, {520, 150}}, "HOME", [self] { if (self) self->gotohome(); });
     m.pauseMenu = &menu;
 }
 
@@ -74,27 +77,31 @@ void continueMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, en
     m.videoBackground = &ui.image("Background", offer, {centre, {0, 0}, {620, 170}}, "rounded");
     m.videoIcon = &ui.image("Icon", offer, {centre, {-220, 0}, {100, 100}}, "video");
     m.videoText = &ui.text("Label", offer, {centre, {50, 0}, {420, 120}}, "CONTINUE", 70);
+    auto& take = offer.addComponent<engine::UIButton>();
+    take.onClick.attach([self] { if (self) self->showRewordVideoAd(); });
     ui.button("NoThanks", menu, {centre, {0, -320}, {420, 110}}, "No thanks", [self] { if (self) self->noThanks(); });
+    menu.addComponent<ContinueCountdown>();
     m.cotinueMenu = &menu;
 }
 
-void restartMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
+void restartMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engine::Ref<LevelManager> self) {
     engine::GameObject& menu = ui.fill("RestartMenu", canvas);
     m.allText.push_back(&ui.text("Title", menu, {centre, {0, 620}, {900, 160}}, "OOPS!", 130));
     engine::UIText& line = ui.text("Progress", menu, {centre, {0, 80}, {900, 110}}, "0% Complete", 80);
     m.levelProgressPer = &line;
     m.allText.push_back(&line);
-    ui.button("Restart", menu, {centre, {0, -200}, {560, 160}}, "TRY AGAIN", nullptr);
+    ui.button("Restart", menu, {centre, {0, -200}, {560, 160}}, "TRY AGAIN", [self] { if (self) self->restartGame(); });
     emojiGroup(ui, menu);
+    ui.button("Home", menu, {centre, {0, -400}, {420, 120}}, "HOME", [self] { if (self) self->gotohome(); });
     m.restartMenu = &menu;
 }
 
-void finishMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
+void finishMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engine::Ref<LevelManager> self) {
     engine::GameObject& menu = ui.fill("FinishMenu", canvas);
     engine::UIText& title = ui.text("Title", menu, {centre, {0, 620}, {1000, 160}}, "", 120);
     m.finishGameText = &title;
     m.allText.push_back(&title);
-    ui.button("Next", menu, {centre, {0, -220}, {560, 160}}, "NEXT", nullptr);
+    ui.button("Next", menu, {centre, {0, -220}, {560, 160}}, "NEXT", [self] { if (self) self->NextLevel(); });
     ui.rect("Stars", menu, {centre, {0, 480}, {600, 100}});
     emojiGroup(ui, menu);
     m.finishMenu = &menu;
@@ -114,10 +121,23 @@ void rewardPanel(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, con
     m.backgroundShine = &shine;
     ui.image("Diamond", panel, {centre, {0, 220}, {300, 300}}, "diamond");
     m.allText.push_back(&ui.text("Amount", panel, {centre, {0, -20}, {600, 120}}, "+" + std::to_string(level.diamonds), 90));
-    engine::GameObject& claim = ui.button("Claim", panel, {centre, {0, -260}, {600, 160}}, "CLAIM x2", nullptr);
+    auto& reward = panel.addComponent<DiamondAnimation>();
+    reward.totalDiamond = level.diamonds;
+    const engine::Ref<DiamondAnimation> panelRef(&reward);
+    engine::GameObject& claim = ui.button("Claim", panel, {centre, {0, -260}, {600, 160}}, "CLAIM x2",
+                                          [panelRef] { if (panelRef) panelRef->addDiamond(); });
     m.diamondButtonImage = claim.getComponent<engine::UIImage>();
     m.diamondButtonText = claim.getComponentInChildren<engine::UIText>(true);
-    ui.button("NoThanks", panel, {centre, {0, -450}, {420, 110}}, "No thanks", nullptr);
+    engine::GameObject& decline = ui.button("NoThanks", panel, {centre, {0, -450}, {420, 110}}, "No thanks",
+                                            [panelRef] { if (panelRef) panelRef->noThanks(); });
+    reward.claimButton = &claim;
+    reward.noThanksButton = &decline;
+    // The show animation: its end credits the diamonds.
+    auto& animator = panel.addComponent<engine::Animator>();
+    animator.addState(engine::AnimatorState{.name = "Idle"});
+    animator.addState(engine::AnimatorState{.name = "Show", .duration = 1.0f, .endEvent = "hideDiamonds", .next = "Idle"});
+    animator.addTrigger("showDiamond", "Show");
+    animator.setDefaultState("Idle");
     m.diamondMenu = &panel;
 }
 
@@ -133,8 +153,8 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     rewardPanel(ui, canvas, manager, level);
     pauseMenu(ui, canvas, manager, self);
     continueMenu(ui, canvas, manager, self);
-    restartMenu(ui, canvas, manager);
-    finishMenu(ui, canvas, manager);
+    restartMenu(ui, canvas, manager, self);
+    finishMenu(ui, canvas, manager, self);
     manager.particalsObject = &world.createObject("Celebration");
 }
 

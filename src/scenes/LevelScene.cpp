@@ -6,8 +6,10 @@
 
 #include "ambient/CameraMovement.hpp"
 #include "ambient/Rotator.hpp"
+#include "level/Explode.hpp"
 #include "level/GetPathPoint.hpp"
 #include "level/ObstacleMotion.hpp"
+#include "level/ObstacleThree.hpp"
 #include "level/PathGenerate.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/core/World.hpp"
@@ -18,6 +20,7 @@
 #include "platform/path/BezierPathComponent.hpp"
 #include "platform/path/RoadMeshComponent.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "run/LevelChanger.hpp"
 #include "run/LevelManager.hpp"
 #include "scenes/LevelData.hpp"
 #include "scenes/LevelFile.hpp"
@@ -124,6 +127,7 @@ engine::SceneResult LevelScene::buildFrom(engine::World& world, const LevelData&
     engine::GameObject& obstacles = world.createObject("Obstacles");
     if (auto placed = placeObstacles(world, level, pathObject, obstacles); !placed.ok) return placed;
     engine::GameObject& pieces = world.createObject("Pieces");
+    if (level.startGate) buildStartGate(world);
 
     engine::GameObject& control = world.createObject("LevelManager");
     auto& manager = control.addComponent<LevelManager>();
@@ -137,8 +141,25 @@ engine::SceneResult LevelScene::buildFrom(engine::World& world, const LevelData&
     manager.ObstacleTrails = library.get("ObstacleTrail");
     manager.playerTrail = library.get("PlayerTrail");
     buildCamera(world, level, manager);
+    manager.levelChanger = &world.createObject("LevelChanger").addComponent<LevelChanger>();
     LevelHud::build(world, manager, level);
     return {};
+}
+
+void LevelScene::buildStartGate(engine::World& world) {
+    // The cubes slide to their world-space marks beside the start: levels start at the origin.
+    engine::GameObject& gate = world.createObject("StartGate");
+    gate.setTag("Parent");
+    auto& slide = gate.addComponent<ObstacleThree>();
+    for (float side : {1.0f, -1.0f}) {
+        engine::GameObject& cube = makeMesh(world, side > 0 ? "GateRight" : "GateLeft", &gate,
+                                            engine::Primitives::cube(), "Obstacle");
+        cube.setTag("Obstacle");
+        cube.transform().setPosition({side * 1.1f, 0.5f, 2.5f});
+        cube.addComponent<engine::BoxCollider>(glm::vec3(1.0f), engine::ColliderSettings{.isTrigger = true});
+        cube.addComponent<Explode>();
+        (side > 0 ? slide.cube1 : slide.cube2) = &cube;
+    }
 }
 
 void LevelScene::buildFinish(engine::World& world, const LevelData& level, engine::GameObject& pathObject) {

@@ -34,6 +34,7 @@ private:
                                               engine::GameObject& pathObject, engine::GameObject& container);
     static void buildFinish(engine::World& world, const LevelData& level, engine::GameObject& pathObject);
     static engine::GameObject& buildCamera(engine::World& world, const LevelData& level, LevelManager& manager);
+    static void buildStartGate(engine::World& world);
 };
 
 }  // namespace quorbel

@@ -21,6 +21,7 @@ namespace {
 void resetStatics() {
     GameManager::manager.reset();
     GameManager::created = false;
+    GameManager::resetAdHandlers();
 }
 const bool registered = (engine::World::addStaticReset(&resetStatics), true);
 }  // namespace
@@ -79,12 +80,23 @@ void GameManager::awake() {
 }
 
 void GameManager::startAdService() {
-    engine::AdMediation* ads = world().service<engine::AdMediation>();
-    if (ads == nullptr) return;
-    ads->initialize(engine::AdConfiguration{AndroidBannerID});
-    ads->initialized.attach([self = engine::Ref<GameManager>(this)](const std::string& unit) {
-        if (GameManager* gm = self.get()) gm->OnSdkInitializedEvent(unit);
-    });
+    engine::AdMediation* service = ads();
+    if (service == nullptr) return;
+    service->initialize(engine::AdConfiguration{AndroidBannerID});
+    // A later copy's object is gone by the time the service answers: its handler then makes
+    // the same requests through the shared instance, and runs once so copies don't pile up.
+    auto handler = [self = engine::Ref<GameManager>(this)](const std::string& unit) {
+        if (GameManager* gm = self.get()) {
+            gm->OnSdkInitializedEvent(unit);
+        } else if (GameManager* shared = manager.get()) {
+            shared->requestAdsAfterInitialise();
+        }
+    };
+    if (created) {
+        service->initialized.attachOnce(handler);
+    } else {
+        service->initialized.attach(handler);
+    }
 }
 
 void GameManager::loadMirrors() {
@@ -102,16 +114,6 @@ void GameManager::loadMirrors() {
     versionCode = getVersionCode();
     obstacleTotalNumber = getObstecleTotalNumber();
     colorIndex = getColorIndex();
-}
-
-void GameManager::OnSdkInitializedEvent(const std::string& adUnitId) {
-    (void)adUnitId;
-    isSDKInitialize = true;
-}
-
-bool GameManager::isRewardedLoaded() const {
-    const engine::AdMediation* ads = world().service<engine::AdMediation>();
-    return ads != nullptr && ads->isRewardedVideoAvailable(AndroidVideoID);
 }
 
 void GameManager::chooseNextColor() {

@@ -12,6 +12,10 @@
 #include "platform/core/Ref.hpp"
 #include "platform/remote/DependencyStatus.hpp"
 
+namespace engine {
+class AdMediation;
+}
+
 namespace quorbel {
 
 class GamePreferences;
@@ -103,23 +107,61 @@ public:
     void checkOffline();
     bool CheckInternetConnection() const;
 
+    // Advertising.
     /// Whether the ad service has a rewarded video ready for the rewarded unit.
     bool isRewardedLoaded() const;
-
     /// The ad service reported it is initialised.
     void OnSdkInitializedEvent(const std::string& adUnitId);
+    void loadRewardedVideo();
+    void loadInterstitial();
+    /// Starts a rewarded-video offer: 1 the continue, 2 the double claim.
+    void showVideoAd(int state);
+    /// What an offer does when no video can be shown.
+    void callMathod();
+    /// Shows an interstitial when one is ready, else moves to the next level at once.
+    void ShowInterstitial();
+    /// Requests the banner of the banner unit at the bottom (screens call this on their first frame).
+    void requestBanner();
+    /// Removes the banner of the banner unit (screens call this when they are left).
+    void destroyBanner();
+
+    void OnRewardedVideoReceivedRewardEvent(const std::string& adUnitId, const std::string& label, double amount);
+    void OnRewardedVideoClosedEvent(const std::string& adUnitId);
+    void OnInterstitialDismissedEvent(const std::string& adUnitId);
+    void OnRewardedVideoLoadedEvent(const std::string&) {}
+    void OnRewardedVideoFailedEvent(const std::string&, const std::string&) {}
+    void OnRewardedVideoExpiredEvent(const std::string&) {}
+    void OnRewardedVideoShownEvent(const std::string&) {}
+    void OnRewardedVideoClickedEvent(const std::string&) {}
+    void OnRewardedVideoFailedToPlayEvent(const std::string&, const std::string&) {}
+    void OnRewardedVideoLeavingApplicationEvent(const std::string&) {}
+    void OnInterstitialLoadedEvent(const std::string&) {}
+    void OnInterstitialFailedEvent(const std::string&, const std::string&) {}
 
     /// Draws the next active theme from the stored list (done on every level change): a
     /// uniform index stored and reloaded; nothing changes when the list is empty.
     void chooseNextColor();
 
     std::unique_ptr<engine::Component> clone() const override;
+    /// Forgets which ad handlers were attached (a new world has a new ad service).
+    static void resetAdHandlers() {
+        rewardedHandlersAttached_ = false;
+        interstitialHandlersAttached_ = false;
+    }
 
 protected:
     void awake() override;
 
 private:
     void startAdService();
+    void requestAdsAfterInitialise();
+    void attachRewardedHandlers();
+    void attachInterstitialHandlers();
+    engine::AdMediation* ads() const;
+
+    // Handlers are attached once per program run (per world here).
+    static inline bool rewardedHandlersAttached_ = false;
+    static inline bool interstitialHandlersAttached_ = false;
     void loadMirrors();
 
     std::shared_ptr<GamePreferences> preferences_;

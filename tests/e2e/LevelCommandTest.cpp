@@ -27,15 +27,21 @@ protected:
     test_support::TempDir data{"levelcmd"};
 };
 
-TEST_F(LevelCommand, HoldingToTheEndFinishesTheLevel) {
+TEST_F(LevelCommand, HoldingAllTheWayEndsTheRunAndReportsEverySecond) {
     const auto run = quorbel({"--level", "0", "--hold-frames", "0:3000"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto out = lines(run.out);
-    ASSERT_GE(out.size(), 3u);
-    const std::regex second(R"(t=\d+ speed=\d+ distance=\d+\.\d\d progress=\d\.\d{3} flash=\d+\.\d)");
+    ASSERT_GE(out.size(), 2u);
+    const std::regex second(R"(t=\d+ speed=\d+ distance=\d+\.\d\d progress=-?\d\.\d{3} flash=-?\d+\.\d)");
     for (std::size_t i = 0; i + 1 < out.size(); ++i) EXPECT_TRUE(std::regex_match(out[i], second)) << out[i];
-    EXPECT_TRUE(std::regex_match(out.back(), std::regex(R"(result: finished distance=\d+\.\d\d progress=1\.000)")))
+    // Held blindly, the body either meets an obstacle or (in a flash) reaches the finish.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(out.back(), m, std::regex(R"(result: (finished|hit) distance=(\d+\.\d\d) progress=(.*))")))
         << out.back();
+    EXPECT_GT(std::stod(m[2]), 10.0);
+    if (m[1] == "finished") {
+        EXPECT_EQ(m[3], "1.000");
+    }
 }
 
 TEST_F(LevelCommand, NoHoldLeavesTheBodyWaitingAtTheStart) {
@@ -51,7 +57,7 @@ TEST_F(LevelCommand, ShortHoldsTravelPartOfTheWay) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto out = lines(run.out);
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(out.back(), m, std::regex(R"(result: running distance=(\d+\.\d\d) progress=(.*))")));
+    ASSERT_TRUE(std::regex_match(out.back(), m, std::regex(R"(result: (?:running|hit) distance=(\d+\.\d\d) progress=(.*))")));
     EXPECT_GT(std::stod(m[1]), 20.0);
     EXPECT_LT(std::stod(m[2]), 0.5);
 }

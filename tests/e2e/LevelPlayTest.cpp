@@ -16,7 +16,8 @@ namespace {
 class LevelPlay : public test_support::LevelFixture {};
 
 TEST_F(LevelPlay, BodyRestsOnTheRoadAndStaysOnItOverTheWholePath) {
-    loadShippedLevel(0);
+    // No obstacle shown: this is about the road.
+    loadShippedLevel(0, [](quorbel::GameManager& gm) { gm.obstacleTotalNumber = 0; });
     frames(90, false);  // settle under gravity
     const float restY = body().transform().position().y;
     EXPECT_NEAR(restY, 0.5f, 0.1f);  // a 1-unit body on a road whose top is the path

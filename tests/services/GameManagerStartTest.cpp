@@ -36,6 +36,7 @@ TEST_F(GameManagerStart, FirstStartWithoutNetworkStoresEveryFirstRunValue) {
     s.network = false;
     startGame(s);
     settle();
+    ASSERT_TRUE(runUntil([] { return GameManager::manager && GameManager::manager->isSDKInitialize; }));
 
     for (const std::string& key :
          {Constant::LEVEL_NUMBER, Constant::LEVEL_INCREMENT, Constant::SCORE, Constant::PLAYER_SKIN_INDEX,

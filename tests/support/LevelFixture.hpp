@@ -35,12 +35,13 @@ protected:
         });
         ASSERT_TRUE(world().loadSceneNow("TestLevel")) << world().lastSceneError();
     }
-    /// Starts the game and loads shipped level `number`.
-    void loadShippedLevel(int number) {
+    /// Starts the game, lets `prepare` adjust the services, and loads shipped level `number`.
+    void loadShippedLevel(int number, const std::function<void(quorbel::GameManager&)>& prepare = {}) {
         quorbel::SessionSettings s;
         s.network = false;
         startGame(s);
         session_->runFrames(1);
+        if (prepare) prepare(*quorbel::GameManager::manager);
         ASSERT_TRUE(world().loadSceneNow("Level" + std::to_string(number))) << world().lastSceneError();
     }
 
