@@ -16,6 +16,9 @@ using engine::Color;
 
 class LevelManagerTest : public test_support::LevelFixture {
 protected:
+    // No rewarded video: a hit goes to the restart offer, which these tests look at.
+    LevelManagerTest() { settings.ads.fill = engine::AdFill::Never; }
+
     static int activeChildren(const engine::GameObject& group) {
         int n = 0;
         for (std::size_t i = 0; i < group.childCount(); ++i) n += group.child(i).activeSelf() ? 1 : 0;

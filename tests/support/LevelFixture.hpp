@@ -23,12 +23,14 @@ protected:
         return level;
     }
 
-    /// Starts the game, lets `prepare` adjust the services, then loads `level`.
+    /// Starts the game, lets `prepare` adjust the services, then loads `level`. The session
+    /// uses `settings` (tests set the ad network's fill and viewer there).
     void loadLevel(const quorbel::LevelData& level, const std::function<void(quorbel::GameManager&)>& prepare = {}) {
-        quorbel::SessionSettings s;
+        quorbel::SessionSettings s = settings;
         s.network = false;
         startGame(s);
-        session_->runFrames(1);
+        // Let the ad service initialise (and load its first ads) as it would on the home screen.
+        session_->runFrames(60);
         if (prepare) prepare(*quorbel::GameManager::manager);
         world().scenes().add("TestLevel", [level](engine::World& w, std::string_view) {
             return quorbel::LevelScene::buildFrom(w, level);
@@ -37,10 +39,10 @@ protected:
     }
     /// Starts the game, lets `prepare` adjust the services, and loads shipped level `number`.
     void loadShippedLevel(int number, const std::function<void(quorbel::GameManager&)>& prepare = {}) {
-        quorbel::SessionSettings s;
+        quorbel::SessionSettings s = settings;
         s.network = false;
         startGame(s);
-        session_->runFrames(1);
+        session_->runFrames(60);
         if (prepare) prepare(*quorbel::GameManager::manager);
         ASSERT_TRUE(world().loadSceneNow("Level" + std::to_string(number))) << world().lastSceneError();
     }
@@ -51,6 +53,14 @@ protected:
         session_->runFrames(count);
     }
 
+    /// Runs frames until `done` holds (at most `limit`), with the pointer as it is.
+    bool until(const std::function<bool()>& done, int limit = 1200) {
+        for (int i = 0; i < limit && !done(); ++i) session_->runFrames(1);
+        return done();
+    }
+    engine::TestAdNetwork& ads() { return session_->ads(); }
+
+    quorbel::SessionSettings settings;
     quorbel::LevelManager& level() { return *quorbel::LevelManager::manager; }
     quorbel::PlayerMovement& body() { return *quorbel::PlayerMovement::movement; }
     quorbel::GameManager& game() { return *quorbel::GameManager::manager; }

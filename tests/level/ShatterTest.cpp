@@ -1,0 +1,172 @@
+// Touching obstacles through real physics: the body shatters into 64 cubes, or, flashed, the
+// obstacle group does; and the continue.
+
+#include <gtest/gtest.h>
+
+#include "level/Explode.hpp"
+#include "platform/effects/TrailRenderer.hpp"
+#include "platform/graphics/Material.hpp"
+#include "platform/graphics/MeshRenderer.hpp"
+#include "platform/path/BezierPathComponent.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "support/LevelFixture.hpp"
+
+namespace {
+
+class Shatter : public test_support::LevelFixture {
+protected:
+    /// A group tagged "Parent" across the road at `z`, with one touchable part (or more).
+    engine::GameObject& wall(float z, const std::string& name = "Wall") {
+        engine::GameObject& group = world().createObject(name);
+        group.setTag("Parent");
+        group.transform().setPosition({0, 0, z});
+        part(group, "Part", {0, 0.5f, 0}, true);
+        return group;
+    }
+    engine::GameObject& part(engine::GameObject& parent, const std::string& name, glm::vec3 at, bool explodes) {
+        engine::GameObject& p = world().createObject(name, &parent);
+        p.setTag("Obstacle");
+        p.transform().setLocalPosition(at);
+        p.addComponent<engine::BoxCollider>(glm::vec3(4, 1, 0.4f), engine::ColliderSettings{.isTrigger = true});
+        if (explodes) p.addComponent<quorbel::Explode>();
+        return p;
+    }
+    void runInto(const std::function<bool()>& done) {
+        world().input().setPointerHeld(true);
+        ASSERT_TRUE(until(done, 600));
+    }
+    std::size_t pieceCount() { return body().expoldObjects->childCount(); }
+};
+
+TEST_F(Shatter, AHitShattersTheBodyIntoSixtyFourCubesAndEndsTheRun) {
+    loadLevel(straightLevel(), [](quorbel::GameManager& gm) { gm.levelIncrement = 120; });
+    frames(1, false);
+    EXPECT_GT(game().timeScale, 1.0f);
+    wall(12.0f);
+    runInto([&] { return !body().gameObject().activeSelf(); });
+    const glm::vec3 p = body().transform().position();
+    ASSERT_EQ(pieceCount(), 64u);
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (std::size_t i = 0; i < 64; ++i) {
+        engine::GameObject& piece = body().expoldObjects->child(i);
+        EXPECT_EQ(piece.transform().localScale(), glm::vec3(0.5f));
+        ASSERT_NE(piece.getComponent<engine::Rigidbody>(), nullptr);
+        EXPECT_EQ(piece.getComponent<engine::Rigidbody>()->mass(), 0.5f);
+        low = glm::min(low, piece.transform().position() - 0.25f);
+        high = glm::max(high, piece.transform().position() + 0.25f);
+    }
+    // Placed before the step that throws them: the block runs from p - 1.25 to p + 0.75.
+    EXPECT_LT(glm::length(low - (p - glm::vec3(1.25f))), 1e-4f);
+    EXPECT_LT(glm::length(high - (p + glm::vec3(0.75f))), 1e-4f);
+    EXPECT_FALSE(level().isGameStart);
+    EXPECT_EQ(game().timeScale, 1.0f);
+    EXPECT_FALSE(body().rander->emitting);
+    frames(30, true);
+    // The explosion threw the pieces apart.
+    float spread = 0.0f;
+    for (std::size_t i = 0; i < 64; ++i) spread = std::max(spread, glm::distance(body().expoldObjects->child(i).transform().position(), p));
+    EXPECT_GT(spread, 2.0f);
+}
+
+TEST_F(Shatter, TwoPartsTouchedInOneStepShatterTheBodyOnce) {
+    loadLevel(straightLevel());
+    frames(1, false);
+    engine::GameObject& group = wall(12.0f);
+    part(group, "Twin", {0, 0.5f, 0.1f}, true);
+    runInto([&] { return !body().gameObject().activeSelf(); });
+    frames(2, true);
+    EXPECT_EQ(pieceCount(), 64u);
+}
+
+struct SkinCase {
+    int skin;
+    const char* colour;
+};
+
+class ShatterColours : public Shatter, public ::testing::WithParamInterface<SkinCase> {};
+
+TEST_P(ShatterColours, PiecesTakeTheSkinsLook) {
+    loadLevel(straightLevel(), [](quorbel::GameManager& gm) { gm.playerIndex = GetParam().skin; });
+    frames(1, false);
+    body().explode();
+    auto* first = body().expoldObjects->child(0).getComponent<engine::MeshRenderer>();
+    if (GetParam().skin == 0) {
+        EXPECT_EQ(first->sharedMaterial(), body().gameObject().getComponent<engine::MeshRenderer>()->sharedMaterial());
+    } else {
+        EXPECT_EQ(first->material()->color(), quorbel::Constant::getColor(GetParam().colour));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, ShatterColours,
+                         ::testing::Values(SkinCase{0, ""}, SkinCase{3, "#FFBF0F"}, SkinCase{12, "#DF7D51"}));
+
+TEST_F(Shatter, FlashedTheGroupShattersAtAnyDepthAndTheBodyRunsOn) {
+    loadLevel(straightLevel());
+    frames(1, false);
+    engine::GameObject& group = wall(14.0f, "Gauntlet");
+    engine::GameObject& keeper = part(group, "NoExplode", {0, 3.0f, 0}, false);
+    engine::GameObject& deep = part(group.child(0), "Deep", {0, 2.0f, 0}, true);
+    const engine::Ref<engine::GameObject> first(&group.child(0)), deepRef(&deep), keeperRef(&keeper);
+    level().isFlashed = true;
+    level().currentValue = 100.0f;
+    runInto([&] { return !first; });
+    EXPECT_TRUE(world().log().contains("%%%%%%%% Gauntlet"));
+    EXPECT_FALSE(deepRef);
+    EXPECT_TRUE(keeperRef);
+    EXPECT_TRUE(body().gameObject().activeSelf());
+    EXPECT_TRUE(level().isGameStart);
+    EXPECT_EQ(pieceCount(), 0u);
+    EXPECT_EQ(body().objects1.size(), 3u);
+}
+
+TEST_F(Shatter, APartWithoutAGroupShattersNothing) {
+    loadLevel(straightLevel());
+    frames(1, false);
+    engine::GameObject& loose = world().createObject("Loose");
+    loose.transform().setPosition({0, 0, 12});
+    engine::GameObject& p = part(loose, "Part", {0, 0.5f, 0}, true);
+    const engine::Ref<engine::GameObject> ref(&p);
+    level().isFlashed = true;
+    level().currentValue = 100.0f;
+    world().input().setPointerHeld(true);
+    until([&] { return body().distanceTravelled > 15.0f; }, 300);
+    EXPECT_TRUE(ref);
+    EXPECT_FALSE(world().log().contains("%%%%%%%%"));
+}
+
+TEST_F(Shatter, ContinueClearsThePiecesAndPutsTheBodyFourUnitsBackAtRest) {
+    loadLevel(straightLevel());
+    frames(1, false);
+    wall(20.0f);
+    runInto([&] { return !body().gameObject().activeSelf(); });
+    const float hitAt = body().distanceTravelled;
+    const float progressAt = level().levelProgressValue;
+    level().hideContinueMenu();
+    body().continueGame();
+    EXPECT_EQ(body().Speed, 0.0f);
+    EXPECT_FALSE(body().isPlaying);
+    EXPECT_TRUE(body().gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(body().distanceTravelled, hitAt - 4.0f);
+    EXPECT_NEAR(level().levelProgressValue, progressAt - 4.0f / body().endPointDistance, 1e-5f);
+    EXPECT_NEAR(body().transform().position().z, level().pathCreator->path().pointAtDistance(hitAt - 4.0f).z, 1e-4f);
+    frames(1, false);
+    EXPECT_EQ(pieceCount(), 0u);
+    frames(30, false);
+    EXPECT_EQ(body().Speed, 0.0f);  // at rest until the next press
+}
+
+TEST_F(Shatter, FindParentWithTagSkipsTheObjectItself) {
+    loadLevel(straightLevel());
+    engine::GameObject& top = world().createObject("Top");
+    top.setTag("Parent");
+    engine::GameObject& mid = world().createObject("Mid", &top);
+    mid.setTag("Parent");
+    engine::GameObject& leaf = world().createObject("Leaf", &mid);
+    leaf.setTag("Parent");
+    EXPECT_EQ(quorbel::PlayerMovement::FindParentWithTag(leaf, "Parent"), &mid);
+    EXPECT_EQ(quorbel::PlayerMovement::FindParentWithTag(mid, "Parent"), &top);
+    EXPECT_EQ(quorbel::PlayerMovement::FindParentWithTag(top, "Parent"), nullptr);
+    EXPECT_EQ(quorbel::PlayerMovement::FindParentWithTag(leaf, "Nope"), nullptr);
+}
+
+}  // namespace
