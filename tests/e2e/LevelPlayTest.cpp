@@ -113,6 +113,7 @@ TEST_F(LevelPlay, ReleasingMidFillDrainsAtSixtyASecondWithoutFlashing) {
 }
 
 TEST_F(LevelPlay, PauseHoldsTheBodyWhileWaitsKeepCounting) {
+    settings.ads.fill = engine::AdFill::Never;  // the hit's wait then ends in the restart offer
     loadLevel(straightLevel());
     frames(1, false);
     frames(30, true);
