@@ -4,6 +4,7 @@
 #include "platform/core/Resources.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/effects/EffectsComponentReaders.hpp"
 #include "platform/graphics/GraphicsComponentReaders.hpp"
 #include "platform/graphics/Material.hpp"
 #include "platform/graphics/MaterialLibrary.hpp"
@@ -76,6 +77,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     engine::PhysicsWorld::install(world);
     world.resources().setRoot(s.assetsDir);
     engine::registerGraphicsComponents(world.resources(), *materials);
+    engine::registerEffectsComponents(world.resources());
     engine::registerPhysicsComponents(world.resources());
     engine::registerUiComponents(world.resources());
     GameComponentReaders::registerAll(world.resources());

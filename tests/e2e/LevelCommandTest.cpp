@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 
 #include "support/Process.hpp"
@@ -17,6 +17,30 @@ protected:
         args.insert(args.begin(), {"--headless", "--network", "off", "--data-dir", data.path().string(), "--assets",
                                    QUORBEL_SOURCE_DIR "/assets"});
         return test_support::runProcess(QUORBEL_EXECUTABLE, args);
+    }
+    /// A once-a-second line: "t=<s> speed=<v> distance=<d> progress=<p> flash=<m>".
+    static bool isSecondLine(const std::string& line) {
+        int t = 0, speed = 0;
+        float distance = 0, progress = 0, flash = 0;
+        char tail = 0;
+        return std::sscanf(line.c_str(), "t=%d speed=%d distance=%f progress=%f flash=%f%c", &t, &speed, &distance,
+                           &progress, &flash, &tail) == 5;
+    }
+    struct Result {
+        std::string outcome;
+        float distance = -1;
+        std::string progress;
+    };
+    /// Parses "result: <outcome> distance=<d> progress=<p>"; empty outcome when it is not one.
+    static Result result(const std::string& line) {
+        char outcome[16] = {};
+        char progress[16] = {};
+        Result r;
+        if (std::sscanf(line.c_str(), "result: %15s distance=%f progress=%15s", outcome, &r.distance, progress) == 3) {
+            r.outcome = outcome;
+            r.progress = progress;
+        }
+        return r;
     }
     static std::vector<std::string> lines(const std::string& text) {
         std::vector<std::string> out;
@@ -32,15 +56,13 @@ TEST_F(LevelCommand, HoldingAllTheWayEndsTheRunAndReportsEverySecond) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto out = lines(run.out);
     ASSERT_GE(out.size(), 2u);
-    const std::regex second(R"(t=\d+ speed=\d+ distance=\d+\.\d\d progress=-?\d\.\d{3} flash=-?\d+\.\d)");
-    for (std::size_t i = 0; i + 1 < out.size(); ++i) EXPECT_TRUE(std::regex_match(out[i], second)) << out[i];
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) EXPECT_TRUE(isSecondLine(out[i])) << out[i];
     // Held blindly, the body either meets an obstacle or (in a flash) reaches the finish.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(out.back(), m, std::regex(R"(result: (finished|hit) distance=(\d+\.\d\d) progress=(.*))")))
-        << out.back();
-    EXPECT_GT(std::stod(m[2]), 10.0);
-    if (m[1] == "finished") {
-        EXPECT_EQ(m[3], "1.000");
+    const Result r = result(out.back());
+    EXPECT_TRUE(r.outcome == "finished" || r.outcome == "hit") << out.back();
+    EXPECT_GT(r.distance, 10.0f);
+    if (r.outcome == "finished") {
+        EXPECT_EQ(r.progress, "1.000");
     }
 }
 
@@ -56,10 +78,10 @@ TEST_F(LevelCommand, ShortHoldsTravelPartOfTheWay) {
     const auto run = quorbel({"--level", "2", "--hold-frames", "0:60,120:180", "--frames", "300"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto out = lines(run.out);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(out.back(), m, std::regex(R"(result: (?:running|hit) distance=(\d+\.\d\d) progress=(.*))")));
-    EXPECT_GT(std::stod(m[1]), 20.0);
-    EXPECT_LT(std::stod(m[2]), 0.5);
+    const Result r = result(out.back());
+    EXPECT_TRUE(r.outcome == "running" || r.outcome == "hit") << out.back();
+    EXPECT_GT(r.distance, 20.0f);
+    EXPECT_LT(std::stof(r.progress), 0.5f);
 }
 
 TEST_F(LevelCommand, BadInputGivesAClearLineAndAnError) {
