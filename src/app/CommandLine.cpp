@@ -1,11 +1,25 @@
 #include "app/CommandLine.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
 
 namespace quorbel {
 
 namespace {
+/// "WxH" (both 1 to 16384) into its two numbers; false when it is not that.
+bool parseSize(const std::string& text, int& width, int& height) {
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 void fromEnvironment(std::string& value, const char* variable) {
     if (!value.empty()) return;
     if (const char* v = std::getenv(variable); v != nullptr) value = v;
@@ -27,10 +41,25 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
     app.add_option("--seed", options.seed, "Seed of the random source, for repeatable runs");
     app.add_option("--network", options.network, "Network reachability to report: auto, on or off")
         ->check(CLI::IsMember({"auto", "on", "off"}));
-    app.add_option("--level", options.level, "Play level N headless from its scene and print how the run went")
+    app.add_option("--level", options.level, "Play level N from its scene: headless, print how the run went; windowed, open the window on it")
         ->check(CLI::Range(0, 999999));
     app.add_option("--hold-frames", options.holdFrames,
                    "With --level: hold the pointer from frame A up to frame B, e.g. 0:120,200:400");
+    std::string windowSize;
+    app.add_option("--window", windowSize, "Window size in pixels, WxH (default 540x960)")
+        ->check([](const std::string& text) {
+            int w = 0;
+            int h = 0;
+            return parseSize(text, w, h) ? std::string() : std::string("expected WxH, e.g. 540x960");
+        });
+    app.add_flag("--fullscreen", options.fullscreen, "Open the window fullscreen");
+    app.add_option("--screenshot", options.screenshot,
+                   "Save a PNG of the last frame (after --frames N, default 60) and exit");
+    auto* level = app.get_option("--level");
+    app.add_option("--scene", options.scene, "Open this scene once the launcher has made the game services")
+        ->excludes(level);
+    app.add_flag("--msaa", options.msaa, "Smooth edges with 4x multisampling (slower)");
+    app.add_flag("--stats", options.stats, "Print frame time (mean, p99), time to first frame and peak memory at exit");
     app.add_flag("--dump-store", options.dumpStore,
                  "Print every saved value (key, type, value; sorted by key) and exit");
     try {
@@ -39,6 +68,7 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         exitCode = app.exit(e);
         return std::nullopt;
     }
+    if (!windowSize.empty()) parseSize(windowSize, options.windowWidth, options.windowHeight);
     fromEnvironment(options.dataDir, "QUORBEL_DATA_DIR");
     fromEnvironment(options.databaseUrl, "QUORBEL_DATABASE_URL");
     fromEnvironment(options.assetsDir, "QUORBEL_ASSETS_DIR");

@@ -22,6 +22,19 @@ struct CommandLineOptions {
     std::optional<int> level;
     /// When the pointer is held in a headless level run: "A:B,C:D" frame ranges.
     std::string holdFrames;
+    /// Window size in window pixels (--window WxH).
+    int windowWidth = 540;
+    int windowHeight = 960;
+    /// Desktop-sized fullscreen window.
+    bool fullscreen = false;
+    /// PNG saved after the last frame (--frames N, 60 when not given), then the game exits.
+    std::string screenshot;
+    /// Scene opened once the launcher has made the game services; empty keeps the launcher.
+    std::string scene;
+    /// 4x multisampling (about twice the frame time on software GL).
+    bool msaa = false;
+    /// Print frame-time mean/p99, time to first frame and peak memory at exit.
+    bool stats = false;
 };
 
 class CommandLine {

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <optional>
 
 #include "app/CommandLine.hpp"
 #include "app/GameSession.hpp"
@@ -10,6 +11,11 @@
 #include "app/LevelRun.hpp"
 #include "app/StoreDump.hpp"
 #include "platform/core/World.hpp"
+
+#ifdef QUORBEL_HAVE_WINDOW
+#include "app/WindowedLoop.hpp"
+#include "platform/render/FrameStats.hpp"
+#endif
 
 namespace {
 
@@ -45,9 +51,19 @@ int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& o
     return 0;
 }
 
+/// Opens --scene once the launcher's first frame has made the game services.
+bool openScene(quorbel::GameSession& session, const quorbel::CommandLineOptions& options) {
+    if (options.scene.empty()) return true;
+    session.runFrames(1);
+    if (session.world().loadSceneNow(options.scene)) return true;
+    std::cerr << "quorbel: " << session.world().lastSceneError() << '\n';
+    return false;
+}
+
 int runHeadless(quorbel::GameSession& session, const quorbel::CommandLineOptions& options) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
+    if (!openScene(session, options)) return 1;
     long frame = 0;
     while (stopRequested == 0 && (!options.frames || frame < *options.frames)) {
         session.world().runFrame(quorbel::GameSession::frameSeconds);
@@ -56,9 +72,38 @@ int runHeadless(quorbel::GameSession& session, const quorbel::CommandLineOptions
     return 0;
 }
 
+#ifdef QUORBEL_HAVE_WINDOW
+int runWindowed(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
+                engine::FrameStats::Clock::time_point started) {
+    std::string error;
+    auto holds = quorbel::HoldSchedule::parse(options.holdFrames, error);
+    if (!holds) {
+        std::cerr << "quorbel: --hold-frames: " << error << '\n';
+        return 64;
+    }
+    quorbel::WindowedSettings s;
+    s.window.width = options.windowWidth;
+    s.window.height = options.windowHeight;
+    s.window.fullscreen = options.fullscreen;
+    s.window.msaaSamples = options.msaa ? 4 : 0;
+    s.frames = options.frames;
+    // A screenshot is of a frame that has had time to settle: 60 frames unless told.
+    if (!options.screenshot.empty() && !s.frames) s.frames = 60;
+    s.screenshot = options.screenshot;
+    s.scene = options.level ? "Level" + std::to_string(*options.level) : options.scene;
+    if (!options.holdFrames.empty()) s.holds = &*holds;
+    s.stats = options.stats;
+    s.started = started;
+    return quorbel::WindowedLoop::run(session, s, std::cout, std::cerr);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef QUORBEL_HAVE_WINDOW
+    const auto started = engine::FrameStats::Clock::now();
+#endif
     int exitCode = 0;
     auto options = quorbel::CommandLine::parse(argc, argv, exitCode);
     if (!options) return exitCode;
@@ -74,13 +119,18 @@ int main(int argc, char** argv) {
         quorbel::StoreDump::print(session->store(), std::cout);
         return 0;
     }
+#ifndef QUORBEL_HAVE_WINDOW
     if (!options->headless) {
-        std::cerr << "quorbel: the windowed game is not available in this build yet; running headless\n";
+        std::cerr << "quorbel: this build has no window (QUORBEL_BUILD_RENDER=OFF); running headless\n";
     }
+#endif
     if (!session->start()) {
         std::cerr << "quorbel: " << session->world().lastSceneError() << '\n';
         return 1;
     }
+#ifdef QUORBEL_HAVE_WINDOW
+    if (!options->headless) return runWindowed(*session, *options, started);
+#endif
     if (options->level) return runLevel(*session, *options);
     return runHeadless(*session, *options);
 }

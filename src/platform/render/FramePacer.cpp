@@ -1,0 +1,36 @@
+#include "platform/render/FramePacer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+FramePacer::FramePacer(double hz, double maxFrameSeconds) : frame_(1.0 / hz), maxFrame_(maxFrameSeconds) {}
+
+double FramePacer::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+float FramePacer::waitForNextFrame() {
+    double t = now();
+    if (!started_) {
+        started_ = true;
+        last_ = t;
+        deadline_ = t + frame_;
+        return static_cast<float>(frame_);
+    }
+    if (t < deadline_) {
+        SDL_Delay(static_cast<Uint32>((deadline_ - t) * 1000.0));
+        // SDL_Delay has millisecond grain: spin off the rest so frames stay even.
+        while ((t = now()) < deadline_) {
+        }
+    }
+    // Behind by more than a frame: start counting from now rather than rushing to catch up.
+    deadline_ = t - deadline_ > frame_ ? t + frame_ : deadline_ + frame_;
+    const double elapsed = t - last_;
+    last_ = t;
+    return static_cast<float>(std::min(elapsed, maxFrame_));
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Paces the windowed loop at a fixed rate (60 Hz: the game's speed rule counts frames) by
+// sleeping to the next frame boundary, and measures each frame's real duration, clamped so
+// that a long stall (a dragged window, a debugger) is one slow frame, not a jump.
+
+#include <cstdint>
+
+namespace engine {
+
+class FramePacer {
+public:
+    /// A pacer at `hz` frames a second whose long frames count at most `maxFrameSeconds`.
+    explicit FramePacer(double hz = 60.0, double maxFrameSeconds = 0.1);
+
+    /// Sleeps until the next frame boundary; returns the seconds since the previous call
+    /// (the first call: one frame), at most maxFrameSeconds.
+    float waitForNextFrame();
+    /// Seconds a frame lasts.
+    double frameSeconds() const { return frame_; }
+
+private:
+    double now() const;
+
+    double frame_;
+    double maxFrame_;
+    double deadline_ = 0.0;
+    double last_ = 0.0;
+    bool started_ = false;
+};
+
+}  // namespace engine

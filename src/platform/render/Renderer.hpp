@@ -1,0 +1,71 @@
+#pragma once
+// Draws a world into the window's GL context. It only reads the scene: the main camera,
+// every active MeshRenderer, trails, particles, then the UI on top. It never changes an object.
+// Install it as the world's draw hook (World::setDrawHook) so a frame is drawn after its
+// lateUpdate(); then capture() if a screenshot is wanted, then Window::swapBuffers().
+//
+// Colours are drawn as they are (gamma space, no sRGB framebuffer); the picture has no alpha.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/Screenshot.hpp"
+
+namespace engine {
+
+class Window;
+class World;
+
+/// How a renderer is made.
+struct RendererSettings {
+    /// The UI's font (DejaVu Sans Bold from fonts-dejavu-core).
+    std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+/// What the last frame drew.
+struct RenderStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int trails = 0;
+    int particles = 0;
+    int uiQuads = 0;
+    int cachedMeshes = 0;
+    /// GL errors seen while drawing it (0 in a healthy frame).
+    int glErrors = 0;
+};
+
+class Renderer {
+public:
+    /// A renderer for `window`'s context; nullptr with the reason in `error` when a shader
+    /// does not build or the font can't be read.
+    static std::unique_ptr<Renderer> create(const Window& window, const RendererSettings& settings, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws `world` over the whole picture of `drawableSize` pixels.
+    void render(World& world, glm::ivec2 drawableSize);
+    /// Reads the picture drawn so far (call before the swap): rows from the top, alpha 255.
+    Image capture() const;
+    /// Reads the picture and writes it to `file` as a PNG; false with the reason in `error`.
+    bool capture(const std::filesystem::path& file, std::string& error) const;
+    /// What the last render() drew.
+    const RenderStats& stats() const { return stats_; }
+
+    /// Colour the picture is cleared to when the scene has no camera.
+    static constexpr Color noCameraColor{0.11f, 0.12f, 0.16f, 1.0f};
+
+private:
+    struct Passes;
+    explicit Renderer(std::unique_ptr<Passes> passes);
+
+    std::unique_ptr<Passes> passes_;
+    RenderStats stats_;
+    glm::ivec2 size_{0, 0};
+};
+
+}  // namespace engine

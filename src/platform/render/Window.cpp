@@ -1,0 +1,231 @@
+#include "platform/render/Window.hpp"
+
+#include <SDL.h>
+
+#include "platform/core/World.hpp"
+#include "platform/render/detail/GlApi.hpp"
+
+namespace engine {
+
+struct Window::Native {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    bool mouseDown = false;
+
+    ~Native() {
+        if (context != nullptr) SDL_GL_DeleteContext(context);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+namespace {
+
+enum class ContextKind { Es30, Core33 };
+
+void askFor(ContextKind kind, int samples) {
+    SDL_GL_ResetAttributes();
+    if (kind == ContextKind::Es30) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // No alpha channel: a compositor would otherwise show the desktop through the game.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
+bool initVideo(bool allowOffscreen, std::string& error) {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    error = SDL_GetError();
+    if (!allowOffscreen) return false;
+    // No display: SDL's offscreen driver renders the same pixels through EGL pbuffers.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    error += std::string("; offscreen: ") + SDL_GetError();
+    return false;
+}
+
+/// A window and a current context of `kind`; false (nothing left open) when either fails.
+bool makeWindow(const WindowSettings& s, ContextKind kind, int samples, SDL_Window*& window, SDL_GLContext& context) {
+    askFor(kind, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    if (window == nullptr) return false;
+    context = SDL_GL_CreateContext(window);
+    if (context != nullptr && SDL_GL_MakeCurrent(window, context) == 0) return true;
+    if (context != nullptr) SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    context = nullptr;
+    return false;
+}
+
+std::string glString(GLenum name) {
+    const GLubyte* s = gl::api.GetString(name);
+    return s != nullptr ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
+    if (!initVideo(settings.allowOffscreen, error)) {
+        error = "no video: " + error;
+        return nullptr;
+    }
+    auto native = std::make_unique<Native>();
+    // ES 3.0 first (SDL's default binding, the API phones have), then desktop GL 3.3 core;
+    // a context that refuses multisampling is tried again without it.
+    bool made = false;
+    for (ContextKind kind : {ContextKind::Es30, ContextKind::Core33}) {
+        for (int samples : {settings.msaaSamples, 0}) {
+            made = makeWindow(settings, kind, samples, native->window, native->context);
+            if (made || samples == 0) break;
+        }
+        if (made) break;
+    }
+    if (!made) {
+        error = std::string("no OpenGL ES 3.0 or GL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::string missing;
+    if (!gl::load(&SDL_GL_GetProcAddress, missing)) {
+        error = "the GL context lacks " + missing;
+        return nullptr;
+    }
+    // Fails under GLX on Xvfb; the frame pacer keeps 60 Hz either way.
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    std::unique_ptr<Window> window(new Window(std::move(native)));
+    GlContextInfo& info = window->context_;
+    info.version = glString(GL_VERSION);
+    info.renderer = glString(GL_RENDERER);
+    info.es = info.version.rfind("OpenGL ES", 0) == 0;
+    info.videoDriver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &info.msaaSamples);
+    return window;
+}
+
+glm::ivec2 Window::size() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(native_->window, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 Window::drawableSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(native_->window, &w, &h);
+    return {w, h};
+}
+
+void Window::swapBuffers() { SDL_GL_SwapWindow(native_->window); }
+
+bool Window::takeScreenshotRequest() {
+    const bool asked = screenshotRequested_;
+    screenshotRequested_ = false;
+    return asked;
+}
+
+void Window::handleKey(int key, bool down) {
+    switch (key) {
+        case SDLK_ESCAPE: escapeHeld_ = down; break;
+        case SDLK_BACKSPACE: backspaceHeld_ = down; break;
+        case SDLK_AC_BACK: acBackHeld_ = down; break;
+        case SDLK_F12:
+            if (down) screenshotRequested_ = true;
+            break;
+        default: break;
+    }
+}
+
+bool Window::pumpEvents(World& world) {
+    Input& input = world.input();
+    const glm::vec2 windowSize = size();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT: closeRequested_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat == 0) handleKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                // Touches also arrive as mouse events; the finger events below take those.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                const glm::vec2 p(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (down == native_->mouseDown || native_->fingerDown) break;
+                native_->mouseDown = down;
+                if (down) {
+                    input.pressPointer(p);
+                    taps_.press(world, p, windowSize);
+                } else {
+                    input.releasePointer(p);
+                    taps_.release(world, p, windowSize);
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && !native_->fingerDown) {
+                    input.movePointer({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                // Mouse clicks turned into touches (SDL_HINT_MOUSE_TOUCH_EVENTS) are handled as
+                // mouse events already.
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                const glm::vec2 p(e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y);
+                if (e.type == SDL_FINGERDOWN) {
+                    if (native_->fingerDown || native_->mouseDown) break;
+                    native_->fingerDown = true;
+                    native_->finger = e.tfinger.fingerId;
+                    input.pressPointer(p);
+                    taps_.press(world, p, windowSize);
+                } else if (native_->fingerDown && e.tfinger.fingerId == native_->finger) {
+                    if (e.type == SDL_FINGERMOTION) {
+                        input.movePointer(p);
+                    } else {
+                        native_->fingerDown = false;
+                        input.releasePointer(p);
+                        taps_.release(world, p, windowSize);
+                    }
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    input.setBackHeld(escapeHeld_ || backspaceHeld_ || acBackHeld_);
+    return !closeRequested_;
+}
+
+}  // namespace engine

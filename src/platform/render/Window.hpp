@@ -1,0 +1,86 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL ES 3.0 context (a desktop GL 3.3 core
+// context where ES is not offered), and the events that feed the engine. The pointer is the
+// left mouse button or the first finger on a touch screen; Escape, Backspace and the Android
+// back key are the back key; taps reach UI buttons through a TapRouter. Engine code: it knows
+// nothing of any game. No SDL type appears here, so game code may include it.
+//
+// Sizes: size() is the window in window pixels, the unit pointer positions come in (y down);
+// drawableSize() is the pixels the picture has, larger on high-DPI screens. The UI layout is
+// proportional to the size it is given, so the same tap lands on the same button in both.
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/TapRouter.hpp"
+
+namespace engine {
+
+class World;
+
+/// How a window is made.
+struct WindowSettings {
+    std::string title = "Quorbel";
+    int width = 540;               ///< window pixels
+    int height = 960;              ///< window pixels
+    bool fullscreen = false;       ///< desktop-sized fullscreen
+    bool resizable = true;
+    int msaaSamples = 0;           ///< 0 for none; 4 for 4x MSAA (costs about double on llvmpipe)
+    bool vsync = true;             ///< asked for; harmless when the driver refuses
+    /// With no display to open, use SDL's offscreen driver (render tests, CI without X).
+    bool allowOffscreen = false;
+};
+
+/// What kind of GL context the window got.
+struct GlContextInfo {
+    bool es = true;             ///< OpenGL ES (else desktop GL core)
+    std::string version;        ///< GL_VERSION
+    std::string renderer;       ///< GL_RENDERER
+    std::string videoDriver;    ///< SDL video driver ("x11", "offscreen"...)
+    int msaaSamples = 0;        ///< samples the context really has
+};
+
+class Window {
+public:
+    /// Opens a window with a current GL context and loaded GL functions; nullptr with the
+    /// reason in `error` when no video driver or context works.
+    static std::unique_ptr<Window> open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Feeds every pending event to `world` (pointer, back key, taps). False once the window
+    /// has been asked to close (close button, SDL_QUIT); true otherwise.
+    bool pumpEvents(World& world);
+    /// True once a close was asked for.
+    bool closeRequested() const { return closeRequested_; }
+    /// True once when F12 was pressed since the last call (save a screenshot).
+    bool takeScreenshotRequest();
+
+    /// The window's size in window pixels (the unit of pointer positions).
+    glm::ivec2 size() const;
+    /// The picture's size in pixels (larger than size() on high-DPI screens).
+    glm::ivec2 drawableSize() const;
+    /// The context made for this window.
+    const GlContextInfo& context() const { return context_; }
+    /// Shows the frame drawn since the last swap.
+    void swapBuffers();
+
+private:
+    struct Native;
+    explicit Window(std::unique_ptr<Native> native);
+    void handleKey(int key, bool down);
+
+    std::unique_ptr<Native> native_;
+    GlContextInfo context_;
+    TapRouter taps_;
+    bool closeRequested_ = false;
+    bool screenshotRequested_ = false;
+    bool escapeHeld_ = false;
+    bool backspaceHeld_ = false;
+    bool acBackHeld_ = false;
+};
+
+}  // namespace engine

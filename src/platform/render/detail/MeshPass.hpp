@@ -1,0 +1,64 @@
+#pragma once
+// Draws every active MeshRenderer: opaque submeshes first, grouped by mesh, submesh and
+// lighting so that many objects sharing a mesh (the 64 pieces of a shattered body) go in one
+// instanced draw; then see-through ones back to front, then additive glows. Lighting is one
+// soft directional light over a sky/ground ambient, with fog toward the background colour.
+
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/core/Color.hpp"
+#include "platform/render/detail/FrameView.hpp"
+#include "platform/render/detail/ShaderProgram.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace engine::gl {
+
+struct GpuMesh;
+class MeshCache;
+
+class MeshPass {
+public:
+    MeshPass() = default;
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+
+    /// Builds the program; false with the reason in `error`.
+    bool init(bool es, std::string& error);
+    /// Draws the scene's meshes as seen in `view`.
+    void draw(World& world, const FrameView& view, MeshCache& meshes, DrawCounts& counts);
+
+    /// How much darker a submesh drawn with its renderer's last material again is than the
+    /// first (the road's sides and underside under its top's material).
+    static constexpr float reusedMaterialShade = 0.62f;
+
+private:
+    enum class Blend { Opaque, Alpha, Additive };
+    struct Item {
+        const GpuMesh* mesh = nullptr;
+        unsigned firstIndex = 0;
+        unsigned indexCount = 0;
+        bool unlit = false;
+        Blend blend = Blend::Opaque;
+        float depth = 0.0f;
+        glm::mat4 model{1.0f};
+        Color color{1.0f};
+    };
+
+    void collect(World& world, const FrameView& view, MeshCache& meshes);
+    void setLightUniforms(const FrameView& view) const;
+    void drawRun(std::size_t first, std::size_t count, DrawCounts& counts);
+
+    ShaderProgram program_;
+    unsigned instanceBuffer_ = 0;
+    std::vector<Item> items_;
+    std::vector<float> instanceData_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,33 @@
+#pragma once
+// The renderer's GLSL ES 3.00 sources, without their version line (ShaderProgram adds the
+// one the context needs). Attribute locations are the enums below; every vertex layout is
+// built against them.
+
+namespace engine::gl {
+
+/// Attribute locations of the mesh program (instanced: one model matrix and colour a draw).
+enum MeshAttribute : unsigned { MeshPosition = 0, MeshNormal = 1, MeshModel0 = 2, MeshColor = 6 };
+/// Attribute locations of the effects program (trails and particles).
+enum EffectAttribute : unsigned { EffectPosition = 0, EffectUv = 1, EffectColor = 2 };
+/// Attribute locations of the UI program.
+enum UiAttribute : unsigned {
+    UiPosition = 0, UiLocal = 1, UiHalf = 2, UiColor = 3, UiShape = 4, UiClip = 5, UiArc = 6
+};
+
+/// The UI fragment shader is built once per family of shapes (UI_FAMILY), so a pixel of a
+/// plain rounded rect never pays for the polygon distance of a gem: a software rasterizer runs
+/// every branch a block of pixels might take.
+enum class UiFamily : int { Basic = 0, Glyph = 1, Polygon = 2, Rays = 3 };
+inline constexpr int uiFamilyCount = 4;
+
+/// Sources of the three programs.
+struct ShaderSources {
+    static const char* meshVertex();
+    static const char* meshFragment();
+    static const char* effectVertex();
+    static const char* effectFragment();
+    static const char* uiVertex();
+    static const char* uiFragment();
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,164 @@
+#include "platform/render/detail/TextAtlas.hpp"
+
+#include <stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/render/detail/GlApi.hpp"
+
+namespace engine::gl {
+
+namespace {
+constexpr int atlasWidth = 1024;
+constexpr int atlasHeight = 1024;
+constexpr float linePitch = 1.08f;  // lines of a text, in line heights
+constexpr char32_t replacement = 0xFFFD;
+
+struct Range {
+    char32_t first;
+    int count;
+};
+// Printable ASCII, Latin-1, and the few signs UI texts use beyond it.
+constexpr Range ranges[] = {{32, 95}, {160, 96}, {0x2022, 1}, {0x2026, 1}, {0x2190, 4}, {0x2605, 2}, {0xFFFD, 1}};
+}  // namespace
+
+struct TextAtlas::Face {
+    std::vector<unsigned char> file;
+    stbtt_fontinfo info{};
+    std::unordered_map<char32_t, stbtt_packedchar> glyphs;
+    float fontScale = 1.0f;  // font units to baked pixels
+    float ascent = 0.0f;     // baked pixels above the baseline
+    float descent = 0.0f;    // baked pixels below it (positive)
+    float capHeight = 0.0f;  // baked pixels of a capital's height
+};
+
+TextAtlas::TextAtlas() = default;
+
+TextAtlas::~TextAtlas() {
+    if (texture_ != 0 && api.DeleteTextures != nullptr) api.DeleteTextures(1, &texture_);
+}
+
+bool TextAtlas::load(const std::filesystem::path& fontFile, std::string& error) {
+    auto face = std::make_unique<Face>();
+    std::ifstream in(fontFile, std::ios::binary);
+    face->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (face->file.empty() || stbtt_InitFont(&face->info, face->file.data(), 0) == 0) {
+        error = fontFile.string() + ": not a readable TrueType font";
+        return false;
+    }
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(atlasWidth) * atlasHeight);
+    stbtt_pack_context pack;
+    if (stbtt_PackBegin(&pack, pixels.data(), atlasWidth, atlasHeight, 0, 2, nullptr) == 0) {
+        error = "glyph atlas: no memory";
+        return false;
+    }
+    stbtt_PackSetOversampling(&pack, 1, 1);
+    for (const Range& range : ranges) {
+        std::vector<stbtt_packedchar> packed(static_cast<std::size_t>(range.count));
+        // Ranges the face lacks pack as empty glyphs; missing ones are told apart below.
+        stbtt_PackFontRange(&pack, face->file.data(), 0, bakedSize, static_cast<int>(range.first), range.count,
+                            packed.data());
+        for (int i = 0; i < range.count; ++i) {
+            const char32_t c = range.first + static_cast<char32_t>(i);
+            if (stbtt_FindGlyphIndex(&face->info, static_cast<int>(c)) != 0) face->glyphs[c] = packed[static_cast<std::size_t>(i)];
+        }
+    }
+    stbtt_PackEnd(&pack);
+    face->fontScale = stbtt_ScaleForPixelHeight(&face->info, bakedSize);
+    int ascent = 0;
+    int descent = 0;
+    int gap = 0;
+    stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
+    face->ascent = static_cast<float>(ascent) * face->fontScale;
+    face->descent = static_cast<float>(-descent) * face->fontScale;
+    auto h = face->glyphs.find(U'H');
+    face->capHeight = h != face->glyphs.end() ? -h->second.yoff : face->ascent * 0.75f;
+
+    api.GenTextures(1, &texture_);
+    api.BindTexture(GL_TEXTURE_2D, texture_);
+    api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasWidth, atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    api.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    face_ = std::move(face);
+    return true;
+}
+
+const void* TextAtlas::glyphFor(char32_t c) const {
+    for (char32_t candidate : {c, replacement, char32_t{U'?'}}) {
+        auto it = face_->glyphs.find(candidate);
+        if (it != face_->glyphs.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+float TextAtlas::kerning(char32_t a, char32_t b, float scale) const {
+    const int k = stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(a), static_cast<int>(b));
+    return static_cast<float>(k) * face_->fontScale * scale;
+}
+
+float TextAtlas::lineWidth(std::u32string_view line, float pixelSize) const {
+    if (!face_) return 0.0f;
+    const float scale = pixelSize / bakedSize;
+    float width = 0.0f;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto* g = static_cast<const stbtt_packedchar*>(glyphFor(line[i]));
+        if (g != nullptr) width += g->xadvance * scale;
+        if (i + 1 < line.size()) width += kerning(line[i], line[i + 1], scale);
+    }
+    return width;
+}
+
+void TextAtlas::layout(std::u32string_view text, float pixelSize, const UIRect& box, HorizontalAlignment horizontal,
+                       VerticalAlignment vertical, std::vector<GlyphQuad>& out) const {
+    if (!face_ || text.empty() || !(pixelSize > 0.0f)) return;
+    std::vector<std::u32string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(U'\n', start);
+        lines.push_back(text.substr(start, end == std::u32string_view::npos ? std::u32string_view::npos : end - start));
+        if (end == std::u32string_view::npos) break;
+        start = end + 1;
+    }
+    const float scale = pixelSize / bakedSize;
+    const float pitch = pixelSize * linePitch;
+    const float block = pitch * static_cast<float>(lines.size() - 1);
+    // Baseline of the first line. Middle centres capitals (what labels, digits and buttons
+    // show), not the font's whole ascent, so "1" sits in the middle of its badge.
+    float baseline = 0.0f;
+    if (vertical == VerticalAlignment::Top) {
+        baseline = box.max.y - face_->ascent * scale;
+    } else if (vertical == VerticalAlignment::Bottom) {
+        baseline = box.min.y + face_->descent * scale + block;
+    } else {
+        baseline = box.center().y + block * 0.5f - face_->capHeight * scale * 0.5f;
+    }
+    const float atlasW = static_cast<float>(atlasWidth);
+    const float atlasH = static_cast<float>(atlasHeight);
+    for (std::u32string_view line : lines) {
+        const float width = lineWidth(line, pixelSize);
+        float pen = horizontal == HorizontalAlignment::Left    ? box.min.x
+                    : horizontal == HorizontalAlignment::Right ? box.max.x - width
+                                                               : box.center().x - width * 0.5f;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const auto* g = static_cast<const stbtt_packedchar*>(glyphFor(line[i]));
+            if (g == nullptr) continue;
+            if (g->x1 > g->x0) {
+                GlyphQuad q;
+                q.rect.min = {pen + g->xoff * scale, baseline - g->yoff2 * scale};
+                q.rect.max = {pen + g->xoff2 * scale, baseline - g->yoff * scale};
+                q.uvMin = {g->x0 / atlasW, g->y1 / atlasH};
+                q.uvMax = {g->x1 / atlasW, g->y0 / atlasH};
+                out.push_back(q);
+            }
+            pen += g->xadvance * scale;
+            if (i + 1 < line.size()) pen += kerning(line[i], line[i + 1], scale);
+        }
+        baseline -= pitch;
+    }
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,151 @@
+#include "platform/render/detail/UiPainter.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/render/detail/GlApi.hpp"
+#include "platform/render/detail/Shaders.hpp"
+
+namespace engine::gl {
+
+namespace {
+// Shapes are drawn a little past their rect so their smoothed edge is not cut off.
+constexpr float margin = 2.0f;
+
+int familyOf(Shape shape) {
+    switch (shape) {
+        case Shape::Glyph: return static_cast<int>(UiFamily::Glyph);
+        case Shape::Gem:
+        case Shape::Bolt:
+        case Shape::Video: return static_cast<int>(UiFamily::Polygon);
+        case Shape::Rays: return static_cast<int>(UiFamily::Rays);
+        default: return static_cast<int>(UiFamily::Basic);
+    }
+}
+}  // namespace
+
+UiPainter::~UiPainter() {
+    if (api.DeleteBuffers == nullptr) return;
+    if (vertexBuffer_ != 0) api.DeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_ != 0) api.DeleteBuffers(1, &indexBuffer_);
+    if (vertexArray_ != 0) api.DeleteVertexArrays(1, &vertexArray_);
+}
+
+bool UiPainter::init(bool es, std::string& error) {
+    for (int family = 0; family < uiFamilyCount; ++family) {
+        const std::string fragment = "#define UI_FAMILY " + std::to_string(family) + "\n" + ShaderSources::uiFragment();
+        if (!programs_[family].build(es, ShaderSources::uiVertex(), fragment,
+                                     {{UiPosition, "aPosition"}, {UiLocal, "aLocal"}, {UiHalf, "aHalf"},
+                                      {UiColor, "aColor"}, {UiShape, "aShape"}, {UiClip, "aClip"}, {UiArc, "aArc"}},
+                                     error)) {
+            return false;
+        }
+        programs_[family].use();
+        programs_[family].set("uAtlas", 0);
+    }
+    api.GenVertexArrays(1, &vertexArray_);
+    api.BindVertexArray(vertexArray_);
+    api.GenBuffers(1, &vertexBuffer_);
+    api.GenBuffers(1, &indexBuffer_);
+    api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    const GLsizei stride = sizeof(Vertex);
+    struct Field {
+        unsigned location;
+        int size;
+        std::size_t offset;
+    };
+    for (const Field& f : {Field{UiPosition, 2, offsetof(Vertex, position)}, Field{UiLocal, 2, offsetof(Vertex, local)},
+                           Field{UiHalf, 2, offsetof(Vertex, half)}, Field{UiColor, 4, offsetof(Vertex, color)},
+                           Field{UiShape, 4, offsetof(Vertex, shape)}, Field{UiClip, 4, offsetof(Vertex, clip)},
+                           Field{UiArc, 2, offsetof(Vertex, arc)}}) {
+        api.EnableVertexAttribArray(f.location);
+        api.VertexAttribPointer(f.location, f.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(f.offset));
+    }
+    api.BindVertexArray(0);
+    return true;
+}
+
+void UiPainter::quad(const UIRect& rect, const Vertex& base, glm::vec2 localMin, glm::vec2 localMax, int family) {
+    if (runs_.empty() || runs_.back().family != family) runs_.push_back({family, vertices_.size() / 4, 0});
+    ++runs_.back().quads;
+    const glm::vec2 corners[4] = {rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
+    const glm::vec2 locals[4] = {localMin, {localMax.x, localMin.y}, localMax, {localMin.x, localMax.y}};
+    for (int i = 0; i < 4; ++i) {
+        Vertex v = base;
+        v.position = corners[i];
+        v.local = locals[i];
+        vertices_.push_back(v);
+    }
+}
+
+void UiPainter::shape(const UIRect& rect, const ShapeStyle& style) {
+    const glm::vec2 size = rect.size();
+    if (!(size.x > 0.0f && size.y > 0.0f) || style.color.w <= 0.0f) return;
+    const glm::vec2 centre = rect.center();
+    const glm::vec2 half = size * 0.5f;
+    Vertex v{};
+    v.half = half;
+    v.color = style.color;
+    v.shape = {static_cast<float>(style.shape), style.shape == Shape::Ring ? style.thickness : style.radius,
+               style.softness, 0.0f};
+    // An unclipped shape clips to a rect well outside itself.
+    const float far = 1e6f;
+    v.clip = style.clipped ? glm::vec4(style.clip.min - centre, style.clip.max - centre) : glm::vec4(-far, -far, far, far);
+    v.arc = {style.arcStart, style.arcSweep};
+    const glm::vec2 grow(margin + style.softness);
+    quad(UIRect{rect.min - grow, rect.max + grow}, v, -half - grow, half + grow, familyOf(style.shape));
+}
+
+void UiPainter::glyph(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color) {
+    if (color.w <= 0.0f) return;
+    Vertex v{};
+    v.half = rect.size() * 0.5f;
+    v.color = color;
+    v.shape = {static_cast<float>(Shape::Glyph), 0.0f, 0.0f, 0.0f};
+    v.clip = {-1e6f, -1e6f, 1e6f, 1e6f};
+    v.arc = {0.0f, 7.0f};
+    quad(rect, v, uvMin, uvMax, familyOf(Shape::Glyph));
+}
+
+int UiPainter::flush(glm::ivec2 viewport, unsigned atlasTexture) {
+    const std::size_t quads = vertices_.size() / 4;
+    if (quads == 0) return 0;
+    api.BindVertexArray(vertexArray_);
+    if (quads > indexCapacity_) {
+        // The index list is the same for every frame; grow it when a frame has more quads.
+        indexCapacity_ = quads * 2;
+        std::vector<std::uint32_t> indices;
+        indices.reserve(indexCapacity_ * 6);
+        for (std::uint32_t q = 0; q < indexCapacity_; ++q) {
+            const std::uint32_t b = q * 4;
+            indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+        api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                       indices.data(), GL_STATIC_DRAW);
+    }
+    api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                   GL_STREAM_DRAW);
+    api.ActiveTexture(GL_TEXTURE0);
+    api.BindTexture(GL_TEXTURE_2D, atlasTexture);
+    api.Disable(GL_DEPTH_TEST);
+    api.Disable(GL_CULL_FACE);
+    api.Enable(GL_BLEND);
+    api.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Run& run : runs_) {
+        const ShaderProgram& program = programs_[run.family];
+        program.use();
+        program.set("uViewport", glm::vec2(viewport));
+        api.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
+    }
+    api.Disable(GL_BLEND);
+    api.BindVertexArray(0);
+    vertices_.clear();
+    runs_.clear();
+    return static_cast<int>(quads);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,83 @@
+#pragma once
+// Collects the UI's quads for one frame and draws them in the order they were added: every
+// quad is a shape the fragment shader cuts out with a signed distance (so edges are smooth at
+// any size) or a glyph from the text atlas. Quads go out in runs of one shader family each. Coordinates are window pixels with
+// the origin at the bottom-left, as the layout gives them.
+
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Color.hpp"
+#include "platform/render/detail/ShaderProgram.hpp"
+#include "platform/render/detail/Shaders.hpp"
+#include "platform/ui/UIRect.hpp"
+
+namespace engine::gl {
+
+/// Shapes the UI shader knows (the numbers are the shader's).
+enum class Shape { Rect = 0, Rounded = 1, Circle = 2, Ring = 3, Gem = 4, Bolt = 5, Video = 6, Glyph = 7, Rays = 8 };
+
+/// How one shape is drawn.
+struct ShapeStyle {
+    Shape shape = Shape::Rect;
+    Color color{1.0f};
+    float radius = 0.0f;     ///< corner radius of Rounded, in pixels
+    float thickness = 0.0f;  ///< line width of Ring, in pixels
+    float softness = 0.0f;   ///< extra edge blur in pixels (soft shadows)
+    /// Only this part of the shape shows (a bar's fill); the whole rect when unset.
+    bool clipped = false;
+    UIRect clip;
+    /// Only the sector from arcStart sweeping arcSweep radians shows (counter-clockwise when
+    /// positive, y up); a sweep of a full turn or more shows everything.
+    float arcStart = 0.0f;
+    float arcSweep = 7.0f;
+};
+
+class UiPainter {
+public:
+    UiPainter() = default;
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    /// Builds the program and buffers; false with the reason in `error`.
+    bool init(bool es, std::string& error);
+    /// Adds a shape filling `rect`.
+    void shape(const UIRect& rect, const ShapeStyle& style);
+    /// Adds a glyph quad: `rect` on screen showing atlas coordinates uvMin..uvMax.
+    void glyph(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color);
+    /// Draws everything added since the last flush over the picture of `viewport` pixels.
+    /// Returns the number of quads drawn.
+    int flush(glm::ivec2 viewport, unsigned atlasTexture);
+    /// Draw calls the next flush makes.
+    int pendingDraws() const { return static_cast<int>(runs_.size()); }
+
+private:
+    struct Vertex {
+        glm::vec2 position;
+        glm::vec2 local;
+        glm::vec2 half;
+        Color color;
+        glm::vec4 shape;
+        glm::vec4 clip;
+        glm::vec2 arc;
+    };
+    struct Run {
+        int family = 0;
+        std::size_t firstQuad = 0;
+        std::size_t quads = 0;
+    };
+    void quad(const UIRect& rect, const Vertex& base, glm::vec2 localMin, glm::vec2 localMax, int family);
+
+    ShaderProgram programs_[uiFamilyCount];
+    std::vector<Run> runs_;
+    unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    std::size_t indexCapacity_ = 0;
+    std::vector<Vertex> vertices_;
+};
+
+}  // namespace engine::gl

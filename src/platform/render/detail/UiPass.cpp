@@ -1,0 +1,172 @@
+#include "platform/render/detail/UiPass.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/render/detail/FaceShapes.hpp"
+#include "platform/ui/Animator.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/UIButton.hpp"
+#include "platform/ui/UIImage.hpp"
+#include "platform/ui/UILayout.hpp"
+#include "platform/ui/UIText.hpp"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr float pi = 3.14159265f;
+
+UIRect scaled(const UIRect& r, glm::vec2 centre, float s) {
+    return UIRect{centre + (r.min - centre) * s, centre + (r.max - centre) * s};
+}
+
+/// The shape a sprite name stands for; plain rectangles for "" and names we do not know.
+Shape shapeNamed(const std::string& sprite) {
+    if (sprite == "rounded") return Shape::Rounded;
+    if (sprite == "circle") return Shape::Circle;
+    if (sprite == "ring") return Shape::Ring;
+    if (sprite == "diamond") return Shape::Gem;
+    if (sprite == "bolt") return Shape::Bolt;
+    if (sprite == "video") return Shape::Video;
+    if (sprite == "rays") return Shape::Rays;
+    return Shape::Rect;
+}
+
+/// Angle a radial fill starts its sweep at, from the centre, counter-clockwise from +x (y up).
+float radialStart(FillOrigin origin) {
+    switch (origin) {
+        case FillOrigin::Right: return 0.0f;
+        case FillOrigin::Top: return pi * 0.5f;
+        case FillOrigin::Left: return pi;
+        case FillOrigin::Bottom: return -pi * 0.5f;
+    }
+    return pi * 0.5f;
+}
+
+float luminance(Color c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
+
+}  // namespace
+
+float UiPass::popScale(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    // Ease-out-back: rises fast, overshoots by a few percent, settles at 1.
+    const float c1 = 1.70158f;
+    const float c3 = c1 + 1.0f;
+    const float u = t - 1.0f;
+    const float e = 1.0f + c3 * u * u * u + c1 * u * u;
+    return 0.6f + 0.4f * e;
+}
+
+bool UiPass::init(bool es, const std::filesystem::path& fontFile, std::string& error) {
+    return painter_.init(es, error) && atlas_.load(fontFile, error);
+}
+
+std::vector<UiPass::Pop> UiPass::popsOf(const GameObject& object, glm::vec2 viewport) const {
+    // Innermost first: a child's own pop happens inside its parent's.
+    std::vector<Pop> pops;
+    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+        const auto* animator = o->getComponent<Animator>();
+        if (animator == nullptr || !animator->isActiveAndEnabled()) continue;
+        const AnimatorState* state = animator->findState(animator->currentState());
+        if (state == nullptr || !std::isfinite(state->duration)) continue;
+        const float s = popScale(animator->normalizedTime());
+        if (s == 1.0f) continue;
+        if (auto rect = UILayout::screenRect(*o, viewport)) pops.push_back({rect->center(), s});
+    }
+    return pops;
+}
+
+void UiPass::draw(World& world, glm::ivec2 viewport, DrawCounts& counts) {
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : world.findObjectsOfType<Canvas>()) {
+        if (UILayout::rootCanvas(canvas->gameObject()) == canvas) roots.push_back(canvas);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const glm::vec2 size(viewport);
+    for (Canvas* canvas : roots) {
+        const float scale = canvas->scaleFor(size);
+        UILayout::forEachRect(*canvas, size, [&](GameObject& object, const UIRect& rect) { visit(object, rect, size, scale); });
+    }
+    counts.drawCalls += painter_.pendingDraws();
+    counts.uiQuads += painter_.flush(viewport, atlas_.texture());
+}
+
+void UiPass::visit(GameObject& object, UIRect rect, glm::vec2 viewport, float canvasScale) {
+    const auto* image = object.getComponent<UIImage>();
+    const auto* text = object.getComponent<UIText>();
+    if ((image == nullptr || !image->enabled()) && (text == nullptr || !text->enabled())) return;
+    const std::vector<Pop> pops = popsOf(object, viewport);
+    float popped = 1.0f;
+    for (const Pop& p : pops) {
+        rect = scaled(rect, p.centre, p.scale);
+        popped *= p.scale;
+    }
+    if (image != nullptr && image->enabled()) drawImage(*image, rect, canvasScale * popped);
+    if (text != nullptr && text->enabled()) drawText(*text, rect, canvasScale * popped);
+}
+
+void UiPass::drawImage(const UIImage& image, const UIRect& rect, float unit) {
+    if (image.sprite.rfind("emoji-", 0) == 0) {
+        drawFace(image.sprite, rect, image.color);
+        return;
+    }
+    ShapeStyle style;
+    style.shape = shapeNamed(image.sprite);
+    style.color = image.color;
+    const glm::vec2 size = rect.size();
+    const float shortSide = std::min(size.x, size.y);
+    // Long bars and buttons are pills; squarish panels get rounded corners.
+    style.radius = std::max(size.x, size.y) >= 2.0f * shortSide ? shortSide * 0.5f : shortSide * 0.28f;
+    style.thickness = shortSide * 0.14f;
+    UIRect shown = rect;
+    const auto* button = image.gameObject().getComponent<UIButton>();
+    if (button != nullptr && button->pressed()) {
+        shown = scaled(rect, rect.center(), 0.96f);
+        style.color = Color(glm::vec3(style.color) * 0.85f, style.color.w);
+    }
+    if (image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical) {
+        if (image.fillAmount() <= 0.0f) return;
+        // A uniform pop commutes with the cut, so cutting the shown rect is the same.
+        style.clipped = true;
+        style.clip = image.filledRect(shown);
+    } else if (image.fillMethod == FillMethod::Radial360) {
+        if (image.fillAmount() <= 0.0f) return;
+        if (image.fillAmount() < 1.0f) {
+            style.arcStart = radialStart(image.fillOrigin);
+            style.arcSweep = image.fillAmount() * 2.0f * pi * (image.fillClockwise ? -1.0f : 1.0f);
+        }
+    }
+    if (button != nullptr && style.color.w > 0.0f) {
+        ShapeStyle shadow = style;
+        shadow.color = Color(0.0f, 0.0f, 0.0f, 0.2f * style.color.w);
+        shadow.softness = 8.0f * unit;
+        const glm::vec2 drop(0.0f, -7.0f * unit);
+        painter_.shape(UIRect{shown.min + drop, shown.max + drop}, shadow);
+    }
+    painter_.shape(shown, style);
+}
+
+void UiPass::drawFace(const std::string& sprite, const UIRect& rect, Color tint) {
+    for (const FacePart& part : FaceShapes::parts(sprite, rect, tint)) painter_.shape(part.rect, part.style);
+}
+
+void UiPass::drawText(const UIText& text, const UIRect& rect, float pixelScale) {
+    if (text.text.empty() || text.color.w <= 0.0f) return;
+    const std::u32string decoded = UIText::decode(text.text);
+    const float pixelSize = text.fontSize * pixelScale;
+    glyphs_.clear();
+    atlas_.layout(decoded, pixelSize, rect, text.horizontalAlignment, text.verticalAlignment, glyphs_);
+    // Light text gets a soft shadow so it reads over any colour; dark text on light buttons
+    // stays clean.
+    if (luminance(text.color) > 0.5f) {
+        const glm::vec2 drop = glm::vec2(0.035f, -0.05f) * pixelSize;
+        const Color shade(0.0f, 0.0f, 0.0f, 0.28f * text.color.w);
+        for (const GlyphQuad& g : glyphs_) painter_.glyph(UIRect{g.rect.min + drop, g.rect.max + drop}, g.uvMin, g.uvMax, shade);
+    }
+    for (const GlyphQuad& g : glyphs_) painter_.glyph(g.rect, g.uvMin, g.uvMax, text.color);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,133 @@
+// The renderer on real scenes of the game: the launcher, a level while it runs, a shattered
+// body and the end of a run, read back pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics/Material.hpp"
+#include "platform/path/BezierPathComponent.hpp"
+#include "platform/ui/UIImage.hpp"
+#include "platform/ui/UILayout.hpp"
+#include "platform/ui/UIText.hpp"
+#include "platform/render/RenderFixture.hpp"
+
+namespace {
+
+using test_support::RenderFixture;
+
+class Renderer : public RenderFixture {};
+
+TEST_F(Renderer, LauncherSceneRendersWithoutErrors) {
+    quorbel::SessionSettings s;
+    s.network = false;
+    startGame(s);
+    const engine::Image image = drawFrame();
+    EXPECT_EQ(renderer_->stats().glErrors, 0);
+    EXPECT_EQ(image.width, window_->drawableSize().x);
+    EXPECT_EQ(image.height, window_->drawableSize().y);
+    saveArtifact(image, "launcher.png");
+}
+
+TEST_F(Renderer, AnEmptyCornerOfALevelShowsTheCameraBackground) {
+    loadShippedLevel(0);
+    frames(20, false);
+    const engine::Image image = drawFrame();
+    ASSERT_EQ(renderer_->stats().glErrors, 0);
+    const engine::Color background = engine::Camera::main(world())->backgroundColor;
+    EXPECT_LT(difference(image.pixel(image.width - 3, 2), background), 1.5f / 255.0f);
+    EXPECT_EQ(image.pixel(image.width - 3, 2).w, 1.0f);
+}
+
+TEST_F(Renderer, TheRoadCentreAheadOfTheBodyShowsTheRoadColour) {
+    loadLevel(straightLevel());
+    frames(10, false);
+    const engine::VertexPath& path = level().pathCreator->path();
+    const glm::vec3 ahead = path.pointAtDistance(body().distanceTravelled + 14.0f, engine::EndOfPathInstruction::Stop);
+    const glm::ivec2 at = project(ahead);
+    const engine::Image image = drawFrame();
+    ASSERT_GT(at.y, image.height / 5);
+    ASSERT_LT(at.y, image.height * 4 / 5);
+    const engine::Color road = level().road->color();
+    const engine::Color seen = image.pixel(at.x, at.y);
+    // Lit from above at about full strength, with a little fog: close to the colour itself.
+    EXPECT_LT(difference(seen, road), 0.12f) << "seen " << seen.x << "," << seen.y << "," << seen.z;
+    EXPECT_GT(difference(seen, engine::Camera::main(world())->backgroundColor), 0.2f);
+}
+
+TEST_F(Renderer, LevelLabelTextStandsOutOfItsBadge) {
+    loadShippedLevel(0);
+    frames(5, false);
+    const engine::Image image = drawFrame();
+    const engine::UIText& label = *level().currentLevelText;
+    const engine::Color badge = level().allImage.front()->color;
+    ASSERT_GT(difference(label.color, badge), 0.1f) << "the theme gives the label its badge's colour";
+    const auto rect = engine::UILayout::screenRect(label.gameObject(), glm::vec2(window_->drawableSize()));
+    ASSERT_TRUE(rect.has_value());
+    int ink = 0;
+    int plain = 0;
+    for (int y = static_cast<int>(rect->min.y); y < static_cast<int>(rect->max.y); ++y) {
+        for (int x = static_cast<int>(rect->min.x); x < static_cast<int>(rect->max.x); ++x) {
+            const engine::Color c = image.pixel(x, image.height - 1 - y);
+            if (difference(c, badge) < 0.03f) ++plain;
+            if (difference(c, label.color) < 0.12f) ++ink;
+        }
+    }
+    EXPECT_GT(ink, 30) << "no text pixels in the label";
+    EXPECT_GT(plain, 200) << "no badge around the label";
+}
+
+TEST_F(Renderer, AShatteredBodyDrawsItsPiecesInstancedWithoutErrors) {
+    loadShippedLevel(0);
+    frames(30, true);
+    body().explode();
+    frames(2, false);
+    ASSERT_GE(level().expoldObjects->childCount(), 64u);
+    const engine::Image image = drawFrame();
+    const engine::RenderStats& stats = renderer_->stats();
+    EXPECT_EQ(stats.glErrors, 0);
+    EXPECT_GE(stats.meshInstances, 64);
+    // The 64 pieces share a mesh and a material: they must not cost 64 draws.
+    EXPECT_LT(stats.drawCalls, stats.meshInstances - 40);
+    saveArtifact(image, "shattered.png");
+}
+
+TEST_F(Renderer, ARunningLevelDrawsTheBodysTrail) {
+    loadShippedLevel(0);
+    frames(100, true);
+    ASSERT_TRUE(level().isGameStart);
+    const engine::Image running = drawFrame();
+    EXPECT_EQ(renderer_->stats().glErrors, 0);
+    EXPECT_GE(renderer_->stats().trails, 1);
+    saveArtifact(running, "level-running.png");
+}
+
+TEST_F(Renderer, TheFinishAndRewardPanelRenders) {
+    // No obstacles: holding all the way reaches the finish.
+    loadShippedLevel(0, [](quorbel::GameManager& gm) { gm.obstacleTotalNumber = 0; });
+    world().input().setPointerHeld(true);
+    ASSERT_TRUE(runUntil([&] { return body().isGameOver; }, 60 * 40)) << "the finish was never touched";
+    frames(90, false);
+    ASSERT_TRUE(level().diamondMenu->activeInHierarchy());
+    const engine::Image finish = drawFrame();
+    EXPECT_EQ(renderer_->stats().glErrors, 0);
+    EXPECT_GT(renderer_->stats().uiQuads, 20);
+    saveArtifact(finish, "finish.png");
+}
+
+TEST_F(Renderer, MeshesOfAnUnloadedSceneAreReleased) {
+    loadShippedLevel(0);
+    frames(2, false);
+    drawFrame();
+    EXPECT_GT(renderer_->stats().cachedMeshes, 2);
+    world().scenes().add("Nothing", [](engine::World&, std::string_view) { return engine::SceneResult{}; });
+    const int cached = renderer_->stats().cachedMeshes;
+    ASSERT_TRUE(world().loadSceneNow("Nothing"));
+    drawFrame();
+    // The road's mesh died with its scene and goes at once; the shared primitives live on in
+    // their cache and go once they have not been drawn for a while.
+    EXPECT_LT(renderer_->stats().cachedMeshes, cached);
+    for (int i = 0; i < 125; ++i) drawFrame();
+    EXPECT_EQ(renderer_->stats().cachedMeshes, 0);
+    EXPECT_EQ(renderer_->stats().glErrors, 0);
+}
+
+}  // namespace
