@@ -5,6 +5,7 @@
 #include "platform/ui/Animator.hpp"
 #include "run/ContinueCountdown.hpp"
 #include "run/DiamondAnimation.hpp"
+#include "run/StartHint.hpp"
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
@@ -149,6 +150,7 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     engine::GameObject& canvas = ui.canvas("Canvas");
     progressMenu(ui, canvas, manager);
     manager.startText = &ui.text("Start", canvas, {bottom, {0, 520}, {900, 120}}, "HOLD TO RUN", 80);
+    manager.startText->gameObject().addComponent<StartHint>();
     flashMeter(ui, canvas, manager);
     rewardPanel(ui, canvas, manager, level);
     pauseMenu(ui, canvas, manager, self);
