@@ -194,9 +194,11 @@ TEST_F(RewardAndAds, AdEventsAfterTheLevelIsGoneTouchNothingDestroyed) {
 TEST_F(RewardAndAds, BannerStandsWhileTheLevelIsUpAndGoesWithIt) {
     loadShortLevel();
     EXPECT_EQ(ads().banners().count(game().AndroidBannerID), 1u);
+    const int destroyed = ads().bannersDestroyed();
     level().gotohome();
     frames(2, false);
-    EXPECT_EQ(ads().banners().count(game().AndroidBannerID), 0u);
+    // The level's banner went with it (the home screen may stand a new one).
+    EXPECT_EQ(ads().bannersDestroyed(), destroyed + 1);
 }
 
 }  // namespace

@@ -19,7 +19,10 @@ void TestAdNetwork::requestBanner(const BannerRequest& request) {
     banners_.insert(request.adUnitId);
 }
 
-void TestAdNetwork::destroyBanner(const std::string& adUnitId) { banners_.erase(adUnitId); }
+void TestAdNetwork::destroyBanner(const std::string& adUnitId) {
+    ++bannersDestroyed_;
+    banners_.erase(adUnitId);
+}
 
 void TestAdNetwork::prepareInterstitials(const std::vector<std::string>& adUnitIds) { (void)adUnitIds; }
 

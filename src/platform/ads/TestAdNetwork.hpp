@@ -73,6 +73,7 @@ public:
     int rewardedRequests() const { return rewardedRequests_; }
     int interstitialsShown() const { return interstitialsShown_; }
     int videosShown() const { return videosShown_; }
+    int bannersDestroyed() const { return bannersDestroyed_; }
 
 private:
     struct Pending {
@@ -101,6 +102,7 @@ private:
     int rewardedRequests_ = 0;
     int interstitialsShown_ = 0;
     int videosShown_ = 0;
+    int bannersDestroyed_ = 0;
 };
 
 }  // namespace engine
