@@ -1,0 +1,132 @@
+#include "menus/HomeManager.hpp"
+
+#include "platform/core/Resources.hpp"
+#include "platform/core/World.hpp"
+#include "platform/graphics/Camera.hpp"
+#include "platform/graphics/Material.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/ui/UIImage.hpp"
+#include "platform/ui/UIText.hpp"
+#include "services/GameManager.hpp"
+
+namespace quorbel {
+
+namespace {
+
+constexpr const char* skinFolder = "Prefabs/PlayerBody";
+// Where the preview appears; it drops from here onto the stand below it.
+constexpr glm::vec3 previewDrop{0.0f, 1.0f, 0.0f};
+
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+template <class Widget>
+void paint(const engine::Ref<Widget>& widget, engine::Color color) {
+    if (widget) widget->color = color;
+}
+
+template <class Widget>
+void paintAll(const std::vector<engine::Ref<Widget>>& widgets, engine::Color color) {
+    for (const auto& w : widgets) paint(w, color);
+}
+
+void paint(const std::shared_ptr<engine::Material>& material, engine::Color color) {
+    if (material) material->setColor(color);
+}
+
+}  // namespace
+
+void HomeManager::start() {
+    GameManager* gm = GameManager::manager.get();
+    json = gm != nullptr ? gm->getColors() : std::string();
+    const Constant::Response themes = Constant::readColorList(json);
+    if (gm != nullptr && gm->isBannerShow) loadBanner();
+    const int levels = gm != nullptr ? gm->levelIncrement : 0;
+    setNextLevelNumber(levels + 2);
+    setCurrentLevelNumber(levels + 1);
+    setDiamondScoreText();
+    makeSkinPreview();
+    setShown(exitMenu, false);
+    if (!themes.colors.empty()) applyTheme(themes);
+    decideUpdatePrompt();
+}
+
+void HomeManager::update() {
+    // The key's state, not a press: holding it keeps the one prompt up.
+    if (world().input().backHeld()) showExitMenu();
+}
+
+void HomeManager::onDestroy() {
+    if (GameManager* gm = GameManager::manager.get(); gm != nullptr && gm->isBannerShow) gm->destroyBanner();
+}
+
+void HomeManager::makeSkinPreview() {
+    body = world().resources().loadAll(skinFolder).templates;
+    if (body.empty()) return;
+    const int index = GameManager::manager ? GameManager::manager->playerIndex : 0;
+    // A selected skin that is not among the templates shows skin 0 rather than nothing.
+    const bool known = index >= 0 && static_cast<std::size_t>(index) < body.size();
+    engine::GameObject& preview = world().instantiate(*body[known ? static_cast<std::size_t>(index) : 0]);
+    preview.transform().setPosition(previewDrop);
+    preview.addComponent<engine::Rigidbody>();
+    bodyBox = &preview;
+}
+
+void HomeManager::applyTheme(const Constant::Response& list) {
+    const int index = GameManager::manager ? GameManager::manager->colorIndex : 0;
+    // An index drawn from a longer list than the one stored now keeps the scene's colours
+    // rather than reading past the list.
+    if (index < 0 || static_cast<std::size_t>(index) >= list.colors.size()) return;
+    colors_ = list.colors[static_cast<std::size_t>(index)];
+    hasColors_ = true;
+    applyColors(colors_);
+}
+
+void HomeManager::applyColors(const Constant::Colors& c) {
+    const engine::Color roadColor = Constant::getColor(c.raodcolor);
+    const engine::Color playerColor = Constant::getColor(c.player);
+    const engine::Color obstacleColor = Constant::getColor(c.obstacle);
+    const engine::Color background = Constant::getColor(c.background);
+    const engine::Color textColor = Constant::getColor(c.textcolor);
+
+    paint(road, roadColor);
+    paint(player, playerColor);
+    paint(Obstacle, obstacleColor);
+    if (ObstacleTrails) ObstacleTrails->setColor("_TintColor", obstacleColor);
+    // The trail takes the player's colour here, not the theme's trail colour.
+    paint(playerTrail, playerColor);
+    if (camera) camera->backgroundColor = background;
+    paint(progressImage, playerColor);
+    paint(backgroundImage, engine::Color(roadColor.x, roadColor.y, roadColor.z, 0.3f));
+    paint(currentLevelText, background);
+    paint(nextLevelText, background);
+    paint(startText, background);
+    paintAll(allText, textColor);
+    paintAll(allImage, textColor);
+    paintAll(buttonBackground, textColor);
+    paintAll(buttonText, background);
+    paintAll(menuText, textColor);
+    paintAll(menuBackground, background);
+}
+
+void HomeManager::decideUpdatePrompt() {
+    const int announced = GameManager::manager ? GameManager::manager->versionCode : 0;
+    // 0: nothing announced yet, so the installed version is not even asked for.
+    setShown(updateAlert, announced != 0 && GetVersionCode() < announced);
+}
+
+void HomeManager::setCurrentLevelNumber(int number) {
+    if (currentLevelNumber) currentLevelNumber->text = std::to_string(number);
+}
+
+void HomeManager::setNextLevelNumber(int number) {
+    if (nextLevelNumber) nextLevelNumber->text = std::to_string(number);
+}
+
+void HomeManager::setDiamondScoreText() {
+    const int score = GameManager::manager ? GameManager::manager->diamondScore : 0;
+    if (diamondText) diamondText->text = "x " + std::to_string(score);
+}
+
+}  // namespace quorbel

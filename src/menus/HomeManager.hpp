@@ -1,0 +1,136 @@
+#pragma once
+// The home screen of the launcher scene. On its first frame it paints itself in the current
+// colour theme, shows the next two level numbers and the diamond balance, drops a preview of
+// the selected skin onto its stand and decides the update prompt; its buttons start the game,
+// open the skin shop, share, rate, open the developer page and the privacy policy, and answer
+// the exit prompt the back key opens. Everything it shows comes from the GameManager's mirrors.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
+#include "services/Constant.hpp"
+
+namespace engine {
+class Camera;
+class Material;
+class UIImage;
+class UIText;
+}  // namespace engine
+
+namespace quorbel {
+
+class LevelChanger;
+
+class HomeManager : public engine::Behaviour {
+public:
+    HomeManager();
+
+    // Fields in the order the game's documents give them; the scene builder sets the scene's.
+    /// Number of the level to play next.
+    engine::Ref<engine::UIText> currentLevelNumber;
+    /// Number of the level after it.
+    engine::Ref<engine::UIText> nextLevelNumber;
+    /// Every skin template, in load order (filled on the first frame).
+    std::vector<engine::GameObject*> body;
+    /// The skin preview on the stand (made on the first frame).
+    engine::Ref<engine::GameObject> bodyBox;
+    /// The stored theme list text as read on the first frame.
+    std::string json;
+    /// Materials tinted with the theme (road, player, obstacles, their trails).
+    std::shared_ptr<engine::Material> road;
+    std::shared_ptr<engine::Material> player;
+    std::shared_ptr<engine::Material> Obstacle;
+    std::shared_ptr<engine::Material> ObstacleTrails;
+    std::shared_ptr<engine::Material> playerTrail;
+    /// Its background colour is tinted.
+    engine::Ref<engine::Camera> camera;
+    /// Tinted images and captions (see applyColors for which colour each takes).
+    engine::Ref<engine::UIImage> progressImage;
+    engine::Ref<engine::UIImage> backgroundImage;
+    engine::Ref<engine::UIText> currentLevelText;
+    engine::Ref<engine::UIText> nextLevelText;
+    /// The "start" caption (a C++ field can't share its name with the start() hook).
+    engine::Ref<engine::UIText> startText;
+    /// Lists of tinted texts and images.
+    std::vector<engine::Ref<engine::UIText>> allText;
+    std::vector<engine::Ref<engine::UIImage>> allImage;
+    /// The scene switcher.
+    engine::Ref<LevelChanger> levelChanger;
+    std::vector<engine::Ref<engine::UIText>> menuText;
+    std::vector<engine::Ref<engine::UIImage>> buttonBackground;
+    std::vector<engine::Ref<engine::UIText>> buttonText;
+    std::vector<engine::Ref<engine::UIImage>> menuBackground;
+    /// The diamond balance.
+    engine::Ref<engine::UIText> diamondText;
+    /// The update prompt panel.
+    engine::Ref<engine::GameObject> updateAlert;
+    /// The exit prompt panel.
+    engine::Ref<engine::GameObject> exitMenu;
+
+    // Buttons.
+    /// Loads "Level" + levelNumber.
+    void gameStart();
+    /// Loads the skin shop.
+    void gotoPlayerSkin();
+    /// Shares the game through the device's share sheet (nothing in an editor preview).
+    void shareGame();
+    /// Opens the game's page in the store app.
+    void rateGame();
+    /// Opens the developer's page in the store.
+    void moreGames();
+    /// Opens the privacy policy.
+    void privacyPolicy();
+    /// Shows the exit prompt.
+    void showExitMenu();
+    /// Hides the exit prompt.
+    void hideExitMenu();
+    /// Asks the application to end.
+    void onExit();
+
+    // Display.
+    /// Writes `number` into currentLevelNumber.
+    void setCurrentLevelNumber(int number);
+    /// Writes `number` into nextLevelNumber.
+    void setNextLevelNumber(int number);
+    /// "x " followed by the GameManager's diamond balance.
+    void setDiamondScoreText();
+    /// Requests the bottom banner when the ad service is ready.
+    void loadBanner();
+
+    /// The installed application's version code (0 when the world has no device).
+    static int GetVersionCode();
+
+    /// The theme the first frame applied, or nullptr when it kept the scene's colours.
+    const Constant::Colors* appliedColors() const { return hasColors_ ? &colors_ : nullptr; }
+
+    /// First frame: labels, balance, preview, exit prompt hidden, theme, update prompt.
+    void start() override;
+    /// The back key held opens the exit prompt.
+    void update() override;
+    /// Removes the banner when banners are on.
+    void onDestroy() override;
+
+private:
+    void makeSkinPreview();
+    void applyTheme(const Constant::Response& list);
+    void applyColors(const Constant::Colors& c);
+    void decideUpdatePrompt();
+    void switchTo(const std::string& scene);
+    void open(const std::string& url);
+
+    // Constants of the build; nothing else assigns them.
+    std::string shareSubject;
+    std::string shareMessage;
+    std::string moreGamesUrl;
+    std::string rateGamesUrl;
+    std::string privacyPolicyUrl;
+
+    Constant::Colors colors_;
+    bool hasColors_ = false;
+};
+
+}  // namespace quorbel

@@ -1,0 +1,52 @@
+#pragma once
+// The desktop's stand-in for a phone's share sheet: when the device is asked to share, this
+// panel opens with the sheet's title and the message, and offers to copy the message or to
+// send it by e-mail. It sits on an object that stays active; `panel` is what it shows.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
+
+namespace engine {
+class UIText;
+struct ShareRequest;
+}  // namespace engine
+
+namespace quorbel {
+
+class SharePanel : public engine::Behaviour {
+public:
+    /// The panel shown while a share is offered (hidden until then).
+    engine::Ref<engine::GameObject> panel;
+    /// Shows the share sheet's title.
+    engine::Ref<engine::UIText> titleText;
+    /// Shows the message.
+    engine::Ref<engine::UIText> messageText;
+
+    /// Opens the panel for `request`.
+    void show(const engine::ShareRequest& request);
+    /// Closes the panel.
+    void hide();
+    /// Puts the message on the clipboard and closes the panel.
+    void copyMessage();
+    /// Opens an e-mail with the subject and the message, and closes the panel.
+    void sendEmail();
+
+    /// The subject and message of the share on offer.
+    const std::string& subject() const { return subject_; }
+    const std::string& message() const { return message_; }
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    std::string subject_;
+    std::string message_;
+    std::uint64_t listener_ = 0;
+};
+
+}  // namespace quorbel

@@ -1,0 +1,154 @@
+#include "scenes/PlayerSkinScene.hpp"
+
+#include "menus/PlayerSkinManager.hpp"
+#include "menus/PromptStates.hpp"
+#include "menus/SkinGridLayout.hpp"
+#include "platform/core/World.hpp"
+#include "platform/graphics/Camera.hpp"
+#include "platform/ui/Animator.hpp"
+#include "platform/ui/UIButton.hpp"
+#include "platform/ui/UIImage.hpp"
+#include "platform/ui/UIText.hpp"
+#include "run/LevelChanger.hpp"
+#include "scenes/UiFactory.hpp"
+
+namespace quorbel {
+
+namespace {
+
+constexpr glm::vec2 top{0.5f, 1.0f};
+constexpr glm::vec2 centre{0.5f, 0.5f};
+constexpr glm::vec2 bottom{0.5f, 0.0f};
+constexpr engine::Color shade{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr engine::Color markDark{0.08f, 0.09f, 0.12f, 0.85f};
+constexpr engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+
+using Self = engine::Ref<PlayerSkinManager>;
+
+engine::GameObject& themedButton(UiFactory& ui, PlayerSkinManager& shop, const std::string& name,
+                                 engine::GameObject& parent, UiRect r, const std::string& label,
+                                 std::function<void()> onClick, const char* sprite = "rounded") {
+    engine::GameObject& b = ui.button(name, parent, r, label, std::move(onClick));
+    b.getComponent<engine::UIImage>()->sprite = sprite;
+    shop.buttonBackground.emplace_back(b.getComponent<engine::UIImage>());
+    shop.buttonText.emplace_back(b.getComponentInChildren<engine::UIText>(true));
+    return b;
+}
+
+/// The item template, children in the order the shop addresses them: card, selection mark,
+/// lock mark, price tag (text at its child 1), tap target.
+engine::GameObject& itemTemplate(UiFactory& ui, engine::GameObject& holder) {
+    engine::GameObject& item = ui.rect("SkinItem", holder, {centre, {0.0f, 0.0f}, {300.0f, 320.0f}});
+    ui.image("Card", item, {centre, {0.0f, 0.0f}, {300.0f, 320.0f}}, "rounded");
+    engine::UIImage& selected = ui.image("Selected", item, {{1.0f, 1.0f}, {-22.0f, -22.0f}, {86.0f, 86.0f}}, "circle");
+    ui.image("Check", selected.gameObject(), {centre, {0.0f, 0.0f}, {54.0f, 54.0f}}, "check", markDark);
+    engine::GameObject& lock = ui.rect("Lock", item, {{0.0f, 1.0f}, {46.0f, -46.0f}, {72.0f, 72.0f}});
+    ui.image("Badge", lock, {centre, {0.0f, 0.0f}, {72.0f, 72.0f}}, "circle", markDark);
+    ui.image("Icon", lock, {centre, {0.0f, 0.0f}, {42.0f, 42.0f}}, "lock", white);
+    engine::GameObject& price = ui.rect("Price", item, {bottom, {0.0f, 44.0f}, {240.0f, 68.0f}});
+    ui.image("Tag", price, {centre, {0.0f, 0.0f}, {240.0f, 68.0f}}, "price", markDark);
+    engine::UIText& amount = ui.text("Amount", price, {centre, {22.0f, 0.0f}, {180.0f, 60.0f}}, " x 0", 40.0f);
+    amount.horizontalAlignment = engine::HorizontalAlignment::Left;
+    ui.image("Diamond", price, {centre, {-88.0f, 0.0f}, {44.0f, 44.0f}}, "diamond", white);
+    ui.rect("Tap", item, {centre, {0.0f, 0.0f}, {300.0f, 320.0f}}).addComponent<engine::UIButton>();
+    return item;
+}
+
+void topBar(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& canvas, Self self) {
+    themedButton(ui, shop, "BackButton", canvas, {{0.0f, 1.0f}, {110.0f, -110.0f}, {130.0f, 130.0f}}, "<",
+                 [self] { if (self) self->gotoBack(); }, "circle");
+    shop.allText.emplace_back(&ui.text("Title", canvas, {top, {0.0f, -260.0f}, {900.0f, 160.0f}}, "SKINS", 130.0f));
+    engine::GameObject& counter = ui.rect("DiamondCounter", canvas, {{1.0f, 1.0f}, {-200.0f, -110.0f}, {320.0f, 100.0f}});
+    shop.allImage.emplace_back(&ui.image("Icon", counter, {centre, {-105.0f, 0.0f}, {80.0f, 80.0f}}, "diamond"));
+    engine::UIText& score = ui.text("Score", counter, {centre, {40.0f, 0.0f}, {220.0f, 90.0f}}, " x 0", 60.0f);
+    score.horizontalAlignment = engine::HorizontalAlignment::Left;
+    shop.diamondScoreText = &score;
+    shop.allText.emplace_back(&score);
+}
+
+void grid(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& canvas, Self self) {
+    engine::GameObject& scroll = ui.rect("SkinScroll", canvas, {centre, {0.0f, 20.0f}, {1080.0f, 1080.0f}});
+    ui.fill("Content", scroll);
+    shop.skinScrollContainer = &scroll;
+    themedButton(ui, shop, "PreviousPage", canvas, {bottom, {-300.0f, 330.0f}, {140.0f, 140.0f}}, "<",
+                 [self] { if (self) self->prviousPage(); }, "circle");
+    themedButton(ui, shop, "NextPage", canvas, {bottom, {300.0f, 330.0f}, {140.0f, 140.0f}}, ">",
+                 [self] { if (self) self->nextPage(); }, "circle");
+
+    // Templates hang under a hidden holder: never drawn or tapped, copied active.
+    engine::GameObject& holder = ui.rect("Templates", canvas, {centre, {0.0f, 0.0f}, {0.0f, 0.0f}}, false);
+    shop.skinItem = &itemTemplate(ui, holder);
+    engine::GameObject& page = ui.rect("SkinPage", holder, {centre, {0.0f, 0.0f}, {1000.0f, 1040.0f}});
+    page.addComponent<SkinGridLayout>();
+    shop.skinContainer = &page;
+}
+
+engine::GameObject& prompt(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& parent, const std::string& name,
+                           const std::string& title, const std::string& line) {
+    engine::GameObject& menu = ui.fill(name, parent, false);
+    ui.image("Shade", menu, {centre, {0.0f, 0.0f}, {1080.0f, 1920.0f}}, "rect", shade).blocksTaps = true;
+    engine::UIImage& panel = ui.image("Panel", menu, {centre, {0.0f, 0.0f}, {880.0f, 560.0f}}, "rounded");
+    panel.blocksTaps = true;
+    shop.menuBackground.emplace_back(&panel);
+    shop.menuText.emplace_back(&ui.text("Title", panel.gameObject(), {top, {0.0f, -110.0f}, {800.0f, 120.0f}}, title, 76.0f));
+    engine::UIText& text = ui.text("Line", panel.gameObject(), {top, {0.0f, -230.0f}, {800.0f, 100.0f}}, line, 46.0f);
+    text.bold = false;
+    shop.menuText.emplace_back(&text);
+    return panel.gameObject();
+}
+
+/// The purchase and shortage prompts, opened and closed by the animator's triggers.
+void buyMenu(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& canvas, Self self) {
+    engine::GameObject& menu = ui.fill("BuyMenu", canvas);
+    auto& animator = menu.addComponent<engine::Animator>();
+    animator.useUnscaledTime = true;
+    animator.addState(engine::AnimatorState{.name = "Hidden"});
+    animator.addState(engine::AnimatorState{.name = "BuyShow", .duration = 0.25f, .next = "BuyOpen"});
+    animator.addState(engine::AnimatorState{.name = "BuyOpen"});
+    animator.addState(engine::AnimatorState{.name = "ErrorShow", .duration = 0.25f, .next = "ErrorOpen"});
+    animator.addState(engine::AnimatorState{.name = "ErrorOpen"});
+    animator.addTrigger("showBuyAlert", "BuyShow");
+    animator.addTrigger("hideBuyAlert", "Hidden");
+    animator.addTrigger("showErrorAlert", "ErrorShow");
+    animator.addTrigger("hideErrorAlert", "Hidden");
+    animator.setDefaultState("Hidden");
+    shop.buyMenu = &animator;
+    auto& panels = menu.addComponent<PromptStates>();
+
+    engine::GameObject& buy = prompt(ui, shop, menu, "BuyAlert", "UNLOCK?", "Spend your diamonds on this skin.");
+    themedButton(ui, shop, "BuyButton", buy, {bottom, {-200.0f, 110.0f}, {340.0f, 130.0f}}, "BUY",
+                 [self] { if (self) self->buyItem(); });
+    themedButton(ui, shop, "CancelButton", buy, {bottom, {200.0f, 110.0f}, {340.0f, 130.0f}}, "NO",
+                 [self] { if (self) self->hideBuyAlert(); });
+    panels.showIn(*buy.parent(), {"BuyShow", "BuyOpen"});
+
+    engine::GameObject& error = prompt(ui, shop, menu, "ErrorAlert", "NOT ENOUGH", "Finish levels to earn more diamonds.");
+    themedButton(ui, shop, "OkButton", error, {bottom, {0.0f, 110.0f}, {340.0f, 130.0f}}, "OK",
+                 [self] { if (self) self->hideErroAlert(); });
+    panels.showIn(*error.parent(), {"ErrorShow", "ErrorOpen"});
+}
+
+}  // namespace
+
+engine::SceneResult PlayerSkinScene::build(engine::World& world, std::string_view sceneName) {
+    (void)sceneName;
+    engine::GameObject& control = world.createObject("PlayerSkinManager");
+    auto& shop = control.addComponent<PlayerSkinManager>();
+    const Self self(&shop);
+    shop.levelChanger = &world.createObject("LevelChanger").addComponent<LevelChanger>();
+    // The shop's models belong to the UI and are drawn in their items; the camera only
+    // clears the background, so it stands far below them, looking past them.
+    engine::GameObject& cameraObject = world.createObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.transform().setPosition({0.0f, -2000.0f, 0.0f});
+    shop.camera = &cameraObject.addComponent<engine::Camera>();
+
+    UiFactory ui(world);
+    engine::GameObject& canvas = ui.canvas("Canvas");
+    topBar(ui, shop, canvas, self);
+    grid(ui, shop, canvas, self);
+    buyMenu(ui, shop, canvas, self);
+    return {};
+}
+
+}  // namespace quorbel
