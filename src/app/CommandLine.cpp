@@ -60,6 +60,22 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         ->excludes(level);
     app.add_flag("--msaa", options.msaa, "Smooth edges with 4x multisampling (slower)");
     app.add_flag("--stats", options.stats, "Print frame time (mean, p99), time to first frame and peak memory at exit");
+    auto* autoplay = app.add_flag("--autoplay", options.autoplay,
+                                  "Headless: play --levels levels from the saved progress, finding each way through")
+                         ->excludes(level)
+                         ->excludes(app.get_option("--scene"));
+    app.add_option("--levels", options.levels, "With --autoplay: how many levels to play (default 1)")
+        ->check(CLI::Range(1, 100000))
+        ->needs(autoplay);
+    app.add_option("--ads", options.ads, "Test ad network: fill, nofill or fail (default fill)")
+        ->check(CLI::IsMember({"fill", "nofill", "fail"}));
+    app.add_option("--ads-viewer", options.adsViewer,
+                   "What the test ads' viewer does: watch, close or wait (default watch; in a window wait: the "
+                   "player closes interstitials)")
+        ->check(CLI::IsMember({"watch", "close", "wait"}));
+    app.add_option("--record", options.record, "With --level or --autoplay: write the seed and every frame's input to FILE");
+    app.add_option("--replay", options.replay, "With --level or --autoplay: play the input recorded in FILE, with its seed");
+    app.add_flag("--editor", options.editor, "Run as an editor preview: sharing does nothing");
     app.add_flag("--dump-store", options.dumpStore,
                  "Print every saved value (key, type, value; sorted by key) and exit");
     try {
@@ -69,6 +85,7 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         return std::nullopt;
     }
     if (!windowSize.empty()) parseSize(windowSize, options.windowWidth, options.windowHeight);
+    options.adsViewerGiven = app.count("--ads-viewer") > 0;
     fromEnvironment(options.dataDir, "QUORBEL_DATA_DIR");
     fromEnvironment(options.databaseUrl, "QUORBEL_DATABASE_URL");
     fromEnvironment(options.assetsDir, "QUORBEL_ASSETS_DIR");

@@ -35,6 +35,19 @@ struct CommandLineOptions {
     bool msaa = false;
     /// Print frame-time mean/p99, time to first frame and peak memory at exit.
     bool stats = false;
+    /// Play `levels` levels in a row from the stored progress, the autoplayer finding each way through.
+    bool autoplay = false;
+    int levels = 1;
+    /// The test ad network: "fill", "nofill" or "fail"; its viewer "watch", "close" or "wait".
+    std::string ads = "fill";
+    std::string adsViewer = "watch";
+    /// Whether --ads-viewer was given (a window otherwise leaves interstitials to the player: "wait").
+    bool adsViewerGiven = false;
+    /// Run as a preview inside the authoring tools: the device shares nothing.
+    bool editor = false;
+    /// Replay file to write after a --level or --autoplay run, or to play back instead.
+    std::string record;
+    std::string replay;
 };
 
 class CommandLine {

@@ -5,12 +5,16 @@
 #include <iostream>
 #include <optional>
 
+#include "app/AutoplayRun.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GameSession.hpp"
 #include "app/HoldSchedule.hpp"
+#include "app/LevelReplay.hpp"
 #include "app/LevelRun.hpp"
+#include "app/ReplayFile.hpp"
 #include "app/StoreDump.hpp"
 #include "platform/core/World.hpp"
+#include "platform/device/Device.hpp"
 
 #ifdef QUORBEL_HAVE_WINDOW
 #include "app/WindowedLoop.hpp"
@@ -31,21 +35,28 @@ quorbel::SessionSettings sessionSettings(const quorbel::CommandLineOptions& opti
     s.seed = options.seed;
     if (options.network == "on") s.network = true;
     if (options.network == "off") s.network = false;
+    if (options.ads == "nofill") s.ads.fill = engine::AdFill::Never;
+    if (options.ads == "fail") s.ads.fill = engine::AdFill::FailToLoad;
+    if (options.adsViewer == "close") s.ads.viewer = engine::AdViewer::CloseEarly;
+    if (options.adsViewer == "wait") s.ads.viewer = engine::AdViewer::Wait;
     return s;
 }
 
-int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& options) {
+int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
+             const quorbel::ReplayFile* replay) {
     std::string error;
-    auto holds = quorbel::HoldSchedule::parse(options.holdFrames, error);
-    if (!holds) {
-        std::cerr << "quorbel: --hold-frames: " << error << '\n';
+    auto input = quorbel::LevelReplay::input(options, replay, error);
+    if (!input) {
+        std::cerr << "quorbel: " << error << '\n';
         return 64;
     }
-    // Without --frames a run gets two minutes of frames: enough for any level.
-    const long frames = options.frames.value_or(120L * 60L);
     quorbel::LevelRun::Report report;
-    if (!quorbel::LevelRun::play(session, *options.level, *holds, frames, std::cout, report)) {
+    if (!quorbel::LevelRun::play(session, *options.level, input->holds, input->frames, std::cout, report)) {
         std::cerr << "quorbel: " << session.world().lastSceneError() << '\n';
+        return 1;
+    }
+    if (!options.record.empty() && !quorbel::LevelReplay::record(options, input->holds, report.frames, error)) {
+        std::cerr << "quorbel: " << error << '\n';
         return 1;
     }
     return 0;
@@ -65,7 +76,9 @@ int runHeadless(quorbel::GameSession& session, const quorbel::CommandLineOptions
     std::signal(SIGTERM, requestStop);
     if (!openScene(session, options)) return 1;
     long frame = 0;
-    while (stopRequested == 0 && (!options.frames || frame < *options.frames)) {
+    const engine::Device* device = session.world().service<engine::Device>();
+    while (stopRequested == 0 && (!options.frames || frame < *options.frames) &&
+           (device == nullptr || !device->quitRequested())) {
         session.world().runFrame(quorbel::GameSession::frameSeconds);
         ++frame;
     }
@@ -107,6 +120,16 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = quorbel::CommandLine::parse(argc, argv, exitCode);
     if (!options) return exitCode;
+    std::optional<quorbel::ReplayFile> replay;
+    if (!options->replay.empty()) {
+        std::string error;
+        replay = quorbel::ReplayFile::load(options->replay, error);
+        if (!replay) {
+            std::cerr << "quorbel: --replay: " << error << '\n';
+            return 1;
+        }
+        options->seed = replay->seed;  // the recorded game's random draws
+    }
 
     quorbel::GameSession::Failure failure{};
     std::string message;
@@ -114,6 +137,13 @@ int main(int argc, char** argv) {
     if (!session) {
         std::cerr << "quorbel: " << message << '\n';
         return failure == quorbel::GameSession::Failure::StoreLocked ? 2 : 1;
+    }
+    if (options->editor) {
+        // A preview's device: the same but for sharing, which it never does.
+        auto preview = std::make_shared<engine::Device>(
+            engine::DeviceSettings{.versionCode = session->device().versionCode(), .editor = true});
+        preview->setReachability(session->settings().network);
+        session->world().provide(preview);
     }
     if (options->dumpStore) {
         quorbel::StoreDump::print(session->store(), std::cout);
@@ -128,9 +158,13 @@ int main(int argc, char** argv) {
         std::cerr << "quorbel: " << session->world().lastSceneError() << '\n';
         return 1;
     }
+    if (options->autoplay) {
+        const quorbel::AutoplayRunSettings autoplay{options->levels, replay ? &*replay : nullptr, options->record};
+        return quorbel::AutoplayRun(*session, autoplay).run(std::cout, std::cerr);
+    }
 #ifdef QUORBEL_HAVE_WINDOW
     if (!options->headless) return runWindowed(*session, *options, started);
 #endif
-    if (options->level) return runLevel(*session, *options);
+    if (options->level) return runLevel(*session, *options, replay ? &*replay : nullptr);
     return runHeadless(*session, *options);
 }

@@ -110,9 +110,10 @@ void GameManager::callMathod() {
 
 void GameManager::ShowInterstitial() {
     engine::AdMediation* service = ads();
-    if (service != nullptr && service->isInterstitialReady(_interstitialAdUnits.front())) {
-        // The level changes when the interstitial is dismissed.
-        service->showInterstitial(_interstitialAdUnits.front());
+    // The level changes when the interstitial is dismissed; one that could not be shown after
+    // all (another ad is up) must not leave the player on the level-complete menu for good.
+    if (service != nullptr && service->isInterstitialReady(_interstitialAdUnits.front()) &&
+        service->showInterstitial(_interstitialAdUnits.front())) {
         return;
     }
     if (LevelManager* level = LevelManager::manager.get()) level->changeLevel();

@@ -166,6 +166,17 @@ INSTANTIATE_TEST_SUITE_P(Table, Cadence,
                                            CadenceCase{0, 2, 4, "..I...I"}, CadenceCase{1, 1, 1, "IIII"},
                                            CadenceCase{0, 0, 0, "I...."}, CadenceCase{5, 2, 2, "....."}));
 
+TEST_F(Progression, AnInterstitialThatCannotShowDoesNotStrandThePlayer) {
+    loadShippedLevel(0, [](quorbel::GameManager& gm) { gm.counterStart = gm.counterMatch; });
+    frames(1, false);
+    ASSERT_TRUE(until([&] {
+        return ads().isInterstitialReady(game().AndroidInterstitialID) && ads().isRewardedVideoAvailable(game().AndroidVideoID);
+    }, 120));
+    ads().showRewardedVideo(game().AndroidVideoID, "");  // another ad is up
+    level().NextLevel();
+    EXPECT_EQ(store().getInt("LevelIncrement", -1), 1);
+}
+
 TEST_F(Progression, WithoutInterstitialsTheLevelChangesAtOnce) {
     settings.ads.fill = engine::AdFill::Never;
     loadShippedLevel(0, [](quorbel::GameManager& gm) { gm.counterStart = gm.counterMatch; });

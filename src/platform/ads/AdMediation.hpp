@@ -54,7 +54,8 @@ public:
     virtual void requestInterstitial(const std::string& adUnitId, const std::string& keywords,
                                      const std::string& userDataKeywords) = 0;
     virtual bool isInterstitialReady(const std::string& adUnitId) const = 0;
-    virtual void showInterstitial(const std::string& adUnitId) = 0;
+    /// Shows the ready interstitial; false when it could not be shown (none ready, another ad up).
+    virtual bool showInterstitial(const std::string& adUnitId) = 0;
 
     // Rewarded videos.
     virtual void prepareRewardedVideos(const std::vector<std::string>& adUnitIds) = 0;

@@ -38,12 +38,13 @@ bool TestAdNetwork::isInterstitialReady(const std::string& adUnitId) const {
     return readyInterstitials_.contains(adUnitId);
 }
 
-void TestAdNetwork::showInterstitial(const std::string& adUnitId) {
-    if (overlay_ != Overlay::None || !readyInterstitials_.erase(adUnitId)) return;
+bool TestAdNetwork::showInterstitial(const std::string& adUnitId) {
+    if (overlay_ != Overlay::None || !readyInterstitials_.erase(adUnitId)) return false;
     ++interstitialsShown_;
     overlay_ = Overlay::Interstitial;
     overlayTime_ = 0.0f;
     overlayUnit_ = adUnitId;
+    return true;
 }
 
 void TestAdNetwork::prepareRewardedVideos(const std::vector<std::string>& adUnitIds) { (void)adUnitIds; }

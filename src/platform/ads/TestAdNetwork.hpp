@@ -46,7 +46,7 @@ public:
     void requestInterstitial(const std::string& adUnitId, const std::string& keywords,
                              const std::string& userDataKeywords) override;
     bool isInterstitialReady(const std::string& adUnitId) const override;
-    void showInterstitial(const std::string& adUnitId) override;
+    bool showInterstitial(const std::string& adUnitId) override;
     void prepareRewardedVideos(const std::vector<std::string>& adUnitIds) override;
     void requestRewardedVideo(const RewardedVideoRequest& request) override;
     bool isRewardedVideoAvailable(const std::string& adUnitId) const override;

@@ -1,0 +1,83 @@
+#pragma once
+// Proves shipped levels beatable without a continue. For each level, three obstacle sets as
+// three seeds draw them at the default obstacle total, and every obstacle shown at once: the
+// autoplayer finds a timeline in a game of its own, and the timeline is then played in a fresh
+// game, through the same frame loop as `quorbel --level N`, which must report the finish.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/Autoplayer.hpp"
+
+namespace levelcheck {
+
+struct CheckOptions {
+    /// The game's content folder.
+    std::filesystem::path assetsDir;
+    /// Seeds whose draws give the obstacle sets checked at the default total.
+    std::vector<std::uint64_t> seeds{1, 2, 3};
+    /// The default obstacle total.
+    int obstacleTotal = 9;
+};
+
+/// How one level went with one obstacle set.
+struct CaseResult {
+    /// Scene number.
+    int level = 0;
+    /// "seed N" or "all".
+    std::string name;
+    /// Road length in units.
+    float road = 0.0f;
+    /// Obstacle groups shown, of the groups the level has.
+    int shown = 0;
+    int groups = 0;
+    /// Whether the replay in a fresh game finished.
+    bool beaten = false;
+    /// Game seconds from the start to the finish in the replay.
+    float seconds = 0.0f;
+    /// What finding the timeline took.
+    quorbel::AutoplayEffort effort;
+    /// Why the level was not beaten.
+    std::string failure;
+};
+
+class LevelCheck {
+public:
+    /// A check of the levels in `options.assetsDir`.
+    explicit LevelCheck(CheckOptions options);
+
+    /// Every case of level `level`.
+    std::vector<CaseResult> check(int level);
+
+    /// The table header and one row per case.
+    static void printTable(std::ostream& out, const std::vector<CaseResult>& results);
+    /// One line that `parse` reads back (results cross from worker processes this way).
+    static std::string serialize(const CaseResult& result);
+    static bool parse(const std::string& line, CaseResult& result);
+
+private:
+    struct Case {
+        std::string name;
+        std::uint64_t seed = 0;
+        int total = 0;
+        std::vector<int> set;
+    };
+
+    /// What a fresh game with `seed` shows of level `level` at the default total.
+    struct Draw {
+        std::vector<int> set;
+        int groups = 0;
+        float road = 0.0f;
+    };
+    Draw draw(int level, std::uint64_t seed);
+    void search(int level, std::vector<Case>& cases, std::vector<CaseResult>& results,
+                std::vector<quorbel::InputTimeline>& timelines);
+    void replay(const Case& c, const quorbel::InputTimeline& timeline, CaseResult& result);
+
+    CheckOptions options_;
+};
+
+}  // namespace levelcheck
