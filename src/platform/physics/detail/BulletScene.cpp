@@ -10,9 +10,22 @@
 
 namespace engine {
 
+namespace {
+/// Pools sized for a level (a body, a few dozen triggers, 64 pieces) rather than Bullet's
+/// defaults of 4,096 each, which cost megabytes of memory the game never touches; Bullet falls
+/// back to the heap if a pool ever runs out.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+}  // namespace
+
 BulletScene::BulletScene(World& world, glm::vec3 gravity)
     : world_(world),
       gravity_(gravity),
+      configuration_(poolSizes()),
       dispatcher_(&configuration_),
       dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
     dynamics_.setGravity(toBullet(gravity));
