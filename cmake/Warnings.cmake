@@ -7,6 +7,11 @@ function(quorbel_warnings target)
     # concatenations (GCC bug 105329); it is a false positive, not our code.
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  if(QUORBEL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # The sanitizers' instrumentation makes GCC's flow analysis report uninitialised reads
+    # inside libstdc++ (std::function in std::regex) that are not there.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   if(QUORBEL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
