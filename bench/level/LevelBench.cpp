@@ -77,6 +77,32 @@ void BM_RunningLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningLevelFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
+// The 3 s after a hit: 64 pieces tumbling on the road while the level goes on around them.
+void BM_ShatterFrames(benchmark::State& state) {
+    auto session = openSession(scratchDir("quorbel-bench-level-shatter"));
+    engine::World& world = session->world();
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    int sinceHit = 1 << 30;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (sinceHit >= 180) {
+            world.loadSceneNow("Level0");
+            world.input().setPointerHeld(true);
+            for (int i = 0; i < 90; ++i) world.runFrame(quorbel::GameSession::frameSeconds);
+            quorbel::PlayerMovement::movement->explode();
+            sinceHit = 0;
+        }
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        world.runFrame(quorbel::GameSession::frameSeconds);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        ++sinceHit;
+    }
+    report(state, micros);
+}
+BENCHMARK(BM_ShatterFrames)->Iterations(180 * 40)->Unit(benchmark::kMicrosecond);
+
 void BM_LevelLoad(benchmark::State& state) {
     auto session = openSession(scratchDir("quorbel-bench-level-load"));
     engine::World& world = session->world();

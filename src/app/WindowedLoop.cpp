@@ -5,7 +5,8 @@
 #include "app/GameSession.hpp"
 #include "app/HoldSchedule.hpp"
 #include "platform/core/World.hpp"
-#include "platform/render/FramePacer.hpp"
+#include "platform/render/AdOverlay.hpp"
+#include "platform/render/DesktopShell.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screenshot.hpp"
 
@@ -26,53 +27,106 @@ bool saveScreenshot(const engine::Renderer& renderer, const std::filesystem::pat
 
 }  // namespace
 
-int WindowedLoop::run(GameSession& session, const WindowedSettings& settings, std::ostream& out, std::ostream& err) {
+WindowedLoop::WindowedLoop(GameSession& session, WindowedSettings settings)
+    : session_(session), settings_(std::move(settings)), stats_(settings_.started) {}
+
+WindowedLoop::~WindowedLoop() {
+    session_.world().setDrawHook({});
+    // The hooks reach into SDL, which goes with the window.
+    if (engine::Device* d = device()) {
+        d->setUrlOpener({});
+        d->setClipboardWriter({});
+    }
+    if (window_) window_->setPointerCapture(nullptr);
+}
+
+engine::Device* WindowedLoop::device() const {
+    // The world's device, which a preview run may have put in place of the session's own.
+    return session_.world().service<engine::Device>();
+}
+
+void WindowedLoop::installDeviceHooks() {
+    engine::Device* d = device();
+    if (d == nullptr) return;
+    d->setUrlOpener(settings_.urlOpener ? settings_.urlOpener : engine::Device::UrlOpener(&engine::DesktopShell::openUrl));
+    d->setClipboardWriter(settings_.clipboardWriter ? settings_.clipboardWriter
+                                                    : engine::Device::ClipboardWriter(&engine::DesktopShell::copyText));
+}
+
+void WindowedLoop::reportScreenSize() {
+    const glm::ivec2 size = window_->size();
+    if (size == reportedSize_) return;
+    reportedSize_ = size;
+    if (engine::Device* d = device()) d->setScreenSize(glm::vec2(size));
+}
+
+bool WindowedLoop::open(std::ostream& err) {
     std::string error;
-    auto window = engine::Window::open(settings.window, error);
-    if (!window) {
+    window_ = engine::Window::open(settings_.window, error);
+    if (!window_) {
         err << "quorbel: no window: " << error << '\n';
-        return 1;
+        return false;
     }
-    auto renderer = engine::Renderer::create(*window, engine::RendererSettings{}, error);
-    if (!renderer) {
+    renderer_ = engine::Renderer::create(*window_, engine::RendererSettings{}, error);
+    if (!renderer_) {
         err << "quorbel: no renderer: " << error << '\n';
-        return 1;
+        return false;
     }
-    engine::World& world = session.world();
-    if (!settings.scene.empty()) {
-        session.runFrames(1);  // the launcher's first frame makes the game services
-        if (!world.loadSceneNow(settings.scene)) {
+    installDeviceHooks();
+    reportScreenSize();
+    session_.ads().settings().viewer = settings_.adViewer;
+    adOverlay_ = std::make_unique<engine::AdOverlay>(session_.ads());
+    window_->setPointerCapture(adOverlay_.get());
+    renderer_->setAdOverlay(adOverlay_.get());
+    engine::World& world = session_.world();
+    if (!settings_.scene.empty()) {
+        session_.runFrames(1);  // the launcher's first frame makes the game services
+        if (!world.loadSceneNow(settings_.scene)) {
             err << "quorbel: " << world.lastSceneError() << '\n';
-            return 1;
+            return false;
         }
     }
-    world.setDrawHook([&] { renderer->render(world, window->drawableSize()); });
+    world.setDrawHook([this] { renderer_->render(session_.world(), window_->drawableSize()); });
+    return true;
+}
 
-    engine::FramePacer pacer;
-    engine::FrameStats stats(settings.started);
-    int exitCode = 0;
-    for (long frame = 0; !settings.frames || frame < *settings.frames; ++frame) {
-        const float seconds = pacer.waitForNextFrame();
-        stats.beginFrame();
-        if (!window->pumpEvents(world)) break;
-        if (settings.holds != nullptr) world.input().setPointerHeld(settings.holds->held(frame));
-        world.runFrame(seconds);
-        if (window->takeScreenshotRequest()) saveScreenshot(*renderer, engine::Screenshot::timestampedName(), out, err);
-        const bool last = settings.frames && frame + 1 == *settings.frames;
-        if (last && !settings.screenshot.empty() && !saveScreenshot(*renderer, settings.screenshot, out, err)) exitCode = 1;
-        window->swapBuffers();
-        stats.endFrame();
+bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
+    if (settings_.frames && frame_ >= *settings_.frames) return false;
+    if (const engine::Device* d = device(); d != nullptr && d->quitRequested()) return false;
+    engine::World& world = session_.world();
+    const float seconds = pacer_.waitForNextFrame();
+    stats_.beginFrame();
+    if (!window_->pumpEvents(world)) return false;
+    reportScreenSize();
+    if (settings_.holds != nullptr) world.input().setPointerHeld(settings_.holds->held(frame_));
+    world.runFrame(seconds);
+    if (window_->takeScreenshotRequest()) saveScreenshot(*renderer_, engine::Screenshot::timestampedName(), out, err);
+    ++frame_;
+    const bool last = settings_.frames && frame_ == *settings_.frames;
+    if (last && !settings_.screenshot.empty() && !saveScreenshot(*renderer_, settings_.screenshot, out, err)) {
+        exitCode_ = 1;
     }
-    world.setDrawHook({});
-    if (settings.stats) {
-        out << "renderer: " << window->context().version << " on " << window->context().renderer << " ("
-            << window->context().videoDriver << ")\n";
-        const engine::RenderStats& r = renderer->stats();
-        out << "last frame: draws=" << r.drawCalls << " instances=" << r.meshInstances << " trails=" << r.trails
-            << " particles=" << r.particles << " ui_quads=" << r.uiQuads << " meshes=" << r.cachedMeshes << '\n';
-        stats.print(out);
+    window_->swapBuffers();
+    stats_.endFrame();
+    return true;
+}
+
+void WindowedLoop::printStats(std::ostream& out) const {
+    out << "renderer: " << window_->context().version << " on " << window_->context().renderer << " ("
+        << window_->context().videoDriver << ")\n";
+    const engine::RenderStats& r = renderer_->stats();
+    out << "last frame: draws=" << r.drawCalls << " instances=" << r.meshInstances << " trails=" << r.trails
+        << " particles=" << r.particles << " ui_quads=" << r.uiQuads << " meshes=" << r.cachedMeshes << '\n';
+    stats_.print(out);
+}
+
+int WindowedLoop::run(GameSession& session, const WindowedSettings& settings, std::ostream& out, std::ostream& err) {
+    WindowedLoop loop(session, settings);
+    if (!loop.open(err)) return 1;
+    while (loop.step(out, err)) {
     }
-    return exitCode;
+    if (settings.stats) loop.printStats(out);
+    return loop.exitCode();
 }
 
 }  // namespace quorbel

@@ -1,16 +1,29 @@
 #pragma once
 // The game in a window: opens the window and the renderer on a started session, then runs
-// World::runFrame at 60 Hz with the renderer as the draw hook until the window is closed (or
-// a set number of frames has run). Progress needs no saving at the end: the store commits
-// every write as it happens.
+// World::runFrame at 60 Hz with the renderer as the draw hook until the window is closed, the
+// game quits (Device::quit) or a set number of frames has run. While it runs, the device
+// opens links and writes the clipboard through the desktop, knows the window's size, and the
+// test ad network's pages are drawn over the game and take the pointer while they show.
+// Progress needs no saving at the end: the store commits every write as it happens.
 
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include <glm/vec2.hpp>
+
+#include "platform/ads/TestAdNetwork.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/render/FramePacer.hpp"
 #include "platform/render/FrameStats.hpp"
 #include "platform/render/Window.hpp"
+
+namespace engine {
+class AdOverlay;
+class Renderer;
+}  // namespace engine
 
 namespace quorbel {
 
@@ -32,13 +45,56 @@ struct WindowedSettings {
     bool stats = false;
     /// When the program started, for the time to the first frame.
     engine::FrameStats::Clock::time_point started = engine::FrameStats::Clock::now();
+    /// What the test ads' viewer does: in a window the player closes interstitials.
+    engine::AdViewer adViewer = engine::AdViewer::Wait;
+    /// Opens links and writes the clipboard for the device; empty: the desktop's own.
+    engine::Device::UrlOpener urlOpener;
+    engine::Device::ClipboardWriter clipboardWriter;
 };
 
 class WindowedLoop {
 public:
-    /// Runs the game in a window; returns the process exit code (1 when the window, the
+    /// A loop for `session` (started, and outliving the loop); nothing opens yet.
+    WindowedLoop(GameSession& session, WindowedSettings settings);
+    /// Takes the loop's hooks off the device and the world.
+    ~WindowedLoop();
+    WindowedLoop(const WindowedLoop&) = delete;
+    WindowedLoop& operator=(const WindowedLoop&) = delete;
+
+    /// Opens the window and the renderer, installs the device's hooks and the ad overlay and
+    /// opens the settings' scene; false with one line on `err` when any of it fails.
+    bool open(std::ostream& err);
+    /// Runs one paced frame (events, the game's frame, drawing, screenshots, the swap). False,
+    /// without running one, once the game should end: the window closed, the game quit or
+    /// every frame asked for ran.
+    bool step(std::ostream& out, std::ostream& err);
+    /// 1 when a screenshot asked for could not be saved, else 0.
+    int exitCode() const { return exitCode_; }
+    /// Prints the renderer and frame-time figures.
+    void printStats(std::ostream& out) const;
+
+    engine::Window& window() { return *window_; }
+    engine::Renderer& renderer() { return *renderer_; }
+
+    /// Opens, runs until the end and returns the process exit code (1 when the window, the
     /// renderer or the scene can't be made, with one line on `err`).
     static int run(GameSession& session, const WindowedSettings& settings, std::ostream& out, std::ostream& err);
+
+private:
+    engine::Device* device() const;
+    void installDeviceHooks();
+    void reportScreenSize();
+
+    GameSession& session_;
+    WindowedSettings settings_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::AdOverlay> adOverlay_;
+    engine::FramePacer pacer_;
+    engine::FrameStats stats_;
+    long frame_ = 0;
+    glm::ivec2 reportedSize_{0, 0};
+    int exitCode_ = 0;
 };
 
 }  // namespace quorbel

@@ -107,6 +107,7 @@ int runWindowed(quorbel::GameSession& session, const quorbel::CommandLineOptions
     if (!options.holdFrames.empty()) s.holds = &*holds;
     s.stats = options.stats;
     s.started = started;
+    if (options.adsViewerGiven) s.adViewer = session.ads().settings().viewer;
     return quorbel::WindowedLoop::run(session, s, std::cout, std::cerr);
 }
 #endif

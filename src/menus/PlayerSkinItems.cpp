@@ -86,9 +86,10 @@ void PlayerSkinManager::buildItem(int n, engine::GameObject& page, const Colors*
     item.setActive(true);
 
     engine::GameObject& model = world().instantiate(*bodys[static_cast<std::size_t>(n)]);
-    model.setParent(&item, true);
+    // A model under a UI item is placed in canvas units from the centre of the item's rect.
+    model.setParent(&item, false);
     if (engine::GameObject* flash = model.childOrNull(modelAt)) flash->setActive(false);
-    model.transform().setPosition(modelPosition);
+    model.transform().setLocalPosition(modelPosition);
     auto& turn = model.addComponent<SelfRotation>();
     turn.speed = 2.0f;
     turn.rotation = -45.0f;

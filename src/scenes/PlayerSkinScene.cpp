@@ -137,10 +137,9 @@ engine::SceneResult PlayerSkinScene::build(engine::World& world, std::string_vie
     const Self self(&shop);
     shop.levelChanger = &world.createObject("LevelChanger").addComponent<LevelChanger>();
     // The shop's models belong to the UI and are drawn in their items; the camera only
-    // clears the background, so it stands far below them, looking past them.
+    // clears the background.
     engine::GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
-    cameraObject.transform().setPosition({0.0f, -2000.0f, 0.0f});
     shop.camera = &cameraObject.addComponent<engine::Camera>();
 
     UiFactory ui(world);

@@ -8,6 +8,7 @@
 #include "platform/core/World.hpp"
 #include "platform/graphics/Camera.hpp"
 #include "platform/render/Window.hpp"
+#include "platform/render/detail/AdOverlayPainter.hpp"
 #include "platform/render/detail/EffectsPass.hpp"
 #include "platform/render/detail/FrameView.hpp"
 #include "platform/render/detail/GlApi.hpp"
@@ -79,6 +80,10 @@ void Renderer::render(World& world, glm::ivec2 drawableSize) {
         passes_->effects.draw(world, view, counts);
     }
     passes_->ui.draw(world, size_, counts);
+    if (adOverlay_ != nullptr) {
+        gl::AdOverlayPainter::paint(*adOverlay_, size_, passes_->ui.painter(), passes_->ui.atlas());
+        passes_->ui.flush(size_, counts);
+    }
     passes_->meshes.endFrame();
 
     stats_.drawCalls = counts.drawCalls;

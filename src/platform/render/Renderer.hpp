@@ -1,6 +1,7 @@
 #pragma once
 // Draws a world into the window's GL context. It only reads the scene: the main camera,
-// every active MeshRenderer, trails, particles, then the UI on top. It never changes an object.
+// every active MeshRenderer, trails, particles, then the UI on top (models hanging in the UI
+// among it), then the ad overlay, if one is set, over everything. It never changes an object.
 // Install it as the world's draw hook (World::setDrawHook) so a frame is drawn after its
 // lateUpdate(); then capture() if a screenshot is wanted, then Window::swapBuffers().
 //
@@ -17,6 +18,7 @@
 
 namespace engine {
 
+class AdOverlay;
 class Window;
 class World;
 
@@ -53,6 +55,8 @@ public:
     Image capture() const;
     /// Reads the picture and writes it to `file` as a PNG; false with the reason in `error`.
     bool capture(const std::filesystem::path& file, std::string& error) const;
+    /// Draws `overlay` over every frame from now on (nullptr: none); it must outlive its use.
+    void setAdOverlay(const AdOverlay* overlay) { adOverlay_ = overlay; }
     /// What the last render() drew.
     const RenderStats& stats() const { return stats_; }
 
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<Passes> passes_;
     RenderStats stats_;
     glm::ivec2 size_{0, 0};
+    const AdOverlay* adOverlay_ = nullptr;
 };
 
 }  // namespace engine

@@ -161,9 +161,46 @@ void Window::handleKey(int key, bool down) {
     }
 }
 
+void Window::pointerDown(World& world, glm::vec2 point, glm::vec2 windowSize) {
+    if (capture_ != nullptr && capture_->takesPress(point, windowSize)) {
+        pressOwner_ = PressOwner::Capture;
+        capture_->press(point, windowSize);
+        return;
+    }
+    pressOwner_ = PressOwner::Game;
+    world.input().pressPointer(point);
+    taps_.press(world, point, windowSize);
+}
+
+void Window::pointerUp(World& world, glm::vec2 point, glm::vec2 windowSize) {
+    const PressOwner owner = pressOwner_;
+    pressOwner_ = PressOwner::None;
+    if (owner == PressOwner::Capture && capture_ != nullptr) {
+        capture_->release(point, windowSize);
+    } else if (owner == PressOwner::Game) {
+        world.input().releasePointer(point);
+        taps_.release(world, point, windowSize);
+    }
+}
+
+void Window::pointerMoved(World& world, glm::vec2 point) {
+    if (pressOwner_ == PressOwner::Capture || (capture_ != nullptr && capture_->capturesAll())) return;
+    world.input().movePointer(point);
+}
+
+void Window::yieldToCapture(World& world) {
+    // Something now covers the game: a press it was holding ends here, clicking nothing, and
+    // the release that follows goes nowhere.
+    if (capture_ == nullptr || !capture_->capturesAll() || pressOwner_ != PressOwner::Game) return;
+    world.input().releasePointer();
+    taps_.cancel();
+    pressOwner_ = PressOwner::None;
+}
+
 bool Window::pumpEvents(World& world) {
     Input& input = world.input();
     const glm::vec2 windowSize = size();
+    yieldToCapture(world);
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
@@ -184,17 +221,15 @@ bool Window::pumpEvents(World& world) {
                 if (down == native_->mouseDown || native_->fingerDown) break;
                 native_->mouseDown = down;
                 if (down) {
-                    input.pressPointer(p);
-                    taps_.press(world, p, windowSize);
+                    pointerDown(world, p, windowSize);
                 } else {
-                    input.releasePointer(p);
-                    taps_.release(world, p, windowSize);
+                    pointerUp(world, p, windowSize);
                 }
                 break;
             }
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && !native_->fingerDown) {
-                    input.movePointer({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    pointerMoved(world, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 }
                 break;
             case SDL_FINGERDOWN:
@@ -208,15 +243,13 @@ bool Window::pumpEvents(World& world) {
                     if (native_->fingerDown || native_->mouseDown) break;
                     native_->fingerDown = true;
                     native_->finger = e.tfinger.fingerId;
-                    input.pressPointer(p);
-                    taps_.press(world, p, windowSize);
+                    pointerDown(world, p, windowSize);
                 } else if (native_->fingerDown && e.tfinger.fingerId == native_->finger) {
                     if (e.type == SDL_FINGERMOTION) {
-                        input.movePointer(p);
+                        pointerMoved(world, p);
                     } else {
                         native_->fingerDown = false;
-                        input.releasePointer(p);
-                        taps_.release(world, p, windowSize);
+                        pointerUp(world, p, windowSize);
                     }
                 }
                 break;
@@ -224,7 +257,8 @@ bool Window::pumpEvents(World& world) {
             default: break;
         }
     }
-    input.setBackHeld(escapeHeld_ || backspaceHeld_ || acBackHeld_);
+    const bool covered = capture_ != nullptr && capture_->capturesAll();
+    input.setBackHeld(!covered && (escapeHeld_ || backspaceHeld_ || acBackHeld_));
     return !closeRequested_;
 }
 

@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/PointerCapture.hpp"
 #include "platform/render/TapRouter.hpp"
 
 namespace engine {
@@ -56,6 +57,9 @@ public:
     bool pumpEvents(World& world);
     /// True once a close was asked for.
     bool closeRequested() const { return closeRequested_; }
+    /// Lets `capture` take the presses it wants before the game sees them (nullptr: none).
+    /// It must outlive its use. While it covers the whole window the back key is not passed on.
+    void setPointerCapture(PointerCapture* capture) { capture_ = capture; }
     /// True once when F12 was pressed since the last call (save a screenshot).
     bool takeScreenshotRequest();
 
@@ -71,11 +75,19 @@ public:
 private:
     struct Native;
     explicit Window(std::unique_ptr<Native> native);
+    /// Who a press went to; its moves and its release go there too.
+    enum class PressOwner { None, Game, Capture };
     void handleKey(int key, bool down);
+    void pointerDown(World& world, glm::vec2 point, glm::vec2 windowSize);
+    void pointerUp(World& world, glm::vec2 point, glm::vec2 windowSize);
+    void pointerMoved(World& world, glm::vec2 point);
+    void yieldToCapture(World& world);
 
     std::unique_ptr<Native> native_;
     GlContextInfo context_;
     TapRouter taps_;
+    PointerCapture* capture_ = nullptr;
+    PressOwner pressOwner_ = PressOwner::None;
     bool closeRequested_ = false;
     bool screenshotRequested_ = false;
     bool escapeHeld_ = false;

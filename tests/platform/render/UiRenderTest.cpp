@@ -110,6 +110,14 @@ TEST_P(UiSprite, DrawsInsideItsRectOnly) {
         }
     }
     EXPECT_GT(drawn, 67 * 67 / 12) << "too little of the shape shows";
+    const std::string sprite = GetParam();
+    if (sprite != "" && sprite != "rect") {
+        // A named shape is more than its rect: a name the renderer does not know comes out
+        // as a plain rectangle and fails here.
+        EXPECT_LT(drawn, 67 * 67 * 19 / 20) << "drawn as a plain rectangle";
+    }
+    std::string file = sprite.empty() ? "plain" : sprite;
+    saveArtifact(image, "sprite-" + file + ".png");
     for (glm::vec2 outside : {glm::vec2(1.1f, 0.0f), glm::vec2(-1.1f, 0.0f), glm::vec2(0.0f, 1.1f), glm::vec2(0.0f, -1.1f)}) {
         EXPECT_LT(difference(at(image, outside, 100.0f), clear), 0.02f);
     }
@@ -117,6 +125,7 @@ TEST_P(UiSprite, DrawsInsideItsRectOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Sprites, UiSprite,
                          ::testing::Values("", "rect", "rounded", "circle", "ring", "diamond", "bolt", "video", "rays",
+                                           "play", "shop", "share", "star", "gear", "check", "lock", "price",
                                            "emoji-sad", "emoji-dizzy", "emoji-surprised", "emoji-wink", "emoji-happy"),
                          [](const auto& info) {
                              std::string name = *info.param ? info.param : "plain";

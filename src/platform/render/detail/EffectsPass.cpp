@@ -11,6 +11,7 @@
 #include "platform/graphics/Material.hpp"
 #include "platform/render/detail/GlApi.hpp"
 #include "platform/render/detail/Shaders.hpp"
+#include "platform/ui/UILayout.hpp"
 
 namespace engine::gl {
 
@@ -106,12 +107,13 @@ void EffectsPass::draw(World& world, const FrameView& view, DrawCounts& counts) 
     blended_.clear();
     added_.clear();
     for (TrailRenderer* trail : world.findObjectsOfType<TrailRenderer>()) {
-        if (!trail->isActiveAndEnabled() || !trail->material) continue;
+        // A model shown in the UI keeps its trail component, but has no road to leave it on.
+        if (!trail->isActiveAndEnabled() || !trail->material || UILayout::rootCanvas(trail->gameObject()) != nullptr) continue;
         addTrail(*trail, view, trail->material->additive ? added_ : blended_);
         ++counts.trails;
     }
     for (ParticleEffect* effect : world.findObjectsOfType<ParticleEffect>()) {
-        if (!effect->isActiveAndEnabled() || !effect->material) continue;
+        if (!effect->isActiveAndEnabled() || !effect->material || UILayout::rootCanvas(effect->gameObject()) != nullptr) continue;
         addParticles(*effect, view, effect->material->additive ? added_ : blended_);
         counts.particles += static_cast<int>(effect->particles().size());
     }

@@ -14,6 +14,7 @@
 #include "platform/render/detail/GlApi.hpp"
 #include "platform/render/detail/MeshCache.hpp"
 #include "platform/render/detail/Shaders.hpp"
+#include "platform/ui/UILayout.hpp"
 
 namespace engine::gl {
 
@@ -44,6 +45,8 @@ void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
     items_.clear();
     for (MeshRenderer* renderer : world.findObjectsOfType<MeshRenderer>()) {
         if (!renderer->isActiveAndEnabled() || !renderer->mesh || renderer->materials.empty()) continue;
+        // Models in the UI are drawn with it, in canvas space.
+        if (UILayout::rootCanvas(renderer->gameObject()) != nullptr) continue;
         const GpuMesh* gpu = meshes.get(renderer->mesh);
         if (gpu == nullptr) continue;
         const Mesh& mesh = *renderer->mesh;

@@ -1,5 +1,5 @@
 #pragma once
-// Draws every active MeshRenderer: opaque submeshes first, grouped by mesh, submesh and
+// Draws every active MeshRenderer outside the UI (UiModelPass draws those in it): opaque submeshes first, grouped by mesh, submesh and
 // lighting so that many objects sharing a mesh (the 64 pieces of a shattered body) go in one
 // instanced draw; then see-through ones back to front, then additive glows. Lighting is one
 // soft directional light over a sky/ground ambient, with fog toward the background colour.

@@ -17,10 +17,11 @@ enum UiAttribute : unsigned {
 /// The UI fragment shader is built once per family of shapes (UI_FAMILY), so a pixel of a
 /// plain rounded rect never pays for the polygon distance of a gem: a software rasterizer runs
 /// every branch a block of pixels might take.
-enum class UiFamily : int { Basic = 0, Glyph = 1, Polygon = 2, Rays = 3 };
-inline constexpr int uiFamilyCount = 4;
+/// Icons (the menus' pictograms) are a family of their own for the same reason.
+enum class UiFamily : int { Basic = 0, Glyph = 1, Polygon = 2, Rays = 3, Icon = 4 };
+inline constexpr int uiFamilyCount = 5;
 
-/// Sources of the three programs.
+/// Sources of the three programs (the UI's in UiShaders.cpp).
 struct ShaderSources {
     static const char* meshVertex();
     static const char* meshFragment();

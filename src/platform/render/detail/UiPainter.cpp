@@ -20,7 +20,11 @@ int familyOf(Shape shape) {
         case Shape::Bolt:
         case Shape::Video: return static_cast<int>(UiFamily::Polygon);
         case Shape::Rays: return static_cast<int>(UiFamily::Rays);
-        default: return static_cast<int>(UiFamily::Basic);
+        case Shape::Rect:
+        case Shape::Rounded:
+        case Shape::Circle:
+        case Shape::Ring: return static_cast<int>(UiFamily::Basic);
+        default: return static_cast<int>(UiFamily::Icon);
     }
 }
 }  // namespace

@@ -17,7 +17,11 @@
 namespace engine::gl {
 
 /// Shapes the UI shader knows (the numbers are the shader's).
-enum class Shape { Rect = 0, Rounded = 1, Circle = 2, Ring = 3, Gem = 4, Bolt = 5, Video = 6, Glyph = 7, Rays = 8 };
+enum class Shape {
+    Rect = 0, Rounded = 1, Circle = 2, Ring = 3, Gem = 4, Bolt = 5, Video = 6, Glyph = 7, Rays = 8,
+    // Icons.
+    Play = 9, Shop = 10, Share = 11, Star = 12, Gear = 13, Check = 14, Lock = 15, Price = 16
+};
 
 /// How one shape is drawn.
 struct ShapeStyle {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -24,15 +28,15 @@ UIRect scaled(const UIRect& r, glm::vec2 centre, float s) {
 }
 
 /// The shape a sprite name stands for; plain rectangles for "" and names we do not know.
-Shape shapeNamed(const std::string& sprite) {
-    if (sprite == "rounded") return Shape::Rounded;
-    if (sprite == "circle") return Shape::Circle;
-    if (sprite == "ring") return Shape::Ring;
-    if (sprite == "diamond") return Shape::Gem;
-    if (sprite == "bolt") return Shape::Bolt;
-    if (sprite == "video") return Shape::Video;
-    if (sprite == "rays") return Shape::Rays;
-    return Shape::Rect;
+Shape shapeNamed(std::string_view sprite) {
+    static const std::unordered_map<std::string_view, Shape> shapes = {
+        {"rect", Shape::Rect},     {"rounded", Shape::Rounded}, {"circle", Shape::Circle}, {"ring", Shape::Ring},
+        {"diamond", Shape::Gem},   {"bolt", Shape::Bolt},       {"video", Shape::Video},   {"rays", Shape::Rays},
+        {"play", Shape::Play},     {"shop", Shape::Shop},       {"share", Shape::Share},   {"star", Shape::Star},
+        {"gear", Shape::Gear},     {"check", Shape::Check},     {"lock", Shape::Lock},     {"price", Shape::Price},
+    };
+    const auto it = shapes.find(sprite);
+    return it != shapes.end() ? it->second : Shape::Rect;
 }
 
 /// Angle a radial fill starts its sweep at, from the centre, counter-clockwise from +x (y up).
@@ -61,7 +65,7 @@ float UiPass::popScale(float t) {
 }
 
 bool UiPass::init(bool es, const std::filesystem::path& fontFile, std::string& error) {
-    return painter_.init(es, error) && atlas_.load(fontFile, error);
+    return painter_.init(es, error) && models_.init(es, error) && atlas_.load(fontFile, error);
 }
 
 std::vector<UiPass::Pop> UiPass::popsOf(const GameObject& object, glm::vec2 viewport) const {
@@ -86,12 +90,35 @@ void UiPass::draw(World& world, glm::ivec2 viewport, DrawCounts& counts) {
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const glm::vec2 size(viewport);
+    models_.beginFrame();
     for (Canvas* canvas : roots) {
         const float scale = canvas->scaleFor(size);
-        UILayout::forEachRect(*canvas, size, [&](GameObject& object, const UIRect& rect) { visit(object, rect, size, scale); });
+        UILayout::forEachRect(*canvas, size, [&](GameObject& object, const UIRect& rect) {
+            if (UiModelPass::isModelRoot(object)) {
+                drawModel(object, rect, viewport, scale, counts);
+            } else {
+                visit(object, rect, size, scale);
+            }
+        });
     }
+    flush(viewport, counts);
+}
+
+void UiPass::flush(glm::ivec2 viewport, DrawCounts& counts) {
     counts.drawCalls += painter_.pendingDraws();
     counts.uiQuads += painter_.flush(viewport, atlas_.texture());
+}
+
+void UiPass::drawModel(const GameObject& model, const UIRect& rect, glm::ivec2 viewport, float canvasScale,
+                       DrawCounts& counts) {
+    // What was added before the model is under it.
+    flush(viewport, counts);
+    glm::mat4 place(1.0f);
+    for (const Pop& p : popsOf(model, glm::vec2(viewport))) {
+        const glm::mat4 about = glm::translate(glm::mat4(1.0f), glm::vec3(p.centre, 0.0f));
+        place = about * glm::scale(glm::mat4(1.0f), glm::vec3(p.scale)) * glm::translate(glm::mat4(1.0f), glm::vec3(-p.centre, 0.0f)) * place;
+    }
+    models_.draw(model, rect, canvasScale, place, viewport, counts);
 }
 
 void UiPass::visit(GameObject& object, UIRect rect, glm::vec2 viewport, float canvasScale) {
@@ -163,7 +190,7 @@ void UiPass::drawText(const UIText& text, const UIRect& rect, float pixelScale) 
     // stays clean.
     if (luminance(text.color) > 0.5f) {
         const glm::vec2 drop = glm::vec2(0.035f, -0.05f) * pixelSize;
-        const Color shade(0.0f, 0.0f, 0.0f, 0.28f * text.color.w);
+        const Color shade(0.0f, 0.0f, 0.0f, 0.32f * text.color.w);
         for (const GlyphQuad& g : glyphs_) painter_.glyph(UIRect{g.rect.min + drop, g.rect.max + drop}, g.uvMin, g.uvMax, shade);
     }
     for (const GlyphQuad& g : glyphs_) painter_.glyph(g.rect, g.uvMin, g.uvMax, text.color);

@@ -1,0 +1,112 @@
+// The menus as they are drawn: the skin shop's turning models show inside their items, each
+// about as big as the others whatever scale its model was made at, and pictures of the home
+// screen and the shop are kept as test artifacts.
+
+#include <gtest/gtest.h>
+
+#include "menus/PlayerSkinManager.hpp"
+#include "platform/core/World.hpp"
+#include "platform/render/RenderFixture.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/UIImage.hpp"
+#include "platform/ui/UILayout.hpp"
+
+namespace {
+
+using test_support::RenderFixture;
+
+class MenuRender : public RenderFixture {
+protected:
+    void openShop() {
+        quorbel::SessionSettings s;
+        s.network = false;
+        startGame(s);
+        session_->runFrames(1);
+        ASSERT_TRUE(world().loadSceneNow("PlayerSkinScene")) << world().lastSceneError();
+        session_->runFrames(30);
+    }
+    static engine::GameObject* find(engine::GameObject& o, const std::string& name) {
+        if (o.name() == name) return &o;
+        for (std::size_t i = 0; i < o.childCount(); ++i) {
+            if (engine::GameObject* found = find(o.child(i), name)) return found;
+        }
+        return nullptr;
+    }
+    /// Item `n` of the shop's first page.
+    engine::GameObject& item(int n) {
+        engine::GameObject* content = world().findObjectOfType<quorbel::PlayerSkinManager>()->skinScrollContainer->childOrNull(0);
+        EXPECT_NE(content, nullptr);
+        return content->child(0).child(static_cast<std::size_t>(n));
+    }
+    /// Pixels of the square `halfSide` canvas units around the model's place in item `n` that
+    /// differ from the item's card: the model's own.
+    int modelPixels(const engine::Image& image, int n, float halfSide) {
+        engine::GameObject& it = item(n);
+        const glm::vec2 size(window_->drawableSize());
+        const auto rect = engine::UILayout::screenRect(it, size);
+        EXPECT_TRUE(rect.has_value());
+        const float unit = engine::UILayout::rootCanvas(it)->scaleFor(size);
+        const engine::Color card = it.child(0).getComponent<engine::UIImage>()->color;
+        // The model stands 50 canvas units above the item's centre.
+        const glm::vec2 centre = rect->center() + glm::vec2(0.0f, 50.0f * unit);
+        const int half = static_cast<int>(halfSide * unit);
+        int count = 0;
+        for (int dy = -half; dy <= half; ++dy) {
+            for (int dx = -half; dx <= half; ++dx) {
+                const engine::Color c = image.pixel(static_cast<int>(centre.x) + dx, image.height - 1 - (static_cast<int>(centre.y) + dy));
+                if (difference(c, card) > 0.08f) ++count;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(MenuRender, TheShopShowsEachSkinsModelInsideItsItem) {
+    openShop();
+    const engine::Image image = drawFrame();
+    ASSERT_EQ(renderer_->stats().glErrors, 0);
+    saveArtifact(image, "shop.png");
+    // A skin of radius one half at scale 70 is a disc some 70 canvas units across.
+    const int normal = modelPixels(image, 1, 60.0f);
+    EXPECT_GT(normal, 150) << "no model drawn in its item";
+    EXPECT_GT(modelPixels(image, 7, 60.0f), 150);
+    // Skin 4 is modelled ten times smaller and shown at ten times the scale.
+    const int small = modelPixels(image, 4, 60.0f);
+    EXPECT_GT(small, normal / 2);
+    EXPECT_LT(small, normal * 2);
+}
+
+TEST_F(MenuRender, TheHomeScreensIconButtonsShowTheirPictograms) {
+    quorbel::SessionSettings s;
+    s.network = false;
+    startGame(s);
+    session_->runFrames(30);
+    const engine::Image image = drawFrame();
+    EXPECT_EQ(renderer_->stats().glErrors, 0);
+    saveArtifact(image, "home.png");
+    const glm::vec2 size(window_->drawableSize());
+    for (const char* name : {"ShopButton", "ShareButton", "RateButton", "MoreGamesButton", "PrivacyButton"}) {
+        engine::GameObject* button = nullptr;
+        for (const auto& root : world().roots()) {
+            if (button == nullptr) button = find(*root, name);
+        }
+        ASSERT_NE(button, nullptr) << name;
+        engine::GameObject& icon = button->child(0);
+        const auto rect = engine::UILayout::screenRect(icon, size);
+        ASSERT_TRUE(rect.has_value());
+        const engine::Color back = button->getComponent<engine::UIImage>()->color;
+        int ink = 0;
+        int all = 0;
+        for (int y = static_cast<int>(rect->min.y) + 1; y < static_cast<int>(rect->max.y); ++y) {
+            for (int x = static_cast<int>(rect->min.x) + 1; x < static_cast<int>(rect->max.x); ++x) {
+                ++all;
+                if (difference(image.pixel(x, image.height - 1 - y), back) > 0.05f) ++ink;
+            }
+        }
+        // A pictogram covers part of its square; an unknown name would fill all of it.
+        EXPECT_GT(ink, all / 8) << name << ": no icon";
+        EXPECT_LT(ink, all * 9 / 10) << name << ": a plain square";
+    }
+}
+
+}  // namespace

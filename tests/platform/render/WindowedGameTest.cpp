@@ -1,0 +1,244 @@
+// The game as it runs in its window: real SDL events through the window, the windowed loop's
+// frames, and the pictures it draws. The test ad network's banner and pages sit over the game
+// and take the pointer from it; the home screen's links and copy button reach the desktop
+// hooks the loop gives the device; the loop stops when the game quits.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/WindowedLoop.hpp"
+#include "platform/core/World.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/render/AdOverlay.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Screenshot.hpp"
+#include "platform/ui/UILayout.hpp"
+#include "support/LevelFixture.hpp"
+
+namespace {
+
+class WindowedGame : public test_support::LevelFixture {
+protected:
+    void TearDown() override {
+        loop_.reset();
+        stopGame();
+    }
+
+    /// Opens the windowed loop on the running game, with the test's link opener and clipboard.
+    void openWindow() {
+        quorbel::WindowedSettings s;
+        s.window.allowOffscreen = true;
+        s.window.vsync = false;
+        s.urlOpener = [this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        s.clipboardWriter = [this](const std::string& text) {
+            copied.push_back(text);
+            return true;
+        };
+        loop_ = std::make_unique<quorbel::WindowedLoop>(*session_, s);
+        std::ostringstream err;
+        if (!loop_->open(err)) {
+            if (err.str().find("no window") != std::string::npos) GTEST_SKIP() << err.str();
+            FAIL() << err.str();
+        }
+    }
+    void steps(int count) {
+        std::ostringstream out;
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(loop_->step(out, out)) << out.str();
+    }
+    /// The picture of the game as it stands.
+    engine::Image picture() {
+        loop_->renderer().render(world(), loop_->window().drawableSize());
+        return loop_->renderer().capture();
+    }
+    glm::vec2 windowSize() { return glm::vec2(loop_->window().size()); }
+    /// The centre of `object`'s rect in window pixels (y down).
+    glm::vec2 centreOf(const engine::GameObject& object) {
+        const auto rect = engine::UILayout::screenRect(object, windowSize());
+        EXPECT_TRUE(rect.has_value());
+        return engine::UILayout::fromWindowPoint(rect->center(), windowSize());
+    }
+    /// The pointer goes down (or up) at `point`, window pixels, as the system would send it.
+    static void pointer(glm::vec2 point, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<int>(point.x);
+        e.button.y = static_cast<int>(point.y);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void tap(glm::vec2 point) {
+        pointer(point, true);
+        pointer(point, false);
+        steps(1);
+    }
+    /// The close button's centre in window pixels (y down).
+    glm::vec2 closeButton() {
+        const glm::vec2 size = windowSize();
+        return engine::UILayout::fromWindowPoint(engine::AdOverlay::layout(size).closeButton.center(), size);
+    }
+    static void saveArtifact(const engine::Image& image, const std::string& name) {
+        std::filesystem::create_directories(QUORBEL_TEST_ARTIFACTS);
+        std::string error;
+        EXPECT_TRUE(engine::Screenshot::writePng(image, std::filesystem::path(QUORBEL_TEST_ARTIFACTS) / name, error)) << error;
+    }
+    static float difference(engine::Color a, engine::Color b) {
+        const glm::vec3 d = glm::abs(glm::vec3(a) - glm::vec3(b));
+        return std::max({d.x, d.y, d.z});
+    }
+    static engine::GameObject* find(engine::GameObject& o, const std::string& name) {
+        if (o.name() == name) return &o;
+        for (std::size_t i = 0; i < o.childCount(); ++i) {
+            if (engine::GameObject* found = find(o.child(i), name)) return found;
+        }
+        return nullptr;
+    }
+    engine::GameObject& object(const std::string& name) {
+        for (const auto& root : world().roots()) {
+            if (engine::GameObject* found = find(*root, name)) return *found;
+        }
+        ADD_FAILURE() << "no object " << name;
+        return *world().roots().front();
+    }
+    /// An interstitial of the test's own ad unit, loaded and shown.
+    void showInterstitial() {
+        ads().requestInterstitial("test-interstitial", "", "");
+        ads().advance(ads().settings().loadDelay);
+        ASSERT_TRUE(ads().isInterstitialReady("test-interstitial"));
+        ads().showInterstitial("test-interstitial");
+        ASSERT_EQ(ads().overlay(), engine::TestAdNetwork::Overlay::Interstitial);
+    }
+
+    std::unique_ptr<quorbel::WindowedLoop> loop_;
+    std::vector<std::string> opened;
+    std::vector<std::string> copied;
+};
+
+TEST_F(WindowedGame, TheBannerStripStandsAtTheBottomWhileABannerIsUp) {
+    loadShippedLevel(0);
+    openWindow();
+    steps(3);  // the level's first frame asks for its banner
+    ASSERT_FALSE(ads().banners().empty()) << "the level asked for no banner";
+    const engine::Image shown = picture();
+    const float strip = engine::AdOverlay::bannerHeight * engine::AdOverlay::layout(glm::vec2(shown.width, shown.height)).unit;
+    for (int x : {4, shown.width - 5}) {
+        EXPECT_LT(difference(shown.pixel(x, shown.height - 4), engine::AdOverlay::bannerColor), 0.02f) << "x " << x;
+    }
+    EXPECT_GT(difference(shown.pixel(4, shown.height - 1 - static_cast<int>(strip) - 8), engine::AdOverlay::bannerColor), 0.05f)
+        << "the strip is taller than a banner";
+    saveArtifact(shown, "banner.png");
+
+    ads().destroyBanner(*ads().banners().begin());
+    steps(1);
+    const engine::Image gone = picture();
+    EXPECT_GT(difference(gone.pixel(4, gone.height - 4), engine::AdOverlay::bannerColor), 0.05f);
+}
+
+TEST_F(WindowedGame, AnInterstitialCoversTheGameAndTakesItsTapsUntilClosed) {
+    loadShippedLevel(0);
+    openWindow();
+    steps(3);
+    const glm::vec2 pause = centreOf(*level().pauseButton);
+    showInterstitial();
+    steps(1);
+    const engine::Image covered = picture();
+    for (glm::ivec2 p : {glm::ivec2(3, 3), glm::ivec2(3, covered.height - 3), glm::ivec2(covered.width / 2, covered.height * 9 / 10),
+                         glm::ivec2(covered.width - 3, covered.height / 2)}) {
+        EXPECT_LT(difference(covered.pixel(p.x, p.y), engine::AdOverlay::interstitialColor), 0.02f) << p.x << "," << p.y;
+    }
+    saveArtifact(covered, "interstitial.png");
+
+    // Neither the pause button nor the run sees a tap or a hold on the page.
+    tap(pause);
+    pointer({windowSize().x * 0.5f, windowSize().y * 0.6f}, true);
+    steps(1);
+    EXPECT_FALSE(world().input().pointerHeld());
+    pointer({windowSize().x * 0.5f, windowSize().y * 0.6f}, false);
+    steps(1);
+    EXPECT_FALSE(level().pauseMenu->activeSelf());
+
+    // Before its two seconds the close button is not there to tap.
+    tap(closeButton());
+    EXPECT_EQ(ads().overlay(), engine::TestAdNetwork::Overlay::Interstitial);
+    ads().advance(ads().settings().interstitialMinimum);
+    steps(2);
+    ASSERT_EQ(ads().overlay(), engine::TestAdNetwork::Overlay::Interstitial) << "a window's viewer leaves closing to the player";
+    const engine::Image closable = picture();
+    const glm::ivec2 close = glm::ivec2(closeButton() * glm::vec2(closable.width, closable.height) / windowSize());
+    // Below the close mark, inside the button.
+    EXPECT_GT(difference(closable.pixel(close.x, close.y + 22), engine::AdOverlay::interstitialColor), 0.3f) << "no close button";
+    tap(closeButton());
+    EXPECT_EQ(ads().overlay(), engine::TestAdNetwork::Overlay::None);
+
+    // The game has the pointer back (closing it moves on to the next level).
+    pointer({windowSize().x * 0.5f, windowSize().y * 0.6f}, true);
+    steps(1);
+    EXPECT_TRUE(world().input().pointerHeld());
+    pointer({windowSize().x * 0.5f, windowSize().y * 0.6f}, false);
+    steps(1);
+}
+
+TEST_F(WindowedGame, ARewardedVideoShowsItsProgressAndClosedEarlyGrantsNothing) {
+    loadShippedLevel(0);
+    openWindow();
+    steps(2);
+    int rewards = 0;
+    int closes = 0;
+    ads().rewardedReceivedReward.attach([&](const std::string&, const std::string&, double) { ++rewards; });
+    ads().rewardedClosed.attach([&](const std::string&) { ++closes; });
+    ads().requestRewardedVideo({.adUnitId = "test-video"});
+    ads().advance(ads().settings().loadDelay);
+    ads().showRewardedVideo("test-video", "");
+    ASSERT_EQ(ads().overlay(), engine::TestAdNetwork::Overlay::RewardedVideo);
+    ads().advance(ads().settings().videoLength * 0.5f);
+    steps(1);
+    const engine::Image playing = picture();
+    const engine::AdOverlay::Layout l = engine::AdOverlay::layout(glm::vec2(playing.width, playing.height));
+    const int row = playing.height - 1 - static_cast<int>(l.progressBar.center().y);
+    const engine::Color played = playing.pixel(static_cast<int>(l.progressBar.min.x + l.progressBar.size().x * 0.2f), row);
+    const engine::Color toPlay = playing.pixel(static_cast<int>(l.progressBar.min.x + l.progressBar.size().x * 0.8f), row);
+    EXPECT_GT(difference(played, toPlay), 0.3f) << "the bar shows no progress at half time";
+    saveArtifact(playing, "rewarded-video.png");
+
+    tap(closeButton());
+    EXPECT_EQ(ads().overlay(), engine::TestAdNetwork::Overlay::None);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(WindowedGame, TheHomeScreensLinksAndCopyReachTheDesktopHooks) {
+    quorbel::SessionSettings s;
+    s.network = false;
+    startGame(s);
+    openWindow();
+    steps(3);
+    engine::Device& device = *world().service<engine::Device>();
+    EXPECT_EQ(device.screenSize(), windowSize()) << "the device knows the window's size";
+
+    tap(centreOf(object("RateButton")));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front().rfind("https://play.google.com/store/apps/details?id=", 0), 0u) << opened.front();
+    tap(centreOf(object("PrivacyButton")));
+    EXPECT_EQ(opened.size(), 2u);
+
+    tap(centreOf(object("ShareButton")));
+    steps(20);  // the share panel pops in
+    tap(centreOf(object("CopyButton")));
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_NE(copied.front().find("https://play.google.com/store/apps/details?id="), std::string::npos);
+
+    device.quit();
+    std::ostringstream out;
+    EXPECT_FALSE(loop_->step(out, out)) << "the loop runs on after the game quit";
+}
+
+}  // namespace
