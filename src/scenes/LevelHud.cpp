@@ -29,7 +29,8 @@ void emojiGroup(UiFactory& ui, engine::GameObject& menu) {
 }
 
 void progressMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
-    engine::GameObject& menu = ui.rect("LevelProgress", canvas, {top, {0, -170}, {860, 120}});
+    // Below the pause button and the diamond counter, which sit in the top corners.
+    engine::GameObject& menu = ui.rect("LevelProgress", canvas, {top, {0, -290}, {860, 120}});
     m.levelProgressMenu = &menu;
     m.backgroundImage = &ui.image("Bar", menu, {centre, {0, 0}, {600, 36}}, "rounded");
     engine::UIImage& fill = ui.image("BarFill", menu, {centre, {0, 0}, {600, 36}}, "rounded");
