@@ -57,8 +57,10 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     micros.reserve(1 << 16);
     for (auto _ : state) {
         state.PauseTiming();
+        // A run that ended (finish or hit) starts again: this measures running frames only.
         if (!quorbel::LevelManager::manager || !quorbel::PlayerMovement::movement ||
-            quorbel::PlayerMovement::movement->isGameOver) {
+            quorbel::PlayerMovement::movement->isGameOver ||
+            !quorbel::PlayerMovement::movement->gameObject().activeSelf()) {
             world.loadSceneNow("Level0");
             world.runFrame(quorbel::GameSession::frameSeconds);
             // A level plays with nine of its obstacle groups shown.
