@@ -4,11 +4,6 @@
 
 namespace quorbel {
 
-void ObstacleLift::awake() {
-    rest_ = transform().localPosition();
-    restRotation_ = transform().localRotation();
-}
-
 void ObstacleLift::apply(float offset) { transform().setLocalPosition(rest_ + glm::vec3(0.0f, offset, 0.0f)); }
 
 }  // namespace quorbel

@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "platform/core/Behaviour.hpp"
 
 namespace quorbel {
@@ -25,8 +28,13 @@ public:
 
 protected:
     ObstacleMotion() = default;
+    /// Remembers the rest pose the motion is measured from.
+    void awake() override;
     /// Puts the part at `offset` from its rest pose.
     virtual void apply(float offset) = 0;
+
+    glm::vec3 rest_{0.0f};
+    glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 
     /// A copy of the shared settings for a template copy of type T.
     template <class T>
@@ -41,6 +49,9 @@ protected:
     }
 
     float elapsed_ = 0.0f;
+
+private:
+    void pose();
 };
 
 }  // namespace quorbel

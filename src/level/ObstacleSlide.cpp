@@ -4,11 +4,6 @@
 
 namespace quorbel {
 
-void ObstacleSlide::awake() {
-    rest_ = transform().localPosition();
-    restRotation_ = transform().localRotation();
-}
-
 void ObstacleSlide::apply(float offset) { transform().setLocalPosition(rest_ + glm::vec3(offset, 0.0f, 0.0f)); }
 
 }  // namespace quorbel

@@ -1,9 +1,6 @@
 #pragma once
 // An obstacle part that slides side to side along its local X axis.
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
-
 #include "level/ObstacleMotion.hpp"
 
 namespace quorbel {
@@ -13,12 +10,7 @@ public:
     std::unique_ptr<engine::Component> clone() const override { return cloneAs<ObstacleSlide>(); }
 
 protected:
-    void awake() override;
     void apply(float offset) override;
-
-private:
-    glm::vec3 rest_{0.0f};
-    glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace quorbel

@@ -4,11 +4,6 @@
 
 namespace quorbel {
 
-void ObstacleSwing::awake() {
-    rest_ = transform().localPosition();
-    restRotation_ = transform().localRotation();
-}
-
 void ObstacleSwing::apply(float offset) { transform().setLocalRotation(restRotation_ * engine::eulerDegrees(glm::vec3(0.0f, 0.0f, offset))); }
 
 }  // namespace quorbel
