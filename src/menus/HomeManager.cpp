@@ -8,31 +8,18 @@
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
 #include "services/GameManager.hpp"
+#include "services/SkinTemplates.hpp"
+#include "services/ThemePaint.hpp"
 
 namespace quorbel {
 
 namespace {
 
-constexpr const char* skinFolder = "Prefabs/PlayerBody";
 // Where the preview appears; it drops from here onto the stand below it.
 constexpr glm::vec3 previewDrop{0.0f, 1.0f, 0.0f};
 
 void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->setActive(shown);
-}
-
-template <class Widget>
-void paint(const engine::Ref<Widget>& widget, engine::Color color) {
-    if (widget) widget->color = color;
-}
-
-template <class Widget>
-void paintAll(const std::vector<engine::Ref<Widget>>& widgets, engine::Color color) {
-    for (const auto& w : widgets) paint(w, color);
-}
-
-void paint(const std::shared_ptr<engine::Material>& material, engine::Color color) {
-    if (material) material->setColor(color);
 }
 
 }  // namespace
@@ -62,23 +49,19 @@ void HomeManager::onDestroy() {
 }
 
 void HomeManager::makeSkinPreview() {
-    body = world().resources().loadAll(skinFolder).templates;
+    body = SkinTemplates::load(world());
     if (body.empty()) return;
     const int index = GameManager::manager ? GameManager::manager->playerIndex : 0;
-    // A selected skin that is not among the templates shows skin 0 rather than nothing.
-    const bool known = index >= 0 && static_cast<std::size_t>(index) < body.size();
-    engine::GameObject& preview = world().instantiate(*body[known ? static_cast<std::size_t>(index) : 0]);
+    engine::GameObject& preview = world().instantiate(*body[SkinTemplates::indexFor(body, index)]);
     preview.transform().setPosition(previewDrop);
     preview.addComponent<engine::Rigidbody>();
     bodyBox = &preview;
 }
 
 void HomeManager::applyTheme(const Constant::Response& list) {
-    const int index = GameManager::manager ? GameManager::manager->colorIndex : 0;
-    // An index drawn from a longer list than the one stored now keeps the scene's colours
-    // rather than reading past the list.
-    if (index < 0 || static_cast<std::size_t>(index) >= list.colors.size()) return;
-    colors_ = list.colors[static_cast<std::size_t>(index)];
+    const Constant::Colors* theme = Constant::themeAt(list, GameManager::manager ? GameManager::manager->colorIndex : 0);
+    if (theme == nullptr) return;
+    colors_ = *theme;
     hasColors_ = true;
     applyColors(colors_);
 }
@@ -98,7 +81,7 @@ void HomeManager::applyColors(const Constant::Colors& c) {
     paint(playerTrail, playerColor);
     if (camera) camera->backgroundColor = background;
     paint(progressImage, playerColor);
-    paint(backgroundImage, engine::Color(roadColor.x, roadColor.y, roadColor.z, 0.3f));
+    paint(backgroundImage, withAlpha(roadColor, 0.3f));
     paint(currentLevelText, background);
     paint(nextLevelText, background);
     paint(startText, background);

@@ -12,19 +12,13 @@
 #include "run/LevelChanger.hpp"
 #include "services/Constant.hpp"
 #include "services/GameManager.hpp"
+#include "services/SkinTemplates.hpp"
+#include "services/ThemePaint.hpp"
 
 namespace quorbel {
 
 namespace {
 
-constexpr const char* skinFolder = "Prefabs/PlayerBody";
-
-template <class Widget>
-void paintAll(const std::vector<engine::Ref<Widget>>& widgets, engine::Color color) {
-    for (const auto& w : widgets) {
-        if (w) w->color = color;
-    }
-}
 
 engine::PagedScrollView* scrollView(const engine::Ref<engine::GameObject>& container) {
     return container ? container->getComponent<engine::PagedScrollView>() : nullptr;
@@ -35,7 +29,7 @@ engine::PagedScrollView* scrollView(const engine::Ref<engine::GameObject>& conta
 void PlayerSkinManager::start() {
     GameManager* gm = GameManager::manager.get();
     if (gm != nullptr && gm->isBannerShow) loadBanner();
-    bodys = world().resources().loadAll(skinFolder).templates;
+    bodys = SkinTemplates::load(world());
     totalBody = static_cast<int>(bodys.size());
     const auto* store = world().service<engine::PreferencesStore>();
     json = store != nullptr ? store->getString(COLORS, "") : std::string();

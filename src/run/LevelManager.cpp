@@ -12,6 +12,7 @@
 #include "platform/ui/UIText.hpp"
 #include "run/ContinueCountdown.hpp"
 #include "services/GameManager.hpp"
+#include "services/SkinTemplates.hpp"
 
 namespace quorbel {
 
@@ -63,12 +64,10 @@ void LevelManager::hideObstacles() {
 }
 
 void LevelManager::createPlayerBody() {
-    body = world().resources().loadAll("Prefabs/PlayerBody").templates;
+    body = SkinTemplates::load(world());
     if (body.empty()) return;
     const int index = GameManager::manager ? GameManager::manager->playerIndex : 0;
-    // A selected skin that is not (or no longer) among the templates falls back to skin 0.
-    const std::size_t skin = index >= 0 && static_cast<std::size_t>(index) < body.size() ? static_cast<std::size_t>(index) : 0;
-    engine::GameObject& copy = world().instantiate(*body[skin]);
+    engine::GameObject& copy = world().instantiate(*body[SkinTemplates::indexFor(body, index)]);
     bodyBox = &copy;
     // Game code moves the body along x/z; physics owns only its height. A body left free to
     // turn or sleep drifts and misses contacts.

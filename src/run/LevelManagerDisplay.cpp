@@ -10,24 +10,11 @@
 #include "platform/ui/UIText.hpp"
 #include "run/LevelManager.hpp"
 #include "services/GameManager.hpp"
+#include "services/ThemePaint.hpp"
 
 namespace quorbel {
 
 namespace {
-
-engine::Color withAlpha(engine::Color c, float alpha) {
-    c.w = alpha;
-    return c;
-}
-
-template <class Widget>
-void paint(const engine::Ref<Widget>& widget, engine::Color color) {
-    if (widget) widget->color = color;
-}
-
-void paint(const std::shared_ptr<engine::Material>& material, engine::Color color) {
-    if (material) material->setColor(color);
-}
 
 const engine::Color flashGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
@@ -36,11 +23,9 @@ const engine::Color flashGreen{0.0f, 1.0f, 0.0f, 1.0f};
 void LevelManager::applyTheme() {
     const Constant::Response list = Constant::readColorList(json_);
     if (list.colors.empty()) return;
-    const int index = GameManager::manager ? GameManager::manager->colorIndex : 0;
-    // An index left over from a longer list (the remote one was replaced) shows the scene's
-    // own colours rather than reading past the list.
-    if (index < 0 || static_cast<std::size_t>(index) >= list.colors.size()) return;
-    colors_ = list.colors[static_cast<std::size_t>(index)];
+    const Constant::Colors* theme = Constant::themeAt(list, GameManager::manager ? GameManager::manager->colorIndex : 0);
+    if (theme == nullptr) return;
+    colors_ = *theme;
     hasColors_ = true;
     applyColors(colors_);
 }
@@ -69,8 +54,8 @@ void LevelManager::applyColors(const Constant::Colors& c) {
         }
         setFlashAccent(playerColor);
     }
-    for (const auto& t : allText) paint(t, textColor);
-    for (const auto& i : allImage) paint(i, textColor);
+    paintAll(allText, textColor);
+    paintAll(allImage, textColor);
     paint(videoProgress, playerColor);
     paint(videoBackground, background);
     paint(videoIcon, roadColor);

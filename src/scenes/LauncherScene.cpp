@@ -24,7 +24,6 @@ namespace {
 constexpr glm::vec2 top{0.5f, 1.0f};
 constexpr glm::vec2 centre{0.5f, 0.5f};
 constexpr glm::vec2 bottom{0.5f, 0.0f};
-constexpr engine::Color shade{0.0f, 0.0f, 0.0f, 0.6f};
 
 using Self = engine::Ref<HomeManager>;
 
@@ -128,19 +127,14 @@ void controls(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, Self
     iconButton(ui, home, row, "PrivacyButton", 400.0f, "gear", "PRIVACY", [self] { if (self) self->privacyPolicy(); });
 }
 
-/// A prompt: a full-screen shade that takes every tap, and a panel with a title and a line.
+/// A prompt of the home screen, themed with the home's menu colours.
 engine::GameObject& prompt(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, const std::string& name,
                            const std::string& title, const std::string& line, float height) {
-    engine::GameObject& menu = ui.fill(name, canvas);
-    ui.image("Shade", menu, {centre, {0.0f, 0.0f}, {1080.0f, 1920.0f}}, "rect", shade).blocksTaps = true;
-    engine::UIImage& panel = ui.image("Panel", menu, {centre, {0.0f, 0.0f}, {900.0f, height}}, "rounded");
-    panel.blocksTaps = true;
-    home.menuBackground.emplace_back(&panel);
-    home.menuText.emplace_back(&ui.text("Title", panel.gameObject(), {top, {0.0f, -110.0f}, {820.0f, 120.0f}}, title, 80.0f));
-    engine::UIText& text = ui.text("Line", panel.gameObject(), {top, {0.0f, -230.0f}, {800.0f, 100.0f}}, line, 46.0f);
-    text.bold = false;
-    home.menuText.emplace_back(&text);
-    return panel.gameObject();
+    const UiPrompt p = ui.prompt(name, canvas, title, line, {900.0f, height});
+    home.menuBackground.emplace_back(&p.panel);
+    home.menuText.emplace_back(&p.title);
+    home.menuText.emplace_back(&p.line);
+    return p.panel.gameObject();
 }
 
 void prompts(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, Self self) {

@@ -26,13 +26,13 @@
 #include "scenes/LevelFile.hpp"
 #include "scenes/LevelHud.hpp"
 #include "services/GameSettings.hpp"
+#include "services/SkinTemplates.hpp"
 
 namespace quorbel {
 
 namespace {
 
 constexpr const char* obstacleFolder = "Prefabs/Obstacles";
-constexpr const char* skinFolder = "Prefabs/PlayerBody";
 
 engine::MaterialLibrary& materials(engine::World& world) {
     auto* library = world.service<engine::MaterialLibrary>();
@@ -102,7 +102,7 @@ engine::SceneResult LevelScene::build(engine::World& world, std::string_view sce
 
 engine::SceneResult LevelScene::buildFrom(engine::World& world, const LevelData& level) {
     // Content first: a missing skin or obstacle template stops the load before anything exists.
-    if (auto skins = world.resources().loadAll(skinFolder); !skins.ok()) return engine::SceneResult::failure(skins.error);
+    if (auto skins = world.resources().loadAll(SkinTemplates::folder); !skins.ok()) return engine::SceneResult::failure(skins.error);
 
     engine::GameObject& pathObject = world.createObject("Level");
     auto& path = pathObject.addComponent<engine::BezierPathComponent>(

@@ -19,7 +19,6 @@ namespace {
 constexpr glm::vec2 top{0.5f, 1.0f};
 constexpr glm::vec2 centre{0.5f, 0.5f};
 constexpr glm::vec2 bottom{0.5f, 0.0f};
-constexpr engine::Color shade{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr engine::Color markDark{0.08f, 0.09f, 0.12f, 0.85f};
 constexpr engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -83,18 +82,14 @@ void grid(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& canvas, Se
     shop.skinContainer = &page;
 }
 
+/// A prompt of the shop (hidden until its animator state shows it), themed with the shop's menu colours.
 engine::GameObject& prompt(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& parent, const std::string& name,
                            const std::string& title, const std::string& line) {
-    engine::GameObject& menu = ui.fill(name, parent, false);
-    ui.image("Shade", menu, {centre, {0.0f, 0.0f}, {1080.0f, 1920.0f}}, "rect", shade).blocksTaps = true;
-    engine::UIImage& panel = ui.image("Panel", menu, {centre, {0.0f, 0.0f}, {880.0f, 560.0f}}, "rounded");
-    panel.blocksTaps = true;
-    shop.menuBackground.emplace_back(&panel);
-    shop.menuText.emplace_back(&ui.text("Title", panel.gameObject(), {top, {0.0f, -110.0f}, {800.0f, 120.0f}}, title, 76.0f));
-    engine::UIText& text = ui.text("Line", panel.gameObject(), {top, {0.0f, -230.0f}, {800.0f, 100.0f}}, line, 46.0f);
-    text.bold = false;
-    shop.menuText.emplace_back(&text);
-    return panel.gameObject();
+    const UiPrompt p = ui.prompt(name, parent, title, line, {880.0f, 560.0f}, false);
+    shop.menuBackground.emplace_back(&p.panel);
+    shop.menuText.emplace_back(&p.title);
+    shop.menuText.emplace_back(&p.line);
+    return p.panel.gameObject();
 }
 
 /// The purchase and shortage prompts, opened and closed by the animator's triggers.

@@ -61,4 +61,19 @@ engine::GameObject& UiFactory::button(const std::string& name, engine::GameObjec
     return o;
 }
 
+UiPrompt UiFactory::prompt(const std::string& name, engine::GameObject& parent, const std::string& title,
+                           const std::string& line, glm::vec2 panelSize, bool active) {
+    constexpr glm::vec2 centre{0.5f, 0.5f};
+    constexpr glm::vec2 top{0.5f, 1.0f};
+    engine::GameObject& menu = fill(name, parent, active);
+    image("Shade", menu, {centre, {0.0f, 0.0f}, {1080.0f, 1920.0f}}, "rect", {0.0f, 0.0f, 0.0f, 0.6f}).blocksTaps = true;
+    engine::UIImage& panel = image("Panel", menu, {centre, {0.0f, 0.0f}, panelSize}, "rounded");
+    panel.blocksTaps = true;
+    const float textWidth = panelSize.x - 80.0f;
+    engine::UIText& heading = text("Title", panel.gameObject(), {top, {0.0f, -110.0f}, {textWidth, 120.0f}}, title, 80.0f);
+    engine::UIText& body = text("Line", panel.gameObject(), {top, {0.0f, -230.0f}, {textWidth, 100.0f}}, line, 46.0f);
+    body.bold = false;
+    return UiPrompt{panel, heading, body};
+}
+
 }  // namespace quorbel

@@ -25,6 +25,13 @@ struct UiRect {
     glm::vec2 size{100.0f, 100.0f};
 };
 
+/// The parts of a prompt the screens theme.
+struct UiPrompt {
+    engine::UIImage& panel;
+    engine::UIText& title;
+    engine::UIText& line;
+};
+
 class UiFactory {
 public:
     explicit UiFactory(engine::World& world) : world_(world) {}
@@ -44,6 +51,11 @@ public:
     /// A button: an image with a label, calling `onClick` when tapped.
     engine::GameObject& button(const std::string& name, engine::GameObject& parent, UiRect rect, const std::string& label,
                                std::function<void()> onClick, engine::Color color = {1, 1, 1, 1});
+
+    /// A prompt `name` under `parent`: a full-screen shade that takes every tap, and a panel of
+    /// `panelSize` with a title and a line of text.
+    UiPrompt prompt(const std::string& name, engine::GameObject& parent, const std::string& title,
+                    const std::string& line, glm::vec2 panelSize, bool active = true);
 
 private:
     engine::World& world_;

@@ -135,4 +135,9 @@ Constant::Response Constant::readColorList(std::string_view storedText) {
     return response;
 }
 
+const Constant::Colors* Constant::themeAt(const Response& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.colors.size()) return nullptr;
+    return &list.colors[static_cast<std::size_t>(index)];
+}
+
 }  // namespace quorbel

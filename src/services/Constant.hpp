@@ -76,6 +76,9 @@ public:
     /// Reads a stored theme list the way every screen does: wraps it as
     /// `{"colors":<text>}` and maps it. An unreadable list gives no themes.
     static Response readColorList(std::string_view storedText);
+    /// The theme at `index` of `list`, or nullptr when the index is not in it (an index drawn
+    /// from a longer list than the one stored now): screens then keep their own colours.
+    static const Colors* themeAt(const Response& list, int index);
 };
 
 }  // namespace quorbel

@@ -13,7 +13,7 @@ public:
     static std::filesystem::path defaultDirectory();
 
     /// The same rule on given values (null or empty means unset). XDG_DATA_HOME counts only
-    /// when absolute, as the XDG base-directory spec says.
+    /// when absolute: the XDG base-directory rules ignore a relative one.
     static std::filesystem::path fromEnvironment(const char* xdgDataHome, const char* home);
 };
 

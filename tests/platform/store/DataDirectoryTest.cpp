@@ -17,7 +17,7 @@ TEST(DataDirectoryTest, PrefersAnAbsoluteXdgDataHome) {
 TEST(DataDirectoryTest, FallsBackToHomeLocalShare) {
     EXPECT_EQ(DataDirectory::fromEnvironment(nullptr, "/home/ada"), "/home/ada/.local/share/quorbel");
     EXPECT_EQ(DataDirectory::fromEnvironment("", "/home/ada"), "/home/ada/.local/share/quorbel");
-    // The XDG spec says a relative XDG_DATA_HOME is to be ignored.
+    // A relative XDG_DATA_HOME is ignored, as the XDG base-directory rules require.
     EXPECT_EQ(DataDirectory::fromEnvironment("relative/dir", "/home/ada"), "/home/ada/.local/share/quorbel");
 }
 

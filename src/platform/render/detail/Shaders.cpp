@@ -40,8 +40,8 @@ void main() {
         float diffuse = max(dot(n, uLightDir) * 0.75 + 0.25, 0.0);
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
         vec3 toEye = normalize(uCameraPos - world.xyz);
-        float spec = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 24.0) * 0.1;
-        color = color * (ambient + uLightColor * diffuse) + uLightColor * spec;
+        float highlight = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 24.0) * 0.1;
+        color = color * (ambient + uLightColor * diffuse) + uLightColor * highlight;
     }
     float d = length(uCameraPos - world.xyz) * uFogDensity;
     float fog = clamp(1.0 - exp(-d * d), 0.0, 1.0);
