@@ -28,7 +28,8 @@ UIFieldReader::UIFieldReader(const nlohmann::json& fields, std::initializer_list
         fail("must be an object");
         return;
     }
-    for (const auto& [member, value] : fields.items()) {
+    for (const auto& item : fields.items()) {
+        const std::string& member = item.key();
         if (member == "type") continue;
         const bool isKnown = std::any_of(known.begin(), known.end(), [&](const char* k) { return member == k; });
         if (isKnown) continue;
