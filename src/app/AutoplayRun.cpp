@@ -112,12 +112,13 @@ bool AutoplayRun::play(std::size_t index, PlayedLevel& played) {
     return played.outcome.kind == AttemptOutcome::Kind::Finished;
 }
 
-bool AutoplayRun::collectReward(PlayedLevel& played) {
+bool AutoplayRun::collectReward(PlayedLevel& played, std::ostream& out) {
     engine::World& world = session_.world();
     world.input().setPointerHeld(false);
     GameManager* gm = GameManager::manager.get();
     const int before = gm != nullptr ? gm->diamondScore : 0;
     bool claimed = false;
+    bool announced = false;
     const bool shown = runUntil(
         [&] {
             LevelManager* level = LevelManager::manager.get();
@@ -128,6 +129,10 @@ bool AutoplayRun::collectReward(PlayedLevel& played) {
             const bool covered = session_.ads().overlay() != engine::TestAdNetwork::Overlay::None;
             if (panel == nullptr || !panel->activeInHierarchy() || covered) return false;
             const DiamondAnimation* reward = panel->getComponent<DiamondAnimation>();
+            if (!announced && reward != nullptr) {
+                announced = true;
+                printReward(out, played, reward->totalDiamond);
+            }
             const bool credited = gm != nullptr && gm->diamondScore > before;
             if (!claimed && credited) {
                 // The double claim, once the first credit is in.
@@ -152,6 +157,12 @@ bool AutoplayRun::nextLevel() {
     return runUntil([&] { return !finished && LevelManager::manager.get() != nullptr; }, menuFrameLimit);
 }
 
+void AutoplayRun::printReward(std::ostream& out, const PlayedLevel& p, int amount) {
+    // Flushed at once, before any credit, so whoever watches the run (the crash tests kill it
+    // at random moments) knows what the level may still pay when the process dies.
+    out << "reward level " << p.shown << " scene=Level" << p.scene << " +" << amount << std::endl;
+}
+
 void AutoplayRun::printLine(std::ostream& out, const PlayedLevel& p) {
     const GameManager* gm = GameManager::manager.get();
     char line[320];
@@ -160,7 +171,8 @@ void AutoplayRun::printLine(std::ostream& out, const PlayedLevel& p) {
                   p.shown, p.scene, p.failure.empty() ? LevelAttempt::name(p.outcome.kind) : "unsolved",
                   p.outcome.frames, p.diamonds, gm != nullptr ? gm->diamondScore : 0, p.effort.realRuns,
                   p.effort.modelFrames, residentMiB());
-    out << line;
+    // Flushed: the line tells that the level's credits are stored.
+    out << line << std::flush;
 }
 
 int AutoplayRun::run(std::ostream& out, std::ostream& err) {
@@ -177,7 +189,7 @@ int AutoplayRun::run(std::ostream& out, std::ostream& err) {
         if (played.scene >= 0 && !played.input.runs().empty()) {
             record.levels.push_back(ReplayLevel{played.scene, played.outcome.frames, played.input});
         }
-        if (finished) collectReward(played);
+        if (finished) collectReward(played, out);
         printLine(out, played);
         if (!finished || !played.failure.empty()) {
             err << "quorbel: level " << played.shown << ": "

@@ -52,9 +52,11 @@ private:
 
     bool startFromHome();
     bool play(std::size_t index, PlayedLevel& played);
-    bool collectReward(PlayedLevel& played);
+    bool collectReward(PlayedLevel& played, std::ostream& out);
     bool nextLevel();
     bool runUntil(const std::function<bool()>& done, long limit);
+    /// The line announcing what a finished level pays, printed when its reward panel shows.
+    static void printReward(std::ostream& out, const PlayedLevel& played, int amount);
     static void printLine(std::ostream& out, const PlayedLevel& played);
 
     GameSession& session_;

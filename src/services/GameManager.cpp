@@ -48,7 +48,9 @@ void GameManager::awake() {
     engine::World& w = world();
     auto store = w.serviceShared<engine::PreferencesStore>();
     assert(store && "the world needs a preferences store before a GameManager is created");
-    preferences_ = std::make_shared<GamePreferences>(store, w.log());
+    // A later copy shares the first one's values, so a value the store refused (kept in memory
+    // until there is room) reads the same whichever copy asks.
+    preferences_ = manager ? manager->preferences_ : std::make_shared<GamePreferences>(store, w.log());
 
     // 1-2
     isSDKInitialize = false;

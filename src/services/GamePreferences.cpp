@@ -16,20 +16,58 @@ constexpr std::uint8_t intListTag = 1;
 GamePreferences::GamePreferences(std::shared_ptr<engine::PreferencesStore> store, engine::Log& log)
     : store_(std::move(store)), log_(&log) {}
 
+GamePreferences::~GamePreferences() { retryUnsaved(); }
+
+bool GamePreferences::has(const std::string& key) const { return unsaved_.count(key) != 0 || store_->has(key); }
+
+int GamePreferences::readInt(const std::string& key, int fallback) const {
+    const auto it = unsaved_.find(key);
+    if (it == unsaved_.end()) return store_->getInt(key, fallback);
+    return it->second.number.value_or(fallback);
+}
+
+std::string GamePreferences::readText(const std::string& key) const {
+    const auto it = unsaved_.find(key);
+    if (it == unsaved_.end()) return store_->getString(key, "");
+    return it->second.number ? std::string() : it->second.text;
+}
+
 int GamePreferences::readOrCreate(const std::string& key, int firstRun, int fallback) const {
-    if (!store_->has(key)) storeInt(key, firstRun);
-    return store_->getInt(key, fallback);
+    if (!has(key)) storeInt(key, firstRun);
+    return readInt(key, fallback);
 }
 
 bool GamePreferences::readOrCreateBool(const std::string& key, bool firstRun) const {
-    if (!store_->has(key)) storeBool(key, firstRun);
+    if (!has(key)) storeBool(key, firstRun);
     // Only exactly 1 is true: 2, -1 or a text read as false.
-    return store_->getInt(key, 0) == 1;
+    return readInt(key, 0) == 1;
 }
 
-void GamePreferences::storeInt(const std::string& key, int value) const {
-    // A rejected write leaves the last committed value in force; the store has logged why.
-    (void)store_->setInt(key, value);
+bool GamePreferences::commit(const std::string& key, const Unsaved& value) const {
+    return value.number ? store_->setInt(key, *value.number) : store_->setString(key, value.text);
+}
+
+void GamePreferences::remember(const std::string& key, Unsaved value) const {
+    // A newer value replaces one still waiting: only the latest is ever written.
+    unsaved_.erase(key);
+    if (!commit(key, value)) {
+        unsaved_.emplace(key, std::move(value));
+        return;
+    }
+    // The store took a write, so there may be room for the ones it refused before.
+    retryUnsaved();
+}
+
+void GamePreferences::retryUnsaved() const {
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        it = commit(it->first, it->second) ? unsaved_.erase(it) : std::next(it);
+    }
+}
+
+void GamePreferences::storeInt(const std::string& key, int value) const { remember(key, Unsaved{value, {}}); }
+
+void GamePreferences::storeText(const std::string& key, const std::string& text) const {
+    remember(key, Unsaved{std::nullopt, text});
 }
 
 void GamePreferences::storeBool(const std::string& key, bool value) const { storeInt(key, value ? 1 : 0); }
@@ -52,8 +90,8 @@ int GamePreferences::getObstecleTotalNumber() const { return readOrCreate(Consta
 int GamePreferences::getColorIndex() const { return readOrCreate(Constant::COLOR_INDEX, 0, 0); }
 
 std::vector<int> GamePreferences::getObstecleNumber() const {
-    if (!store_->has(Constant::OBSTECLE_NUMBER)) return {};
-    const auto bytes = engine::base64Decode(store_->getString(Constant::OBSTECLE_NUMBER, ""));
+    if (!has(Constant::OBSTECLE_NUMBER)) return {};
+    const auto bytes = engine::base64Decode(readText(Constant::OBSTECLE_NUMBER));
     if (!bytes || bytes->empty() || (bytes->size() - 1) % 4 != 0 || (*bytes)[0] != intListTag) {
         log_->error("the stored obstacle set under \"" + Constant::OBSTECLE_NUMBER +
                     "\" is unreadable; using an empty set");
@@ -69,8 +107,8 @@ std::vector<int> GamePreferences::getObstecleNumber() const {
     return numbers;
 }
 
-std::string GamePreferences::getColors() const { return store_->getString(Constant::COLORS, ""); }
-bool GamePreferences::hasColors() const { return store_->has(Constant::COLORS); }
+std::string GamePreferences::getColors() const { return readText(Constant::COLORS); }
+bool GamePreferences::hasColors() const { return has(Constant::COLORS); }
 
 void GamePreferences::setLevelNumber(int number) const { storeInt(Constant::LEVEL_NUMBER, number); }
 void GamePreferences::setLevelIncrement(int number) const { storeInt(Constant::LEVEL_INCREMENT, number); }
@@ -99,10 +137,10 @@ std::string GamePreferences::encodeIntList(const std::vector<int>& numbers) {
 }
 
 void GamePreferences::setObstecleNumber(const std::vector<int>& numbers) const {
-    (void)store_->setString(Constant::OBSTECLE_NUMBER, encodeIntList(numbers));
+    storeText(Constant::OBSTECLE_NUMBER, encodeIntList(numbers));
 }
 
-void GamePreferences::setColors(const std::string& str) const { (void)store_->setString(Constant::COLORS, str); }
-void GamePreferences::setAppConfig(const std::string& str) const { (void)store_->setString(Constant::APP_CONFIG, str); }
+void GamePreferences::setColors(const std::string& str) const { storeText(Constant::COLORS, str); }
+void GamePreferences::setAppConfig(const std::string& str) const { storeText(Constant::APP_CONFIG, str); }
 
 }  // namespace quorbel

@@ -3,8 +3,16 @@
 // encoding. GameManager's getters and setters go through here; so do completions that may
 // run after their GameManager is gone, which is why this holds the store by shared ownership
 // and no game object.
+//
+// A write the store refuses (a full disk) is not dropped: the value is kept here, read back
+// for the rest of the session, and written again after the next write the store takes and
+// when this object goes away. The file keeps its last committed values meanwhile, so the
+// game plays on as if it had saved (the level advances, a retry shows the same obstacles)
+// and the progress reaches the disk as soon as there is room for it.
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +27,10 @@ class GamePreferences {
 public:
     /// Keeps the store alive as long as this object; `log` receives unreadable-list errors.
     GamePreferences(std::shared_ptr<engine::PreferencesStore> store, engine::Log& log);
+    /// Makes a last attempt at the values the store refused.
+    ~GamePreferences();
+    GamePreferences(const GamePreferences&) = delete;
+    GamePreferences& operator=(const GamePreferences&) = delete;
 
     // Getters create a missing key with its first-run value, then read it.
     int getLevelNumber() const;
@@ -42,7 +54,7 @@ public:
     std::string getColors() const;
     bool hasColors() const;
 
-    // Setters only store. A write the store rejects is dropped (it logs why).
+    // Setters only store. A write the store rejects (it logs why) is kept for the session.
     void setLevelNumber(int number) const;
     void setLevelIncrement(int number) const;
     void setScore(int score) const;
@@ -65,14 +77,32 @@ public:
     /// least significant first.
     static std::string encodeIntList(const std::vector<int>& numbers);
 
+    /// Keys whose last write the store refused and that still wait for room.
+    std::size_t unsavedCount() const { return unsaved_.size(); }
+
 private:
     int readOrCreate(const std::string& key, int firstRun, int fallback) const;
     bool readOrCreateBool(const std::string& key, bool firstRun) const;
     void storeInt(const std::string& key, int value) const;
     void storeBool(const std::string& key, bool value) const;
+    void storeText(const std::string& key, const std::string& text) const;
+
+    /// A value the store refused: an integer or a text.
+    struct Unsaved {
+        std::optional<int> number;
+        std::string text;
+    };
+    bool has(const std::string& key) const;
+    int readInt(const std::string& key, int fallback) const;
+    std::string readText(const std::string& key) const;
+    bool commit(const std::string& key, const Unsaved& value) const;
+    void remember(const std::string& key, Unsaved value) const;
+    void retryUnsaved() const;
 
     std::shared_ptr<engine::PreferencesStore> store_;
     engine::Log* log_;
+    // Mutable: the const setters of the game's persisted values keep what could not be saved.
+    mutable std::map<std::string, Unsaved, std::less<>> unsaved_;
 };
 
 }  // namespace quorbel

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "platform/core/Base64.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/store/PreferencesStore.hpp"
 #include "services/Constant.hpp"
 #include "services/GameManager.hpp"
 #include "services/GamePreferences.hpp"
@@ -133,6 +135,38 @@ TEST_F(PersistedValues, ThemeChoiceKeepsTheIndexForEmptyOrUnreadableLists) {
     gm->setColors(quorbel::Constant::defaultColors());
     gm->chooseNextColor();
     EXPECT_EQ(gm->colorIndex, 0);
+}
+
+// A full disk must not freeze the game: what the store refuses reads back for the session and
+// is written as soon as the store takes writes again, or when the game ends.
+TEST_F(PersistedValues, RefusedWritesReadBackAndAreSavedOnceThereIsRoom) {
+    using Fault = engine::PreferencesStore::WriteFault;
+    gm->setLevelIncrement(4);
+    ASSERT_TRUE(store().injectWriteFaultForTesting(Fault::ReadOnly));
+    gm->setLevelIncrement(5);
+    gm->setObstecleNumber({3, 7});
+    EXPECT_EQ(store().getInt("LevelIncrement", -1), 4) << "the file keeps its last committed value";
+    EXPECT_FALSE(store().has("obstecleNumber"));
+    EXPECT_EQ(gm->getLevelIncrement(), 5);
+    EXPECT_EQ(gm->getObstecleNumber(), (std::vector<int>{3, 7})) << "a retry of the level shows the same set";
+
+    // Room again: the next write that succeeds takes the waiting ones with it.
+    ASSERT_TRUE(store().injectWriteFaultForTesting(Fault::None));
+    gm->setScore(60);
+    EXPECT_EQ(store().getInt("LevelIncrement", -1), 5);
+    EXPECT_EQ(store().getString("obstecleNumber", ""), "AQMAAAAHAAAA");
+    EXPECT_EQ(store().getInt("score", -1), 60);
+
+    // Refused with no later write: saved when the game ends.
+    ASSERT_TRUE(store().injectWriteFaultForTesting(Fault::ReadOnly));
+    gm->setColorIndex(3);
+    ASSERT_TRUE(store().injectWriteFaultForTesting(Fault::None));
+    stopGame();
+    engine::Log log;
+    log.setSink({});
+    auto reopened = engine::PreferencesStore::open(dataDir(), log);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened.store().getInt("colorIndex", -1), 3);
 }
 
 }  // namespace

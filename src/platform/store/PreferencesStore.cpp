@@ -512,7 +512,9 @@ std::vector<StoreEntry> PreferencesStore::entries() const {
 bool PreferencesStore::injectWriteFaultForTesting(WriteFault fault) {
     if (db_ == nullptr) return false;
     // max_page_count cannot go below the current size: 1 means "the file may not grow".
-    const char* sql = fault == WriteFault::DiskFull ? "PRAGMA max_page_count = 1" : "PRAGMA query_only = 1";
+    const char* sql = "PRAGMA max_page_count = 1073741823; PRAGMA query_only = 0";
+    if (fault == WriteFault::DiskFull) sql = "PRAGMA max_page_count = 1";
+    if (fault == WriteFault::ReadOnly) sql = "PRAGMA query_only = 1";
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 

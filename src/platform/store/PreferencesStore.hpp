@@ -76,7 +76,8 @@ public:
     /// Test seam: makes the following writes on this connection fail the way they would on
     /// a full disk (SQLITE_FULL: the file may not grow) or a read-only file (SQLITE_READONLY).
     /// Lasts until the store is closed; the file itself is untouched.
-    enum class WriteFault { DiskFull, ReadOnly };
+    /// None lifts an injected fault again (the disk has room once more).
+    enum class WriteFault { None, DiskFull, ReadOnly };
     [[nodiscard]] bool injectWriteFaultForTesting(WriteFault fault);
 
 private:
