@@ -139,6 +139,14 @@ TemplateLoad Resources::parseTemplate(std::string_view text, const std::string& 
     return out;
 }
 
+void Resources::setRoot(const std::filesystem::path& root) {
+    // Made absolute once: the files a folder listing yields already start with the root, so a
+    // relative root would be put in front of them a second time.
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(root, ec);
+    root_ = ec ? root : std::move(absolute);
+}
+
 TemplateLoad Resources::loadTemplate(const std::filesystem::path& file) {
     const std::filesystem::path full = file.is_absolute() ? file : root_ / file;
     std::string text;

@@ -35,7 +35,7 @@ public:
     explicit Resources(World& world) : world_(world) {}
 
     /// Folder that relative resource paths are resolved against.
-    void setRoot(std::filesystem::path root) { root_ = std::move(root); }
+    void setRoot(const std::filesystem::path& root);
     const std::filesystem::path& root() const { return root_; }
 
     /// Registers how a component type named `type` is read from a template file.

@@ -71,6 +71,18 @@ protected:
     std::vector<Ref<GameObject>> touched;
 };
 
+// `quorbel --assets assets`, run from the project folder.
+TEST_F(ResourcesTest, ARelativeRootLoadsItsFolders) {
+    write("Prefabs/a.json", R"({"name": "A"})");
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path().parent_path());
+    world.resources().setRoot(dir.path().filename());
+    const TemplateLoad load = world.resources().loadAll("Prefabs");
+    std::filesystem::current_path(cwd);
+    EXPECT_TRUE(load.ok()) << load.error;
+    EXPECT_THAT(names(load), ElementsAre("A"));
+}
+
 TEST_F(ResourcesTest, ReadsFieldsComponentsAndChildren) {
     write("Prefabs/gold.json", R"({
         "name": "Gold", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
