@@ -98,18 +98,33 @@ AutoplayResult Autoplayer::solve(int level, const std::vector<int>& shownGroups)
     return result;
 }
 
+namespace {
+
+/// The widest search tried before a level counts as unsolved.
+constexpr int maxBranching = 16;
+
+}  // namespace
+
 AutoplayResult Autoplayer::plan(const LevelRecording& recording, const std::vector<int>& shownGroups, bool& outOfFrames) {
     AutoplayResult result;
     outOfFrames = false;
     ContactModel contacts(recording, shownGroups, settings_.margin);
+    SearchLimits limits = settings_.search;
     for (int round = 0; round < settings_.maxRealAttempts; ++round) {
-        PlanSearch search(contacts, settings_.search);
+        PlanSearch search(contacts, limits);
         const bool planned = search.run();
         result.effort.plans += 1;
         result.effort.modelRollouts += search.effort().rollouts;
         result.effort.modelFrames += search.effort().frames;
         result.effort.decisions += search.effort().decisions;
         result.effort.backtracks += search.effort().backtracks;
+        if (!planned && limits.branching < maxBranching && search.failure().rfind("no way past ", 0) == 0) {
+            // Every variation kept at some obstacle led into a dead end later on: a way may
+            // start with one the narrow search dropped. Widen it and search again; levels the
+            // narrow search solves keep their plans (and replays) unchanged.
+            limits.branching *= 2;
+            continue;
+        }
         if (!planned) {
             outOfFrames = search.ranOutOfFrames();
             result.failure = search.failure();

@@ -107,6 +107,19 @@ TEST_F(AutoplayerTest, FindsATimelineThatFinishesTheRealLevelTheSameEveryTime) {
     EXPECT_EQ(held.kind, quorbel::AttemptOutcome::Kind::Hit);
 }
 
+// A set drawn in a long run where every way the narrow search kept past the Chopper at 134
+// ran into a dead end later; the level is beatable, and a wider search finds the way.
+TEST_F(AutoplayerTest, WidensTheSearchWhenEveryKeptVariationDeadEnds) {
+    const std::vector<int> set{4, 18, 17, 12, 7, 15, 9, 6, 1, 19, 10};
+    startWith(11, set);
+    // The 52nd level shown: the level time scale is up to 1.005.
+    game().setLevelIncrement(51);
+    game().levelIncrement = 51;
+    const AutoplayResult result = Autoplayer(*session_).solve(41, set);
+    ASSERT_TRUE(result.found) << result.failure;
+    EXPECT_GT(result.effort.plans, 1) << "the first, narrow search found no way";
+}
+
 TEST_F(AutoplayerTest, SetsOfOneLevelShareOneRecording) {
     startWith(9, {0, 1, 2, 3, 4, 5, 6, 7, 8});
     Autoplayer autoplayer(*session_);
