@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "platform/core/World.hpp"
@@ -68,7 +69,9 @@ void LevelManager::NextLevel() {
         changeLevel();
     }
     if (gm->counterStart == gm->counterEnd) gm->counterStart = 0;
-    gm->counterStart += 1;
+    // The counters come from the remote configuration, so the start can be the largest int:
+    // it stays there (above both thresholds, so no more interstitials) rather than overflow.
+    if (gm->counterStart < std::numeric_limits<int>::max()) gm->counterStart += 1;
 }
 
 void LevelManager::changeLevel() {

@@ -11,12 +11,14 @@ namespace engine {
 
 class JsonBody {
 public:
-    /// Judges `body`: not valid JSON (or empty) fails; JSON null, with any whitespace around
-    /// it, is "no value"; anything else is a value whose text is kept exactly as received.
-    /// Never recurses on nesting depth, so hostile bodies cannot overflow the stack.
+    /// Judges `body`: not valid JSON (empty, or holding a NUL byte) fails; JSON null, with any
+    /// whitespace around it and an optional leading byte order mark, is "no value"; anything
+    /// else is a value whose text is kept exactly as received. Never recurses on nesting
+    /// depth, so hostile bodies cannot overflow the stack.
     static ReadResult judge(std::string body);
 
-    /// True when `body` is the JSON literal null with only JSON whitespace around it.
+    /// True when `body` is the JSON literal null with only JSON whitespace around it, after
+    /// an optional leading UTF-8 byte order mark.
     static bool isNull(std::string_view body);
 };
 
