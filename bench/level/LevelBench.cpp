@@ -1,6 +1,7 @@
-// What a level costs headless: a running frame (game logic + physics through the real frame
-// loop, body held at full speed on Level0 with its obstacles) and a level load (file to the
-// end of the first frame). Percentiles are reported as counters (µs).
+// What a level costs headless: an idle frame (the level shown, the body waiting at the start
+// for the first press), a running frame (game logic + physics through the real frame loop,
+// body held at full speed on Level0 with its obstacles), the frames after a hit, and a level
+// load (file to the end of the first frame). Percentiles are reported as counters (µs).
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,24 @@ void report(benchmark::State& state, std::vector<double>& micros) {
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = micros.back();
 }
+
+// Nobody has pressed yet: obstacles move, the HUD and rotators run, the body stands.
+void BM_IdleLevelFrame(benchmark::State& state) {
+    auto session = openSession(scratchDir("quorbel-bench-level-idle"));
+    engine::World& world = session->world();
+    if (!world.loadSceneNow("Level0")) std::abort();
+    world.input().setPointerHeld(false);
+    for (int i = 0; i < 60; ++i) world.runFrame(quorbel::GameSession::frameSeconds);  // settled on the road
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        world.runFrame(quorbel::GameSession::frameSeconds);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    report(state, micros);
+}
+BENCHMARK(BM_IdleLevelFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_RunningLevelFrame(benchmark::State& state) {
     auto session = openSession(scratchDir("quorbel-bench-level-frame"));
