@@ -81,6 +81,8 @@ TEST_F(Shatter, TwoPartsTouchedInOneStepShatterTheBodyOnce) {
 struct SkinCase {
     int skin;
     const char* colour;
+    // Without a printer gtest dumps the raw bytes, padding included, into each test's name.
+    friend void PrintTo(const SkinCase& c, std::ostream* os) { *os << "skin " << c.skin; }
 };
 
 class ShatterColours : public Shatter, public ::testing::WithParamInterface<SkinCase> {};

@@ -140,6 +140,8 @@ TEST_F(LevelManagerTest, CreationWiresTheBodyAndTheStartingState) {
 struct PercentCase {
     float progress;
     const char* line;
+    // Without a printer gtest dumps the raw bytes, padding included, into each test's name.
+    friend void PrintTo(const PercentCase& c, std::ostream* os) { *os << c.line; }
 };
 
 class RestartOffer : public LevelManagerTest, public ::testing::WithParamInterface<PercentCase> {};

@@ -134,6 +134,10 @@ TEST_F(Progression, HomeLoadsTheLauncherAndKeepsTheServices) {
 struct CadenceCase {
     int start, match, end;
     const char* pattern;  // 'I' an interstitial before the level change, '.' none
+    // Without a printer gtest dumps the raw bytes, padding included, into each test's name.
+    friend void PrintTo(const CadenceCase& c, std::ostream* os) {
+        *os << c.start << '/' << c.match << '/' << c.end << ' ' << c.pattern;
+    }
 };
 
 class Cadence : public Progression, public ::testing::WithParamInterface<CadenceCase> {};

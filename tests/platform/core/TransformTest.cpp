@@ -151,6 +151,10 @@ TEST(EulerAngles, ApplyZThenXThenY) {
 struct EulerCase {
     glm::vec3 degrees;
     bool unique;  // false at +-90 pitch, where heading and roll fold into one angle
+    // Without a printer gtest dumps the raw bytes, padding included, into each test's name.
+    friend void PrintTo(const EulerCase& c, std::ostream* os) {
+        *os << '(' << c.degrees.x << ", " << c.degrees.y << ", " << c.degrees.z << ')';
+    }
 };
 
 class EulerRoundTrip : public WorldFixture, public ::testing::WithParamInterface<EulerCase> {};

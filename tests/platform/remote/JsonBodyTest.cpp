@@ -14,6 +14,8 @@ struct BodyCase {
     std::string body;
     bool failed;
     bool exists;
+    // Without a printer gtest dumps the raw bytes, padding and the string's pointer included.
+    friend void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class JsonBodyCases : public ::testing::TestWithParam<BodyCase> {};

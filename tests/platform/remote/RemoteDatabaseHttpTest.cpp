@@ -180,6 +180,10 @@ TEST_F(RemoteHttpTest, UndeclaredBodyOverTheCapIsAbortedNotBuffered) {
 }
 
 TEST_F(RemoteHttpTest, SilentServerTimesOutWhileFramesKeepRunning) {
+    // One answered read first, so the frames counted below measure polling, not the first
+    // run through curl's and the server's code (valgrind translates that once, slowly).
+    auto warm = makeDb();
+    ASSERT_FALSE(read(*warm, "value").failed);
     RemoteSettings settings;
     settings.transferTimeout = std::chrono::milliseconds(500);
     auto db = makeDb(settings);

@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Sprites, UiSprite,
 struct AlignCase {
     const char* name;
     engine::HorizontalAlignment alignment;
+    // Without a printer gtest dumps the raw bytes, padding included, into each test's name.
+    friend void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UiTextAlign : public UiRender, public ::testing::WithParamInterface<AlignCase> {};
