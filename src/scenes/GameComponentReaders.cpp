@@ -13,6 +13,7 @@
 #include "level/ObstacleSlide.hpp"
 #include "level/ObstacleSwing.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/JsonNumber.hpp"
 #include "platform/core/Resources.hpp"
 
 namespace quorbel {
@@ -21,11 +22,11 @@ namespace {
 
 using nlohmann::json;
 
-/// Reads an optional number member into `out`; an error text when it is not a finite number.
+/// Reads an optional number member into `out`; an error text when it is not a finite float.
 std::string number(const json& fields, const char* member, float& out) {
     auto it = fields.find(member);
     if (it == fields.end()) return {};
-    if (!it->is_number() || !std::isfinite(it->get<double>())) return std::string("\"") + member + "\" must be a number";
+    if (!engine::isFloatNumber(*it)) return std::string("\"") + member + "\" must be a number";
     out = it->get<float>();
     return {};
 }

@@ -1,9 +1,14 @@
 #include "scenes/LevelFile.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/JsonNumber.hpp"
 
 namespace quorbel {
 
@@ -14,13 +19,18 @@ using nlohmann::json;
 constexpr std::size_t maxLevelBytes = 1u << 20;
 constexpr std::size_t maxAnchors = 4096;
 constexpr std::size_t maxObstacles = 1024;
+// Beyond this floats are too coarse to tell anchors a unit apart, and a camera further out
+// sees nothing of the road. Obstacle distances share the bound.
+constexpr float maxCoordinate = 1e5f;
+// Points of the sampled road (its anchor polygon's length over the spacing). The longest shipped
+// level has under a thousand; a million takes seconds to build and is nothing anyone can play.
+constexpr float maxRoadPoints = 100000.0f;
 
-bool finiteNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
-
+/// Three numbers, each within ±maxCoordinate.
 bool readVec3(const json& v, glm::vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     for (const auto& e : v) {
-        if (!finiteNumber(e)) return false;
+        if (!engine::isFloatNumber(e) || std::fabs(e.get<double>()) > maxCoordinate) return false;
     }
     out = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
     return true;
@@ -31,7 +41,8 @@ bool readNumber(const json& o, const char* member, float& out, float min, float 
                 std::string& error) {
     auto it = o.find(member);
     if (it == o.end()) return true;
-    if (!finiteNumber(*it) || it->get<double>() < min || it->get<double>() > max) {
+    // Compared as floats: the ends are floats, and 0.05 written in a file must meet 0.05f.
+    if (!engine::isFloatNumber(*it) || it->get<float>() < min || it->get<float>() > max) {
         std::ostringstream s;
         s << where << "\"" << member << "\" must be a number from " << min << " to " << max;
         error = s.str();
@@ -63,12 +74,21 @@ bool readAnchors(const json& level, LevelData& out, std::string& error) {
     for (std::size_t i = 0; i < it->size(); ++i) {
         glm::vec3 p;
         if (!readVec3((*it)[i], p)) {
-            error = "anchors[" + std::to_string(i) + "] must be three numbers";
+            error = "anchors[" + std::to_string(i) + "] must be three numbers from -100000 to 100000";
             return false;
         }
         out.anchors.push_back(p);
     }
     return true;
+}
+
+/// Read after the road, whose spacing decides how many points the anchors make.
+bool checkRoadLength(const LevelData& level, std::string& error) {
+    double length = 0.0;
+    for (std::size_t i = 1; i < level.anchors.size(); ++i) length += glm::distance(level.anchors[i - 1], level.anchors[i]);
+    if (length / level.pathSpacing <= maxRoadPoints) return true;
+    error = "the road through \"anchors\" is too long for its spacing (at most 100000 points)";
+    return false;
 }
 
 bool readObstacle(const json& o, const std::string& where, ObstaclePlacement& out, std::string& error) {
@@ -77,8 +97,11 @@ bool readObstacle(const json& o, const std::string& where, ObstaclePlacement& ou
         return false;
     }
     out.prefab = o["prefab"].get<std::string>();
-    // Template names are file names in one folder: no path may sneak in.
-    if (out.prefab.empty() || out.prefab.find_first_of("/\\.") != std::string::npos) {
+    // Template names are file names in one folder: no path may sneak in, and no control
+    // character, since a name no template has is quoted in the one error line.
+    const bool control = std::any_of(out.prefab.begin(), out.prefab.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    if (out.prefab.empty() || control || out.prefab.find_first_of("/\\.") != std::string::npos) {
         error = where + "\"prefab\" must be a plain template name";
         return false;
     }
@@ -86,7 +109,7 @@ bool readObstacle(const json& o, const std::string& where, ObstaclePlacement& ou
         error = where + "needs a \"distance\"";
         return false;
     }
-    return readNumber(o, "distance", out.distance, 0.0f, 1e5f, where, error) &&
+    return readNumber(o, "distance", out.distance, 0.0f, maxCoordinate, where, error) &&
            readNumber(o, "offset", out.offset, -50.0f, 50.0f, where, error) &&
            readNumber(o, "speed", out.speed, -20.0f, 20.0f, where, error) &&
            readNumber(o, "phase", out.phase, 0.0f, 1.0f, where, error);
@@ -115,7 +138,7 @@ bool readCamera(const json& level, LevelData& out, std::string& error) {
         return false;
     }
     if (it->contains("offset") && !readVec3((*it)["offset"], out.cameraOffset)) {
-        error = "camera: \"offset\" must be three numbers";
+        error = "camera: \"offset\" must be three numbers from -100000 to 100000";
         return false;
     }
     return readNumber(*it, "pitch", out.cameraPitch, -89.0f, 89.0f, "camera: ", error) &&
@@ -154,7 +177,8 @@ bool LevelFile::parse(std::string_view text, const std::string& origin, LevelDat
         what = "not valid JSON";
     } else if (!level.is_object()) {
         what = "must be a JSON object";
-    } else if (readAnchors(level, data, what) && readRoad(level, data, what) && readObstacles(level, data, what) &&
+    } else if (readAnchors(level, data, what) && readRoad(level, data, what) && checkRoadLength(data, what) &&
+               readObstacles(level, data, what) &&
                readCamera(level, data, what) && readDiamonds(level, data, what) && readStartGate(level, data, what)) {
         out = std::move(data);
         return true;

@@ -129,6 +129,11 @@ bool Constant::fromJson(std::string_view text, AppConfigResponse& out) {
 }
 
 Constant::Response Constant::readColorList(std::string_view storedText) {
+    // The JSON parser skips a byte order mark at the start of a text, so the remote client
+    // accepts such a body and it is stored as received; inside the wrapper the mark would be a
+    // stray character, so it goes first.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (storedText.starts_with(byteOrderMark)) storedText.remove_prefix(byteOrderMark.size());
     Response response;
     const std::string wrapped = "{\"colors\":" + std::string(storedText) + "}";
     if (!fromJson(wrapped, response)) return Response{};

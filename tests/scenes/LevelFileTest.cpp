@@ -60,7 +60,29 @@ INSTANTIATE_TEST_SUITE_P(
                                "plain template name"},
                       BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "obstacles": [{"prefab": "Slider"}]})", "distance"},
                       BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "diamonds": 2.5})", "diamonds"},
-                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "camera": {"offset": [1,2]}})", "offset"}));
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "camera": {"offset": [1,2]}})", "offset"},
+                      // Finite doubles that no float holds: read as infinity they would wreck the path.
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,1e300]]})", "anchors[1]"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "camera": {"offset": [0,1e300,0]}})", "offset"},
+                      // So far out that floats can't tell neighbouring anchors apart.
+                      BadLevel{R"({"anchors": [[1e30,0,0],[1e30,0,9]]})", "anchors[0]"},
+                      // The name goes into the error line when no template has it.
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "obstacles": [{"prefab": "Sli\nder", "distance": 3}]})",
+                               "plain template name"},
+                      // A road of millions of points: seconds of loading for nothing playable.
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,90000],[0,0,-90000]]})", "too long"}));
+
+TEST(LevelFile, TakesTheEndsOfEachRange) {
+    LevelData level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::parse(R"({"anchors": [[-100000,0,0],[0,0,100000]],
+        "road": {"width": 0.5, "thickness": 0.05, "spacing": 5}, "camera": {"pitch": -89}})",
+                                 "test", level, error))
+        << error;
+    ASSERT_TRUE(LevelFile::parse(R"({"anchors": [[0,0,0],[0,0,9]], "road": {"spacing": 0.05}})", "test", level, error))
+        << error;
+    EXPECT_EQ(level.pathSpacing, 0.05f);
+}
 
 TEST(LevelFile, MissingFileNamesIt) {
     LevelData level;

@@ -41,6 +41,14 @@ TEST(ThemeList, MapsByMemberNameIgnoringUnknownAndDefaultingAbsent) {
     EXPECT_EQ(Constant::getColor(list.colors[1].player), engine::transparentBlack);
 }
 
+TEST(ThemeList, ReadsAListThatStartsWithAByteOrderMark) {
+    // The remote client takes such a body as JSON (the parser skips a leading mark) and stores it
+    // as received, so the screens must read it too.
+    const auto list = Constant::readColorList("\xEF\xBB\xBF[{\"background\":\"#010203\"}]");
+    ASSERT_EQ(list.colors.size(), 1u);
+    EXPECT_EQ(list.colors[0].background, "#010203");
+}
+
 TEST(ThemeList, UnreadableListsGiveNoThemes) {
     for (const char* text : {"", "[", "{}", "5", R"([{"background":1}])", R"([1,2])", "[]} , {\"x\":["}) {
         EXPECT_TRUE(Constant::readColorList(text).colors.empty()) << text;

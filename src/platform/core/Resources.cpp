@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/JsonNumber.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/core/World.hpp"
 
 namespace engine {
@@ -12,16 +14,19 @@ namespace engine {
 namespace {
 
 constexpr std::size_t maxTemplateBytes = 4u << 20;
+// Reading, copying and destroying a tree all recurse on its depth; the shipped templates are at
+// most four levels deep, and a file nested a hundred thousand deep would overflow the stack.
+constexpr int maxNesting = 32;
 
 bool readVec3(const nlohmann::json& json, const char* member, glm::vec3& out, std::string& error,
               const std::string& where) {
     if (!json.contains(member)) return true;
     const auto& v = json.at(member);
-    if (v.is_number()) {
+    if (isFloatNumber(v)) {
         out = glm::vec3(v.get<float>());
         return true;
     }
-    if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const auto& e) { return e.is_number(); })) {
+    if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const auto& e) { return isFloatNumber(e); })) {
         error = where + "\"" + member + "\" must be three numbers";
         return false;
     }
@@ -67,8 +72,9 @@ void Resources::registerComponent(std::string type, ComponentReader reader) {
     readers_[std::move(type)] = std::move(reader);
 }
 
-std::string Resources::readObject(const nlohmann::json& json, GameObject& object, const std::string& where) {
+std::string Resources::readObject(const nlohmann::json& json, GameObject& object, const std::string& where, int depth) {
     if (!json.is_object()) return where + "must be an object";
+    if (depth > maxNesting) return where + "children are nested more than " + std::to_string(maxNesting) + " levels deep";
     if (json.contains("tag")) {
         if (!json["tag"].is_string()) return where + "\"tag\" must be a text";
         object.setTag(json["tag"].get<std::string>());
@@ -94,7 +100,7 @@ std::string Resources::readObject(const nlohmann::json& json, GameObject& object
             const auto& c = list[i];
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return at + "needs a \"type\" text";
             auto reader = readers_.find(c["type"].get<std::string>());
-            if (reader == readers_.end()) return at + "unknown component type \"" + c["type"].get<std::string>() + "\"";
+            if (reader == readers_.end()) return at + "unknown component type " + quotedText(c["type"].get<std::string>());
             if (std::string e = readComponent(reader->second, object, c); !e.empty()) return at + e;
         }
     }
@@ -108,7 +114,7 @@ std::string Resources::readObject(const nlohmann::json& json, GameObject& object
                                          ? c["name"].get<std::string>()
                                          : "child" + std::to_string(i);
             GameObject& child = world_.createObject(name, &object);
-            if (std::string e = readObject(c, child, at); !e.empty()) return e;
+            if (std::string e = readObject(c, child, at, depth + 1); !e.empty()) return e;
         }
     }
     return {};
@@ -119,7 +125,7 @@ GameObject* Resources::buildTemplate(const nlohmann::json& json, const std::stri
                                  ? json["name"].get<std::string>()
                                  : std::filesystem::path(origin).stem().string();
     GameObject& t = world_.createTemplate(name);
-    error = readObject(json, t, "");
+    error = readObject(json, t, "", 0);
     if (!error.empty()) {
         world_.destroyTemplate(t);
         error = origin + ": " + error;

@@ -50,7 +50,9 @@ public:
     TemplateLoad loadAll(const std::string& folder);
 
 private:
-    std::string readObject(const nlohmann::json& json, GameObject& object, const std::string& where);
+    /// Reads `json` into `object`; `depth` counts the parents above it, so a tree too deep to
+    /// walk fails instead of overflowing the stack.
+    std::string readObject(const nlohmann::json& json, GameObject& object, const std::string& where, int depth);
     GameObject* buildTemplate(const nlohmann::json& json, const std::string& origin, std::string& error);
 
     World& world_;

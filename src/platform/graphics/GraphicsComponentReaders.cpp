@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/effects/ParticleEffect.hpp"
 #include "platform/effects/TrailRenderer.hpp"
@@ -48,7 +49,7 @@ std::shared_ptr<const Mesh> readMesh(ReaderFields& f) {
         return nullptr;
     }
     if (!Primitives::typeNamed(name, type)) {
-        f.fail("unknown mesh \"" + name + "\" (cube, sphere, cylinder, capsule, cone or torus)");
+        f.fail("unknown mesh " + quotedText(name) + " (cube, sphere, cylinder, capsule, cone or torus)");
         return nullptr;
     }
     switch (type) {

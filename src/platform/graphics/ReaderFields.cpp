@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/HtmlColor.hpp"
+#include "platform/core/QuotedText.hpp"
 
 namespace engine {
 
@@ -116,7 +117,7 @@ std::string ReaderFields::finish() {
     if (!failed() && fields_.is_object()) {
         for (const auto& [key, value] : fields_.items()) {
             if (!known_.contains(key)) {
-                fail("unknown member " + inQuotes(key));
+                fail("unknown member " + quotedText(key));
                 break;
             }
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/JsonNumber.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -16,7 +17,8 @@ namespace {
 
 using nlohmann::json;
 
-bool finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+// Finite and within the float range: a finite double can still be an infinite float.
+bool finite(const json& v) { return isFloatNumber(v); }
 
 std::string readVec3(const json& fields, const char* member, glm::vec3& out) {
     auto it = fields.find(member);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/core/World.hpp"
 
 namespace engine {
@@ -69,13 +70,14 @@ const std::string& Animator::defaultState() const {
 std::string Animator::check() const {
     for (const AnimatorState& s : states_) {
         if (s.name.empty()) return "a state needs a name";
-        if (std::isnan(s.duration) || s.duration < 0.0f) return "state \"" + s.name + "\": duration must be 0 or more";
-        if (!s.next.empty() && indexOf(s.next) < 0) return "state \"" + s.name + "\": no state named \"" + s.next + "\"";
+        // Names come from template files: quoted with escapes, so the message stays one line.
+        if (std::isnan(s.duration) || s.duration < 0.0f) return "state " + quotedText(s.name) + ": duration must be 0 or more";
+        if (!s.next.empty() && indexOf(s.next) < 0) return "state " + quotedText(s.name) + ": no state named " + quotedText(s.next);
     }
     for (const auto& [trigger, state] : triggers_) {
-        if (indexOf(state) < 0) return "trigger \"" + trigger + "\": no state named \"" + state + "\"";
+        if (indexOf(state) < 0) return "trigger " + quotedText(trigger) + ": no state named " + quotedText(state);
     }
-    if (!defaultState_.empty() && indexOf(defaultState_) < 0) return "no default state named \"" + defaultState_ + "\"";
+    if (!defaultState_.empty() && indexOf(defaultState_) < 0) return "no default state named " + quotedText(defaultState_);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/ui/Animator.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -150,7 +151,7 @@ std::string readStates(const json& list, Animator& animator) {
         const std::string at = "states[" + std::to_string(i) + "]: ";
         AnimatorState state;
         if (std::string e = readState(list[i], state); !e.empty()) return at + e;
-        if (animator.findState(state.name) != nullptr) return at + "a state named \"" + state.name + "\" comes earlier";
+        if (animator.findState(state.name) != nullptr) return at + "a state named " + quotedText(state.name) + " comes earlier";
         animator.addState(std::move(state));
     }
     return {};
@@ -159,7 +160,7 @@ std::string readStates(const json& list, Animator& animator) {
 std::string readTriggers(const json& table, Animator& animator) {
     if (!table.is_object()) return "\"triggers\" must map trigger names to state names";
     for (const auto& [trigger, state] : table.items()) {
-        if (!state.is_string()) return "\"triggers\": \"" + trigger + "\" must name a state";
+        if (!state.is_string()) return "\"triggers\": " + quotedText(trigger) + " must name a state";
         animator.addTrigger(trigger, state.get<std::string>());
     }
     return {};

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/HtmlColor.hpp"
+#include "platform/core/JsonNumber.hpp"
+#include "platform/core/QuotedText.hpp"
 
 namespace engine {
 
@@ -12,7 +14,8 @@ namespace {
 
 std::string quoted(const char* member) { return "\"" + std::string(member) + "\""; }
 
-bool finiteNumber(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+// Finite and within the float range: a finite double can still be an infinite float.
+bool finiteNumber(const nlohmann::json& v) { return isFloatNumber(v); }
 
 std::string formatNumber(float value) {
     std::string s = std::to_string(value);
@@ -35,7 +38,7 @@ UIFieldReader::UIFieldReader(const nlohmann::json& fields, std::initializer_list
         if (isKnown) continue;
         std::string list;
         for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-        fail("unknown member \"" + member + "\" (known: " + list + ")");
+        fail("unknown member " + quotedText(member) + " (known: " + list + ")");
         return;
     }
 }

@@ -172,6 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"components not a list", R"({ "components": { "type": "Mover" } })", "\"components\" must be a list"},
         BadFile{"position not numbers", R"({ "position": "up" })", "\"position\" must be three numbers"},
         BadFile{"scale of two", R"({ "scale": [1, 2] })", "\"scale\" must be three numbers"},
+        // A finite double with no float: it would be stored as infinity.
+        BadFile{"position beyond floats", R"({ "position": [0, 1e300, 0] })", "\"position\" must be three numbers"},
+        BadFile{"scale beyond floats", R"({ "scale": -1e39 })", "\"scale\" must be three numbers"},
         BadFile{"active not a flag", R"({ "active": 1 })", "\"active\" must be true or false"},
         BadFile{"tag not a text", R"({ "tag": 3 })", "\"tag\" must be a text"},
         BadFile{"bad child", R"({ "children": [ {}, { "rotation": [0, "x", 0] } ] })", "children[1]: \"rotation\""},
@@ -186,6 +189,19 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST_F(ResourcesTest, ChildrenNestedTooDeepFailWithALineInsteadOfOverflowingTheStack) {
+    constexpr int depth = 100000;
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"children":[)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    const TemplateLoad load = world.resources().parseTemplate(text, "Deep.json");
+    EXPECT_FALSE(load.ok());
+    EXPECT_THAT(load.error, HasSubstr("Deep.json: "));
+    EXPECT_THAT(load.error, HasSubstr("nested"));
+    EXPECT_THAT(load.error, Not(HasSubstr("\n")));
+}
 
 TEST_F(ResourcesTest, MissingFolderOrFileIsAnErrorNamingIt) {
     const TemplateLoad folder = world.resources().loadAll("Nowhere");

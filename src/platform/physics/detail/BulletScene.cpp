@@ -40,6 +40,13 @@ BulletScene::~BulletScene() {
         body->collider->body_ = nullptr;
     }
     bodies_.clear();
+    // The world holds the predictive contacts of continuous collision detection until its next
+    // step, which never comes now. Bullet frees its manifold pool with the dispatcher, but not
+    // the manifolds it took from the heap once the pool was full (hundreds of pieces in flight);
+    // with every body out, each manifold left is one of those.
+    while (dispatcher_.getNumManifolds() > 0) {
+        dispatcher_.releaseManifold(dispatcher_.getManifoldByIndexInternal(dispatcher_.getNumManifolds() - 1));
+    }
 }
 
 void BulletScene::insert(PhysicsBody& body) {

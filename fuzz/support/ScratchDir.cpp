@@ -1,0 +1,40 @@
+#include "support/ScratchDir.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace quorbel_fuzz {
+
+namespace {
+
+std::filesystem::path baseDirectory() {
+    // QUORBEL_FUZZ_TMP wins, so a run can be pointed somewhere with room; then memory, then /tmp.
+    if (const char* chosen = std::getenv("QUORBEL_FUZZ_TMP"); chosen != nullptr && *chosen != '\0') return chosen;
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir(std::string_view label) {
+    std::string pattern = (baseDirectory() / ("quorbel-fuzz-" + std::string(label) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory " + pattern);
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void ScratchDir::write(const std::filesystem::path& file, std::string_view bytes) const {
+    std::ofstream out(path_ / file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + (path_ / file).string());
+}
+
+}  // namespace quorbel_fuzz
