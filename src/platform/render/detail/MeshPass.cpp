@@ -30,13 +30,7 @@ MeshPass::~MeshPass() {
 }
 
 bool MeshPass::init(bool es, std::string& error) {
-    if (!program_.build(es, ShaderSources::meshVertex(), ShaderSources::meshFragment(),
-                        {{MeshPosition, "aPosition"}, {MeshNormal, "aNormal"}, {MeshModel0, "aModel0"},
-                         {MeshModel0 + 1, "aModel1"}, {MeshModel0 + 2, "aModel2"}, {MeshModel0 + 3, "aModel3"},
-                         {MeshColor, "aColor"}},
-                        error)) {
-        return false;
-    }
+    if (!buildMeshProgram(program_, es, error)) return false;
     api.GenBuffers(1, &instanceBuffer_);
     return true;
 }

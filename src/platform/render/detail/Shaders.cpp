@@ -1,5 +1,7 @@
 #include "platform/render/detail/Shaders.hpp"
 
+#include "platform/render/detail/ShaderProgram.hpp"
+
 namespace engine::gl {
 
 const char* ShaderSources::meshVertex() {
@@ -97,5 +99,12 @@ void main() {
 )";
 }
 
-}  // namespace engine::gl
+bool buildMeshProgram(ShaderProgram& program, bool es, std::string& error) {
+    return program.build(es, ShaderSources::meshVertex(), ShaderSources::meshFragment(),
+                         {{MeshPosition, "aPosition"}, {MeshNormal, "aNormal"}, {MeshModel0, "aModel0"},
+                          {MeshModel0 + 1, "aModel1"}, {MeshModel0 + 2, "aModel2"}, {MeshModel0 + 3, "aModel3"},
+                          {MeshColor, "aColor"}},
+                         error);
+}
 
+}  // namespace engine::gl

@@ -3,7 +3,11 @@
 // one the context needs). Attribute locations are the enums below; every vertex layout is
 // built against them.
 
+#include <string>
+
 namespace engine::gl {
+
+class ShaderProgram;
 
 /// Attribute locations of the mesh program (instanced: one model matrix and colour a draw).
 enum MeshAttribute : unsigned { MeshPosition = 0, MeshNormal = 1, MeshModel0 = 2, MeshColor = 6 };
@@ -30,5 +34,9 @@ struct ShaderSources {
     static const char* uiVertex();
     static const char* uiFragment();
 };
+
+/// Builds the mesh program (scene meshes and the 3D models under a canvas share it) with its
+/// attribute locations bound; false with the compiler's log in `error`.
+bool buildMeshProgram(ShaderProgram& program, bool es, std::string& error);
 
 }  // namespace engine::gl

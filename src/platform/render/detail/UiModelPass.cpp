@@ -98,13 +98,7 @@ UiModelPass::~UiModelPass() {
 }
 
 bool UiModelPass::init(bool es, std::string& error) {
-    if (!program_.build(es, ShaderSources::meshVertex(), ShaderSources::meshFragment(),
-                        {{MeshPosition, "aPosition"}, {MeshNormal, "aNormal"}, {MeshModel0, "aModel0"},
-                         {MeshModel0 + 1, "aModel1"}, {MeshModel0 + 2, "aModel2"}, {MeshModel0 + 3, "aModel3"},
-                         {MeshColor, "aColor"}},
-                        error)) {
-        return false;
-    }
+    if (!buildMeshProgram(program_, es, error)) return false;
     api.GenBuffers(1, &instanceBuffer_);
     return true;
 }
