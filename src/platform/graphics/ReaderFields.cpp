@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/HtmlColor.hpp"
+#include "platform/core/JsonNumber.hpp"
 #include "platform/core/QuotedText.hpp"
 
 namespace engine {
@@ -40,7 +41,7 @@ bool ReaderFields::has(std::string_view name) { return find(name) != nullptr; }
 void ReaderFields::number(std::string_view name, float& out, float low, float high) {
     const nlohmann::json* v = find(name);
     if (v == nullptr) return;
-    if (!v->is_number() || v->get<float>() < low || v->get<float>() > high) {
+    if (!isFloatNumber(*v) || v->get<float>() < low || v->get<float>() > high) {
         fail(inQuotes(name) + " must be a number " + rangeText(low, high));
         return;
     }
@@ -92,7 +93,7 @@ void ReaderFields::vec3(std::string_view name, glm::vec3& out, float low, float 
     const nlohmann::json* v = find(name);
     if (v == nullptr) return;
     const auto inRange = [&](const nlohmann::json& e) {
-        return e.is_number() && e.get<float>() >= low && e.get<float>() <= high;
+        return isFloatNumber(e) && e.get<float>() >= low && e.get<float>() <= high;
     };
     if (inRange(*v)) {
         out = glm::vec3(v->get<float>());
