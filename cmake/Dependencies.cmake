@@ -10,7 +10,11 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
 if(QUORBEL_BUILD_RENDER)
   find_package(SDL2 REQUIRED)
+  # Lets the window notice its X display going away (xkill, a crashed X server) and end
+  # cleanly instead of Xlib exiting the process; optional, the window works without it.
+  find_package(X11)
   pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 endif()
 if(QUORBEL_BUILD_TESTS OR QUORBEL_BUILD_STRESS)
   find_package(GTest REQUIRED)

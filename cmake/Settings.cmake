@@ -10,6 +10,5 @@ set(QUORBEL_DEVELOPER_LINK "https://play.google.com/store/apps/developer?id=Brov
 set(QUORBEL_PRIVACY_LINK "https://brovanta.com/games/quorbel" CACHE STRING "Privacy policy")
 set(QUORBEL_VERSION_CODE "1" CACHE STRING "Installed version code")
 
-set(QUORBEL_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.hpp.in
                ${CMAKE_BINARY_DIR}/generated/quorbel/BuildSettings.hpp @ONLY)

@@ -19,6 +19,7 @@
 
 #include "platform/store/PreferencesStore.hpp"
 #include "services/Constant.hpp"
+#include "services/PreferenceKeys.hpp"
 #include "support/RemoteRig.hpp"
 #include "support/Require.hpp"
 
@@ -57,14 +58,14 @@ Expected expectedFrom(const std::optional<Constant::AppConfigResponse>& config) 
 }
 
 void checkStored(const Expected& e, const engine::PreferencesStore& store) {
-    FUZZ_REQUIRE(store.getInt(Constant::versionCode, -1) == e.versionCode, "\"versionCode\" as configured or kept");
-    FUZZ_REQUIRE(store.getInt(Constant::isBannerShow, -1) == e.banner, "\"isBannerShow\" as configured or kept");
-    FUZZ_REQUIRE(store.getInt(Constant::isInterstitialShow, -1) == e.interstitial,
+    FUZZ_REQUIRE(store.getInt(quorbel::keys::versionCode.name, -1) == e.versionCode, "\"versionCode\" as configured or kept");
+    FUZZ_REQUIRE(store.getInt(quorbel::keys::isBannerShow.name, -1) == e.banner, "\"isBannerShow\" as configured or kept");
+    FUZZ_REQUIRE(store.getInt(quorbel::keys::isInterstitialShow.name, -1) == e.interstitial,
                  "\"isInterstitialShow\" as configured or kept");
-    FUZZ_REQUIRE(store.getInt(Constant::isRewardedShow, -1) == e.rewarded, "\"isRewardedShow\" as configured or kept");
-    FUZZ_REQUIRE(store.getInt(Constant::COUNTER_START, -1) == e.counterStart, "\"counterStart\" as configured or kept");
-    FUZZ_REQUIRE(store.getInt(Constant::COUNTER_MATCH, -1) == e.counterMatch, "\"counterMatch\" as configured or kept");
-    FUZZ_REQUIRE(store.getInt(Constant::COUNTER_END, -1) == e.counterEnd, "\"counterEnd\" as configured or kept");
+    FUZZ_REQUIRE(store.getInt(quorbel::keys::isRewardedShow.name, -1) == e.rewarded, "\"isRewardedShow\" as configured or kept");
+    FUZZ_REQUIRE(store.getInt(quorbel::keys::counterStart.name, -1) == e.counterStart, "\"counterStart\" as configured or kept");
+    FUZZ_REQUIRE(store.getInt(quorbel::keys::counterMatch.name, -1) == e.counterMatch, "\"counterMatch\" as configured or kept");
+    FUZZ_REQUIRE(store.getInt(quorbel::keys::counterEnd.name, -1) == e.counterEnd, "\"counterEnd\" as configured or kept");
 }
 
 /// The mapper took `field` from `member` of `object`: an integer there must be that integer.
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const engine::ReadResult handed = rig.read("app_config");
     rig.fetch();
 
-    const std::string stored = rig.store().getString(Constant::APP_CONFIG, "");
+    const std::string stored = rig.store().getString(quorbel::keys::appConfig.name, "");
     FUZZ_REQUIRE(stored == (handed.exists ? body : std::string(RemoteRig::storedAppConfig)),
                  "\"appConfig\" holds the body exactly when the client handed one on");
     std::optional<Constant::AppConfigResponse> config;

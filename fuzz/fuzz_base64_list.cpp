@@ -1,6 +1,6 @@
 // The stored obstacle set ("obstecleNumber"): Base64 text of tag byte 1 followed by 4 bytes per
 // obstacle index, least significant first. The first input byte picks what the rest is:
-// - even: the stored text itself, read back through GamePreferences::getObstecleNumber from a
+// - even: the stored text itself, read back through GamePreferences::get(keys::obstecleNumber) from a
 //   real store, as a level does when it is retried;
 // - odd: a list of indexes (4 bytes each), stored with setObstecleNumber and read back.
 //
@@ -19,6 +19,7 @@
 #include "platform/store/PreferencesStore.hpp"
 #include "services/Constant.hpp"
 #include "services/GamePreferences.hpp"
+#include "services/PreferenceKeys.hpp"
 #include "support/RemoteRig.hpp"
 #include "support/Require.hpp"
 
@@ -46,9 +47,9 @@ void checkCodec(std::string_view text) {
 }
 
 void checkStoredText(quorbel_fuzz::RemoteRig& rig, std::string_view text) {
-    FUZZ_REQUIRE(rig.store().setString(Constant::OBSTECLE_NUMBER, text), "the store takes the obstacle set");
+    FUZZ_REQUIRE(rig.store().setString(quorbel::keys::obstecleNumber.name, text), "the store takes the obstacle set");
     rig.log().clear();
-    const std::vector<int> read = rig.preferences().getObstecleNumber();
+    const std::vector<int> read = rig.preferences().get(quorbel::keys::obstecleNumber);
     const auto bytes = engine::base64Decode(text);
     const bool wellFormed = bytes && !bytes->empty() && (*bytes)[0] == 1 && (bytes->size() - 1) % 4 == 0;
     if (wellFormed) {
@@ -59,16 +60,16 @@ void checkStoredText(quorbel_fuzz::RemoteRig& rig, std::string_view text) {
         FUZZ_REQUIRE(read.empty(), "an unreadable stored set reads as the empty list");
         FUZZ_REQUIRE(!rig.log().linesOf(engine::LogLevel::Error).empty(), "an unreadable stored set logs an error");
     }
-    FUZZ_REQUIRE(rig.store().getString(Constant::OBSTECLE_NUMBER, "") == text, "reading never rewrites the set");
+    FUZZ_REQUIRE(rig.store().getString(quorbel::keys::obstecleNumber.name, "") == text, "reading never rewrites the set");
 }
 
 void checkStoredList(quorbel_fuzz::RemoteRig& rig, const std::vector<int>& list) {
-    rig.preferences().setObstecleNumber(list);
-    const std::string text = rig.store().getString(Constant::OBSTECLE_NUMBER, "");
+    rig.preferences().set(quorbel::keys::obstecleNumber, list);
+    const std::string text = rig.store().getString(quorbel::keys::obstecleNumber.name, "");
     const auto bytes = engine::base64Decode(text);
     FUZZ_REQUIRE(bytes && bytes->size() == 1 + 4 * list.size() && (*bytes)[0] == 1,
                  "a stored set is Base64 of the tag and 4 bytes per index");
-    FUZZ_REQUIRE(rig.preferences().getObstecleNumber() == list, "a stored set reads back as itself");
+    FUZZ_REQUIRE(rig.preferences().get(quorbel::keys::obstecleNumber) == list, "a stored set reads back as itself");
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include "platform/core/Ref.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/core/World.hpp"
-#include "quorbel/BuildSettings.hpp"
 #include "support/FuzzGame.hpp"
 #include "support/Require.hpp"
 
@@ -46,7 +45,7 @@ quorbel_fuzz::FuzzGame& stage() {
     quorbel_fuzz::FuzzGame& game = quorbel_fuzz::FuzzGame::next();
     if (game.world().sceneName() != "Level1") {
         static const std::string shipped = [] {
-            std::ifstream in(std::filesystem::path(quorbel::build::assetsDir) / "levels" / "Level1.json");
+            std::ifstream in(std::filesystem::path(QUORBEL_SOURCE_DIR "/assets") / "levels" / "Level1.json");
             return std::string(std::istreambuf_iterator<char>(in), {});
         }();
         game.writeLevel(1, shipped);

@@ -19,6 +19,7 @@
 #include "platform/remote/JsonBody.hpp"
 #include "platform/store/PreferencesStore.hpp"
 #include "services/Constant.hpp"
+#include "services/PreferenceKeys.hpp"
 #include "support/JsonText.hpp"
 #include "support/RemoteRig.hpp"
 #include "support/Require.hpp"
@@ -47,7 +48,7 @@ std::size_t themeCount(const nlohmann::json& value) {
 }
 
 void checkColorsKept(const std::string& body, const engine::ReadResult& handed, const engine::PreferencesStore& store) {
-    const std::string stored = store.getString(Constant::COLORS, "");
+    const std::string stored = store.getString(quorbel::keys::colors.name, "");
     FUZZ_REQUIRE(stored == (handed.exists ? body : std::string(RemoteRig::storedColors)),
                  "\"colors\" holds the body exactly when the client handed one on");
     if (!handed.exists) return;
@@ -58,11 +59,11 @@ void checkColorsKept(const std::string& body, const engine::ReadResult& handed, 
 
 void checkAppConfigKept(const std::string& body, const engine::ReadResult& handed,
                         const engine::PreferencesStore& store) {
-    const std::string stored = store.getString(Constant::APP_CONFIG, "");
+    const std::string stored = store.getString(quorbel::keys::appConfig.name, "");
     FUZZ_REQUIRE(stored == (handed.exists ? body : std::string(RemoteRig::storedAppConfig)),
                  "\"appConfig\" holds the body exactly when the client handed one on");
     if (!handed.exists) {
-        FUZZ_REQUIRE(store.getInt(Constant::versionCode, -1) == RemoteRig::storedVersion,
+        FUZZ_REQUIRE(store.getInt(quorbel::keys::versionCode.name, -1) == RemoteRig::storedVersion,
                      "no value read leaves \"versionCode\" as it was");
     }
 }

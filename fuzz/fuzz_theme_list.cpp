@@ -80,8 +80,8 @@ void checkWrappingKeepsTheValue(std::string_view stored, const Constant::Respons
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     quorbel::GamePreferences& prefs = quorbel_fuzz::RemoteRig::instance().preferences();
-    prefs.setColors(text);
-    const std::string stored = prefs.getColors();
+    prefs.set(quorbel::keys::colors, text);
+    const std::string stored = prefs.get(quorbel::keys::colors);
     FUZZ_REQUIRE(stored == text, "the store gives the theme list back byte for byte");
 
     const Constant::Response list = Constant::readColorList(stored);

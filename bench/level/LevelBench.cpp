@@ -1,7 +1,9 @@
 // What a level costs headless: an idle frame (the level shown, the body waiting at the start
 // for the first press), a running frame (game logic + physics through the real frame loop,
-// body held at full speed on Level0 with its obstacles), the frames after a hit, and a level
-// load (file to the end of the first frame). Percentiles are reported as counters (µs).
+// body held at full speed on Level0 with its obstacles), the shatter call and the frames after
+// a hit, and a level load (file to the end of the first frame). The running and shatter frames
+// run beside a bare Bullet loop of the same frames (BareScene), so the game's own cost over
+// the physics engine reads as a ratio from one run. Percentiles are reported as counters (µs).
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "BareScene.hpp"
 #include "app/GameSession.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/World.hpp"
 #include "run/LevelManager.hpp"
+#include "services/GameScenes.hpp"
 
 namespace {
 
@@ -26,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 std::unique_ptr<quorbel::GameSession> openSession(const std::filesystem::path& dir) {
     quorbel::SessionSettings settings;
     settings.dataDir = dir;
+    settings.assetsDir = QUORBEL_SOURCE_DIR "/assets";
     settings.network = false;
     settings.logToStderr = false;
     quorbel::GameSession::Failure failure{};
@@ -69,17 +74,64 @@ void BM_IdleLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleLevelFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
+/// Frame times of the game and of the bare Bullet loop over the same frames.
+struct SideBySide {
+    std::vector<double> game;
+    std::vector<double> bare;
+    int touches = 0;
+
+    /// Replays what `scene` recorded, timing each bare frame.
+    void replay(bench::BareScene& scene, const std::vector<bench::BareScene::Frame>& frames) {
+        for (const auto& moves : frames) {
+            const auto start = Clock::now();
+            scene.replay(moves);
+            bare.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            touches += scene.touches();
+        }
+    }
+};
+
+double percentile(std::vector<double> micros, double q) {
+    std::sort(micros.begin(), micros.end());
+    return micros[static_cast<std::size_t>(q * static_cast<double>(micros.size() - 1))];
+}
+
+double mean(const std::vector<double>& micros) {
+    return std::accumulate(micros.begin(), micros.end(), 0.0) / static_cast<double>(micros.size());
+}
+
+void reportSideBySide(benchmark::State& state, SideBySide& frames) {
+    state.counters["physics_mean_us"] = mean(frames.bare);
+    state.counters["physics_p50_us"] = percentile(frames.bare, 0.5);
+    state.counters["physics_p99_us"] = percentile(frames.bare, 0.99);
+    state.counters["over_physics_mean"] = mean(frames.game) / state.counters["physics_mean_us"];
+    state.counters["over_physics_p50"] = percentile(frames.game, 0.5) / state.counters["physics_p50_us"];
+    state.counters["over_physics_p99"] = percentile(frames.game, 0.99) / state.counters["physics_p99_us"];
+    report(state, frames.game);
+}
+
+double timedFrame(engine::World& world) {
+    const auto start = Clock::now();
+    world.runFrame(quorbel::GameSession::frameSeconds);
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// Game logic and physics of a running level, beside the bare Bullet loop of the same frames.
 void BM_RunningLevelFrame(benchmark::State& state) {
     auto session = openSession(scratchDir("quorbel-bench-level-frame"));
     engine::World& world = session->world();
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
+    SideBySide frames;
+    frames.game.reserve(1 << 16);
+    std::unique_ptr<bench::BareScene> bare;
+    std::vector<bench::BareScene::Frame> recorded;
     for (auto _ : state) {
         state.PauseTiming();
         // A run that ended (finish or hit) starts again: this measures running frames only.
         if (!quorbel::LevelManager::manager || !quorbel::PlayerMovement::movement ||
             quorbel::PlayerMovement::movement->isGameOver ||
             !quorbel::PlayerMovement::movement->gameObject().activeSelf()) {
+            if (bare) frames.replay(*bare, recorded);
+            recorded.clear();
             world.loadSceneNow("Level0");
             world.runFrame(quorbel::GameSession::frameSeconds);
             // A level plays with nine of its obstacle groups shown.
@@ -88,39 +140,56 @@ void BM_RunningLevelFrame(benchmark::State& state) {
                 groups->child(i).setActive(true);
             }
             world.input().setPointerHeld(true);
+            world.runFrame(quorbel::GameSession::frameSeconds);
+            bare = std::make_unique<bench::BareScene>(world);
         }
         state.ResumeTiming();
-        const auto start = Clock::now();
-        world.runFrame(quorbel::GameSession::frameSeconds);
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        frames.game.push_back(timedFrame(world));
+        state.PauseTiming();
+        recorded.push_back(bare->record(world));
+        state.ResumeTiming();
     }
-    report(state, micros);
+    if (bare) frames.replay(*bare, recorded);
+    reportSideBySide(state, frames);
 }
 BENCHMARK(BM_RunningLevelFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-// The 3 s after a hit: 64 pieces tumbling on the road while the level goes on around them.
+// A hit on Level0: the shatter call, then the 3 s of 64 pieces tumbling on the road while the
+// level goes on around them, beside the bare Bullet loop of the same explosion.
 void BM_ShatterFrames(benchmark::State& state) {
     auto session = openSession(scratchDir("quorbel-bench-level-shatter"));
     engine::World& world = session->world();
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
+    SideBySide frames;
+    frames.game.reserve(1 << 16);
+    std::vector<double> calls;
+    std::unique_ptr<bench::BareScene> bare;
+    std::vector<bench::BareScene::Frame> recorded;
     int sinceHit = 1 << 30;
     for (auto _ : state) {
         state.PauseTiming();
         if (sinceHit >= 180) {
+            if (bare) frames.replay(*bare, recorded);
+            recorded.clear();
             world.loadSceneNow("Level0");
             world.input().setPointerHeld(true);
             for (int i = 0; i < 90; ++i) world.runFrame(quorbel::GameSession::frameSeconds);
+            const auto start = Clock::now();
             quorbel::PlayerMovement::movement->explode();
+            calls.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            bare = std::make_unique<bench::BareScene>(world);
             sinceHit = 0;
         }
         state.ResumeTiming();
-        const auto start = Clock::now();
-        world.runFrame(quorbel::GameSession::frameSeconds);
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        frames.game.push_back(timedFrame(world));
+        state.PauseTiming();
+        recorded.push_back(bare->record(world));
+        state.ResumeTiming();
         ++sinceHit;
     }
-    report(state, micros);
+    if (bare) frames.replay(*bare, recorded);
+    state.counters["shatter_call_p50_us"] = percentile(calls, 0.5);
+    state.counters["shatter_call_max_us"] = percentile(calls, 1.0);
+    reportSideBySide(state, frames);
 }
 BENCHMARK(BM_ShatterFrames)->Iterations(180 * 40)->Unit(benchmark::kMicrosecond);
 
@@ -130,7 +199,7 @@ void BM_LevelLoad(benchmark::State& state) {
     std::vector<double> micros;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (!world.loadSceneNow("Level" + std::to_string(state.range(0)))) std::abort();
+        if (!world.loadSceneNow(quorbel::GameScenes::level(static_cast<int>(state.range(0))))) std::abort();
         world.runFrame(quorbel::GameSession::frameSeconds);
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }

@@ -5,7 +5,7 @@
 
 #include "app/GameSession.hpp"
 #include "platform/core/World.hpp"
-#include "quorbel/BuildSettings.hpp"
+#include "services/GameScenes.hpp"
 
 namespace quorbel_fuzz {
 
@@ -13,7 +13,7 @@ FuzzGame::FuzzGame() {
     const std::filesystem::path assets = scratch_.path() / "assets";
     std::filesystem::create_directories(assets / "levels");
     // The shipped templates, unchanged: the level loader places them by name.
-    std::filesystem::create_directory_symlink(std::filesystem::path(quorbel::build::assetsDir) / "Prefabs",
+    std::filesystem::create_directory_symlink(std::filesystem::path(QUORBEL_SOURCE_DIR "/assets") / "Prefabs",
                                               assets / "Prefabs");
     open();
 }
@@ -32,6 +32,10 @@ FuzzGame& FuzzGame::next() {
 void FuzzGame::open() {
     session_.reset();
     std::filesystem::remove_all(scratch_.path() / "data");
+    // The game checks every level file before it starts, and the last input may have left a
+    // broken Level1 behind: start each game on the shipped levels.
+    std::filesystem::copy(std::filesystem::path(QUORBEL_SOURCE_DIR "/assets") / "levels", scratch_.path() / "assets" / "levels",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
     quorbel::SessionSettings settings;
     settings.dataDir = scratch_.path() / "data";
     settings.assetsDir = scratch_.path() / "assets";
@@ -41,7 +45,7 @@ void FuzzGame::open() {
     std::string message;
     session_ = quorbel::GameSession::open(settings, failure, message);
     if (session_ == nullptr) throw std::runtime_error("cannot open the game: " + message);
-    if (!session_->start()) throw std::runtime_error("cannot start the game: " + session_->world().lastSceneError());
+    if (!session_->start()) throw std::runtime_error("cannot start the game: " + session_->startError());
     // The launcher's first frames: the GameManager is made and the ad service starts.
     session_->runFrames(2);
 }
@@ -49,7 +53,7 @@ void FuzzGame::open() {
 engine::World& FuzzGame::world() { return session_->world(); }
 
 void FuzzGame::writeLevel(int number, std::string_view text) const {
-    scratch_.write(std::filesystem::path("assets") / "levels" / ("Level" + std::to_string(number) + ".json"), text);
+    scratch_.write(quorbel::GameScenes::levelFile("assets", number), text);
 }
 
 }  // namespace quorbel_fuzz

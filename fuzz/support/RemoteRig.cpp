@@ -6,6 +6,7 @@
 #include "platform/remote/RemoteDatabase.hpp"
 #include "platform/store/PreferencesStore.hpp"
 #include "services/Constant.hpp"
+#include "services/PreferenceKeys.hpp"
 #include "services/GamePreferences.hpp"
 #include "services/RemoteConfiguration.hpp"
 #include "support/Require.hpp"
@@ -45,13 +46,13 @@ RemoteRig& RemoteRig::instance() {
 
 void RemoteRig::resetStore() {
     using quorbel::Constant;
-    FUZZ_REQUIRE(store_->setString(Constant::COLORS, storedColors), "the store takes the baseline theme list");
-    FUZZ_REQUIRE(store_->setString(Constant::APP_CONFIG, storedAppConfig), "the store takes the baseline config");
-    const std::pair<const std::string*, int> ints[] = {
-        {&Constant::versionCode, storedVersion},         {&Constant::COUNTER_START, storedCounterStart},
-        {&Constant::COUNTER_MATCH, storedCounterMatch}, {&Constant::COUNTER_END, storedCounterEnd},
-        {&Constant::isBannerShow, storedFlag},           {&Constant::isInterstitialShow, storedFlag},
-        {&Constant::isRewardedShow, storedFlag},
+    FUZZ_REQUIRE(store_->setString(quorbel::keys::colors.name, storedColors), "the store takes the baseline theme list");
+    FUZZ_REQUIRE(store_->setString(quorbel::keys::appConfig.name, storedAppConfig), "the store takes the baseline config");
+    const std::pair<const std::string_view*, int> ints[] = {
+        {&quorbel::keys::versionCode.name, storedVersion},         {&quorbel::keys::counterStart.name, storedCounterStart},
+        {&quorbel::keys::counterMatch.name, storedCounterMatch}, {&quorbel::keys::counterEnd.name, storedCounterEnd},
+        {&quorbel::keys::isBannerShow.name, storedFlag},           {&quorbel::keys::isInterstitialShow.name, storedFlag},
+        {&quorbel::keys::isRewardedShow.name, storedFlag},
     };
     for (const auto& [key, value] : ints) FUZZ_REQUIRE(store_->setInt(*key, value), "the store takes a baseline value");
 }

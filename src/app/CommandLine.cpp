@@ -1,95 +1,241 @@
 #include "app/CommandLine.hpp"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <random>
+
+#include "app/ExitCode.hpp"
+#include "app/HoldSchedule.hpp"
+#include "platform/remote/UrlPolicy.hpp"
+#include "quorbel/BuildSettings.hpp"
 
 namespace quorbel {
 
 namespace {
-/// "WxH" (both 1 to 16384) into its two numbers; false when it is not that.
+
+/// What a player needs to know beyond the options: the controls and what the exit codes mean.
+constexpr const char* helpFooter = R"(Controls (in the window):
+  hold the mouse button, a finger, Space or Up   run; let go to slow down
+  Escape, Backspace or the back key              pause the level, leave a screen
+  game controller: A runs, B is back
+  F12                                            save a screenshot in the current folder
+
+Exit codes:
+  0   done: frames run, window closed, quit from the menu, or stopped by a signal
+  1   the game could not run: bad content, no window, or an unusable data directory
+  2   the progress is in use by another running quorbel
+  64  a mistake on the command line (nothing was started)
+)";
+
+/// Lists each option with its value's name only: the rules between options are said in the
+/// descriptions and in the error a wrong combination gives, and keep the lines short.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_opts(const CLI::Option* option) const override {
+        const std::string type = option->get_type_name();
+        return type.empty() ? std::string() : " " + type;
+    }
+};
+
+template <class Number>
+std::optional<Number> wholeNumber(const std::string& text) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+/// A whole number from `low` to `high`, nothing else (no sign on an unsigned, no "1e3").
+CLI::Validator wholeIn(long long low, long long high) {
+    return CLI::Validator(
+        [low, high](std::string& text) {
+            const auto value = wholeNumber<long long>(text);
+            if (value && *value >= low && *value <= high) return std::string();
+            return "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ", not \"" +
+                   text + "\"";
+        },
+        "");
+}
+
+CLI::Validator seedNumber() {
+    return CLI::Validator(
+        [](std::string& text) {
+            if (wholeNumber<unsigned long long>(text)) return std::string();
+            return "expected a whole number from 0 to 18446744073709551615, not \"" + text + "\"";
+        },
+        "");
+}
+
+CLI::Validator oneOf(std::vector<std::string> words) {
+    return CLI::Validator(
+        [words](std::string& text) {
+            for (const auto& w : words) {
+                if (text == w) return std::string();
+            }
+            std::string list;
+            for (const auto& w : words) list += (list.empty() ? "" : ", ") + w;
+            return "expected one of " + list + ", not \"" + text + "\"";
+        },
+        "");
+}
+
+/// "WxH", each side from minWindowSide to maxWindowSide, into its two numbers.
 bool parseSize(const std::string& text, int& width, int& height) {
-    int w = 0;
-    int h = 0;
-    char x = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
-    width = w;
-    height = h;
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const auto w = wholeNumber<int>(text.substr(0, x));
+    const auto h = wholeNumber<int>(text.substr(x + 1));
+    if (!w || !h) return false;
+    for (int side : {*w, *h}) {
+        if (side < CommandLine::minWindowSide || side > CommandLine::maxWindowSide) return false;
+    }
+    width = *w;
+    height = *h;
     return true;
+}
+
+CLI::Validator windowSize() {
+    return CLI::Validator(
+        [](std::string& text) {
+            int w = 0;
+            int h = 0;
+            if (parseSize(text, w, h)) return std::string();
+            return "expected WxH with each side from " + std::to_string(CommandLine::minWindowSide) + " to " +
+                   std::to_string(CommandLine::maxWindowSide) + ", e.g. 540x960, not \"" + text + "\"";
+        },
+        "");
+}
+
+/// The rule a database URL must follow, said where one is refused.
+std::string databaseUrlProblem(const std::string& url) {
+    if (engine::UrlPolicy::checkBase(url)) return {};
+    return "\"" + url + "\" is not a database the game may read: use https://, http:// on this machine " +
+           "(localhost, 127.x.x.x, [::1]) or a file:// folder, with no query or fragment";
+}
+
+CLI::Validator databaseUrl() {
+    return CLI::Validator([](std::string& text) { return databaseUrlProblem(text); }, "");
+}
+
+CLI::Validator holdFrames() {
+    return CLI::Validator(
+        [](std::string& text) {
+            std::string error;
+            return HoldSchedule::parse(text, error) ? std::string() : error;
+        },
+        "");
 }
 
 void fromEnvironment(std::string& value, const char* variable) {
     if (!value.empty()) return;
     if (const char* v = std::getenv(variable); v != nullptr) value = v;
 }
+
+/// A seed no two launches are likely to share, from the system's entropy.
+std::uint64_t freshSeed() {
+    std::random_device entropy;
+    return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
+}
+
+int usageError(const std::string& what) {
+    std::cerr << "quorbel: " << what << " (see --help)\n";
+    return exit_code::usage;
+}
+
 }  // namespace
 
 std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int& exitCode) {
     CommandLineOptions options;
     CLI::App app{"Quorbel: hold to run, fill the flash meter, reach the finish.", "quorbel"};
-    app.get_formatter()->column_width(34);
-    app.add_flag("--headless", options.headless, "Run without a window, in fixed 1/60 s frames");
-    app.add_option("--frames", options.frames, "Stop after N frames (default: run until quit)")->check(CLI::NonNegativeNumber);
-    app.add_option("--data-dir", options.dataDir,
-                   "Folder of the saved progress (env QUORBEL_DATA_DIR; default ~/.local/share/quorbel)");
-    app.add_option("--database-url", options.databaseUrl,
-                   "Remote JSON database base URL: https://, http:// on loopback, or file:// "
-                   "(env QUORBEL_DATABASE_URL; default: the themes shipped with the game)");
-    app.add_option("--assets", options.assetsDir, "Folder of the game's content (env QUORBEL_ASSETS_DIR)");
-    app.add_option("--seed", options.seed, "Seed of the random source, for repeatable runs");
-    app.add_option("--network", options.network, "Network reachability to report: auto, on or off")
-        ->check(CLI::IsMember({"auto", "on", "off"}));
-    app.add_option("--level", options.level, "Play level N from its scene: headless, print how the run went; windowed, open the window on it")
-        ->check(CLI::Range(0, 999999));
-    app.add_option("--hold-frames", options.holdFrames,
-                   "With --level: hold the pointer from frame A up to frame B, e.g. 0:120,200:400");
-    std::string windowSize;
-    app.add_option("--window", windowSize, "Window size in pixels, WxH (default 540x960)")
-        ->check([](const std::string& text) {
-            int w = 0;
-            int h = 0;
-            return parseSize(text, w, h) ? std::string() : std::string("expected WxH, e.g. 540x960");
-        });
+    auto formatter = std::make_shared<HelpFormatter>();
+    formatter->column_width(30);
+    app.formatter(formatter);
+    app.footer(helpFooter);
+    app.set_version_flag("--version", std::string("quorbel ") + build::version, "Print the version and exit");
+    std::string seedText;
+    std::string windowText;
+    auto* headless = app.add_flag("--headless", options.headless, "No window: fixed 1/60 s frames");
+    app.add_option("--frames", options.frames, "Stop after N frames (default: until quit)")
+        ->check(wholeIn(0, 1'000'000'000))
+        ->type_name("N");
+    app.add_option("--data-dir", options.dataDir, "Saved progress (env QUORBEL_DATA_DIR; default ~/.local/share/quorbel)")
+        ->type_name("DIR");
+    app.add_option("--database-url", options.databaseUrl, "Themes: https://, loopback http://, file:// (env QUORBEL_DATABASE_URL)")
+        ->check(databaseUrl())
+        ->type_name("URL");
+    app.add_option("--assets", options.assetsDir, "The game's content folder (env QUORBEL_ASSETS_DIR)")->type_name("DIR");
+    app.add_option("--seed", seedText, "Seed of the random source (default: a fresh one, logged)")
+        ->check(seedNumber())
+        ->type_name("N");
+    app.add_option("--network", options.network, "Network reachability the game sees: auto, on or off")
+        ->check(oneOf({"auto", "on", "off"}))
+        ->type_name("WORD");
+    auto* level = app.add_option("--level", options.level, "Play level N: headless, print how it went; else open it")
+                      ->check(wholeIn(0, 999'999))
+                      ->type_name("N");
+    app.add_option("--hold-frames", options.holdFrames, "With --level: hold from frame A to B, e.g. 0:120,200:400")
+        ->check(holdFrames())
+        ->type_name("A:B,...");
+    app.add_option("--window", windowText, "Window size in pixels (default 540x960)")->check(windowSize())->type_name("WxH");
     app.add_flag("--fullscreen", options.fullscreen, "Open the window fullscreen");
-    app.add_option("--screenshot", options.screenshot,
-                   "Save a PNG of the last frame (after --frames N, default 60) and exit");
-    auto* level = app.get_option("--level");
-    app.add_option("--scene", options.scene, "Open this scene once the launcher has made the game services")
-        ->excludes(level);
+    app.add_option("--screenshot", options.screenshot, "Window: save a PNG after --frames N (default 60) and exit")
+        ->excludes(headless)
+        ->type_name("FILE");
+    auto* scene = app.add_option("--scene", options.scene, "Open this scene once the game services exist")
+                      ->excludes(level)
+                      ->type_name("NAME");
     app.add_flag("--msaa", options.msaa, "Smooth edges with 4x multisampling (slower)");
-    app.add_flag("--stats", options.stats, "Print frame time (mean, p99), time to first frame and peak memory at exit");
-    auto* autoplay = app.add_flag("--autoplay", options.autoplay,
-                                  "Headless: play --levels levels from the saved progress, finding each way through")
+    app.add_flag("--mute", options.mute, "No sound or music this run (the home screen's switches stay)");
+    app.add_flag("--stats", options.stats, "At exit: frame time mean and p99, peak memory");
+    auto* autoplay = app.add_flag("--autoplay", options.autoplay, "Headless: play --levels levels from the saved progress")
                          ->excludes(level)
-                         ->excludes(app.get_option("--scene"));
-    app.add_option("--levels", options.levels, "With --autoplay: how many levels to play (default 1)")
-        ->check(CLI::Range(1, 100000))
-        ->needs(autoplay);
+                         ->excludes(scene);
+    app.add_option("--levels", options.levels, "With --autoplay: how many levels (default 1)")
+        ->check(wholeIn(1, 100'000))
+        ->needs(autoplay)
+        ->type_name("N");
     app.add_option("--ads", options.ads, "Test ad network: fill, nofill or fail (default fill)")
-        ->check(CLI::IsMember({"fill", "nofill", "fail"}));
-    app.add_option("--ads-viewer", options.adsViewer,
-                   "What the test ads' viewer does: watch, close or wait (default watch; in a window wait: the "
-                   "player closes interstitials)")
-        ->check(CLI::IsMember({"watch", "close", "wait"}));
-    app.add_option("--record", options.record, "With --level or --autoplay: write the seed and every frame's input to FILE");
-    app.add_option("--replay", options.replay, "With --level or --autoplay: play the input recorded in FILE, with its seed");
+        ->check(oneOf({"fill", "nofill", "fail"}))
+        ->type_name("WORD");
+    app.add_option("--ads-viewer", options.adsViewer, "Test ads' viewer: watch, close or wait (window: wait)")
+        ->check(oneOf({"watch", "close", "wait"}))
+        ->type_name("WORD");
+    app.add_option("--record", options.record, "With --level or --autoplay: write seed and input")->type_name("FILE");
+    app.add_option("--replay", options.replay, "With --level or --autoplay: play FILE's input")->type_name("FILE");
+    app.add_option("--trace", options.trace, "With --headless --level: each frame's state as a JSON line in FILE")
+        ->needs(level)
+        ->needs(headless)
+        ->type_name("FILE");
     app.add_flag("--editor", options.editor, "Run as an editor preview: sharing does nothing");
-    app.add_flag("--dump-store", options.dumpStore,
-                 "Print every saved value (key, type, value; sorted by key) and exit");
+    app.add_flag("--dump-store", options.dumpStore, "Print every saved value (key, type, value) and exit");
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        exitCode = app.exit(e);  // --help or --version, printed on stdout
+        return std::nullopt;
     } catch (const CLI::ParseError& e) {
-        exitCode = app.exit(e);
+        exitCode = usageError(e.what());
         return std::nullopt;
     }
-    if (!windowSize.empty()) parseSize(windowSize, options.windowWidth, options.windowHeight);
+    if (!windowText.empty()) parseSize(windowText, options.windowWidth, options.windowHeight);
+    options.seedGiven = !seedText.empty();
+    options.seed = options.seedGiven ? *wholeNumber<unsigned long long>(seedText) : freshSeed();
     options.adsViewerGiven = app.count("--ads-viewer") > 0;
     fromEnvironment(options.dataDir, "QUORBEL_DATA_DIR");
+    const bool urlFromEnvironment = options.databaseUrl.empty();
     fromEnvironment(options.databaseUrl, "QUORBEL_DATABASE_URL");
     fromEnvironment(options.assetsDir, "QUORBEL_ASSETS_DIR");
-    exitCode = 0;
+    if (urlFromEnvironment && !options.databaseUrl.empty()) {
+        if (std::string problem = databaseUrlProblem(options.databaseUrl); !problem.empty()) {
+            exitCode = usageError("QUORBEL_DATABASE_URL: " + problem);
+            return std::nullopt;
+        }
+    }
+    exitCode = exit_code::done;
     return options;
 }
 

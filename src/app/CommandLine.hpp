@@ -14,7 +14,9 @@ struct CommandLineOptions {
     std::string dataDir;
     std::string databaseUrl;
     std::string assetsDir;
+    /// The random source's seed: --seed, a replay's, or drawn from the system's entropy.
     std::uint64_t seed = 0;
+    bool seedGiven = false;
     bool dumpStore = false;
     /// "auto", "on" or "off".
     std::string network = "auto";
@@ -33,6 +35,8 @@ struct CommandLineOptions {
     std::string scene;
     /// 4x multisampling (about twice the frame time on software GL).
     bool msaa = false;
+    /// No sound or music this run; the stored switches are left alone.
+    bool mute = false;
     /// Print frame-time mean/p99, time to first frame and peak memory at exit.
     bool stats = false;
     /// Play `levels` levels in a row from the stored progress, the autoplayer finding each way through.
@@ -48,14 +52,22 @@ struct CommandLineOptions {
     /// Replay file to write after a --level or --autoplay run, or to play back instead.
     std::string record;
     std::string replay;
+    /// With a headless --level run: a JSON line per frame written to this file.
+    std::string trace;
 };
 
 class CommandLine {
 public:
     /// Parses argv; environment variables QUORBEL_DATA_DIR, QUORBEL_DATABASE_URL and
     /// QUORBEL_ASSETS_DIR fill what the options leave unset. Returns nullopt when the program
-    /// should exit at once (help shown, or a usage error), with the code in `exitCode`.
+    /// should exit at once (help or version shown: exit_code::done; a mistake, said in one
+    /// line on stderr with a pointer to --help: exit_code::usage), with the code in `exitCode`.
     static std::optional<CommandLineOptions> parse(int argc, char** argv, int& exitCode);
+
+    /// The largest window side --window takes, in window pixels.
+    static constexpr int maxWindowSide = 7680;
+    /// The smallest: below it the menus no longer fit.
+    static constexpr int minWindowSide = 64;
 };
 
 }  // namespace quorbel

@@ -1,24 +1,27 @@
 #include "app/GameSession.hpp"
 
+#include "app/AssetsLocation.hpp"
+
 #include "platform/ads/TestAdNetwork.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
-#include "platform/effects/EffectsComponentReaders.hpp"
-#include "platform/graphics/GraphicsComponentReaders.hpp"
 #include "platform/graphics/Material.hpp"
 #include "platform/graphics/MaterialLibrary.hpp"
-#include "platform/physics/PhysicsComponentReaders.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/remote/RemoteDatabase.hpp"
 #include "platform/store/DataDirectory.hpp"
 #include "platform/store/PreferencesStore.hpp"
 #include "quorbel/BuildSettings.hpp"
+#include "scenes/ContentCheck.hpp"
 #include "scenes/GameComponentReaders.hpp"
 #include "scenes/LauncherScene.hpp"
+#include "scenes/LevelRange.hpp"
 #include "scenes/SceneCatalog.hpp"
-#include "platform/ui/UIComponentReaders.hpp"
+#include "services/GameManager.hpp"
+#include "services/GameScenes.hpp"
 #include "services/GameSettings.hpp"
+#include "sound/GameAudio.hpp"
 
 namespace quorbel {
 
@@ -38,7 +41,12 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     std::unique_ptr<GameSession> session(new GameSession());
     session->settings_ = settings;
     SessionSettings& s = session->settings_;
-    if (s.assetsDir.empty()) s.assetsDir = build::assetsDir;
+    auto assets = AssetsLocation::find(s.assetsDir, AssetsLocation::runningExecutable(), message);
+    if (!assets) {
+        failure = Failure::NoContent;
+        return nullptr;
+    }
+    s.assetsDir = *assets;
     if (s.dataDir.empty()) s.dataDir = engine::DataDirectory::defaultDirectory();
     if (s.databaseUrl.empty()) s.databaseUrl = build::databaseUrl;
     if (s.databaseUrl.empty()) s.databaseUrl = shippedDatabaseUrl(s.assetsDir);
@@ -75,17 +83,41 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     materials->get("PlayerFlash")->additive = true;
     world.provide(materials);
     engine::PhysicsWorld::install(world);
+    GameAudio::install(world, session->store_, s.mute);
     world.resources().setRoot(s.assetsDir);
-    engine::registerGraphicsComponents(world.resources(), *materials);
-    engine::registerEffectsComponents(world.resources());
-    engine::registerPhysicsComponents(world.resources());
-    engine::registerUiComponents(world.resources());
-    GameComponentReaders::registerAll(world.resources());
+    GameComponentReaders::registerEveryReader(world.resources(), *materials);
     SceneCatalog::registerAll(world);
     return session;
 }
 
-bool GameSession::start() { return world_->loadSceneNow(LauncherScene::name); }
+bool GameSession::start() {
+    startError_ = ContentCheck::run(*world_, GameScenes::shippedLevelCount(GameScenes::assetsDir(*world_)));
+    if (!startError_.empty()) {
+        world_->log().error("bad content: " + startError_);
+        return false;
+    }
+    if (!world_->loadSceneNow(GameScenes::launcher)) {
+        startError_ = world_->lastSceneError();
+        return false;
+    }
+    bringStoredLevelIntoRange();
+    // A switch that fails after all (a file changed while the game runs) lands on the home
+    // screen, never on no scene at all.
+    world_->setFallbackScene(std::string(GameScenes::launcher));
+    return true;
+}
+
+void GameSession::bringStoredLevelIntoRange() {
+    GameManager* gm = GameManager::manager.get();
+    if (gm == nullptr) return;
+    const int stored = gm->getLevelNumber();
+    const int level = LevelRange::bringIntoRange(stored, gm->totalLevel);
+    if (level == stored) return;
+    world_->log().info("stored level " + std::to_string(stored) + " has no scene: playing Level" +
+                       std::to_string(level) + " instead");
+    gm->setLevelNumber(level);
+    gm->levelNumber = gm->getLevelNumber();
+}
 
 void GameSession::runFrames(int count) {
     for (int i = 0; i < count; ++i) world_->runFrame(frameSeconds);

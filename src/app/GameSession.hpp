@@ -26,7 +26,7 @@ struct SessionSettings {
     std::filesystem::path dataDir;
     /// Remote database base URL; empty: the database shipped in the assets (file://).
     std::string databaseUrl;
-    /// The game's content folder; empty: the build's assets folder.
+    /// The game's content folder; empty: `../share/quorbel` beside the running executable.
     std::filesystem::path assetsDir;
     std::uint64_t seed = 0;
     /// Network reachability to report; nullopt asks the system.
@@ -34,6 +34,8 @@ struct SessionSettings {
     engine::RemoteSettings remote;
     /// How the desktop test ad network fills and what its simulated viewer does.
     engine::TestAdSettings ads;
+    /// No sound this run, whatever the switches say (--mute).
+    bool mute = false;
     /// Whether log lines also go to stderr.
     bool logToStderr = true;
 };
@@ -41,18 +43,21 @@ struct SessionSettings {
 class GameSession {
 public:
     /// How a session can fail to open.
-    enum class Failure { None, StoreLocked, StoreUnusable };
+    enum class Failure { None, StoreLocked, StoreUnusable, NoContent };
 
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
     /// Makes the world and its services; nullptr with `failure` and `message` set when the
-    /// store can't be opened.
+    /// content folder can't be found or the store can't be opened.
     static std::unique_ptr<GameSession> open(const SessionSettings& settings, Failure& failure, std::string& message);
 
-    /// Loads the first scene. False (reason in the log) when it can't be built.
+    /// Checks the content every scene will load, loads the first scene and brings a stored
+    /// level number with no scene back into range. False, with one line in startError() (and
+    /// the log), when the content is bad or the first scene can't be built.
     bool start();
+    const std::string& startError() const { return startError_; }
     /// Runs `count` headless frames of 1/60 s.
     void runFrames(int count);
 
@@ -70,7 +75,10 @@ public:
 private:
     GameSession() = default;
 
+    void bringStoredLevelIntoRange();
+
     SessionSettings settings_;
+    std::string startError_;
     std::unique_ptr<engine::World> world_;
     std::shared_ptr<engine::PreferencesStore> store_;
     std::shared_ptr<engine::RemoteDatabase> remote_;

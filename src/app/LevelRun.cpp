@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 
 #include "app/GameSession.hpp"
+#include "app/LevelTrace.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/World.hpp"
 #include "run/LevelManager.hpp"
+#include "services/GameScenes.hpp"
 
 namespace quorbel {
 
@@ -37,13 +40,16 @@ const char* LevelRun::name(Outcome outcome) {
 }
 
 bool LevelRun::play(GameSession& session, int level, const HoldSchedule& holds, long maxFrames, std::ostream& out,
-                    Report& report) {
+                    Report& report, std::ostream* trace) {
     engine::World& world = session.world();
     session.runFrames(1);  // the launcher's first frame: the game services exist from here on
-    if (!world.loadSceneNow("Level" + std::to_string(level))) return false;
+    if (!world.loadSceneNow(GameScenes::level(level))) return false;
     const double startTime = world.time().time();
     long reported = 0;
     long endedAt = -1;
+    const long afterEnd = trace != nullptr ? 180 : 60;
+    std::optional<LevelTrace> tracer;
+    if (trace != nullptr) tracer.emplace(*trace);
     for (long frame = 0; frame < maxFrames; ++frame) {
         world.input().setPointerHeld(holds.held(frame));
         session.runFrames(1);
@@ -54,15 +60,17 @@ bool LevelRun::play(GameSession& session, int level, const HoldSchedule& holds, 
         report.distance = body->distanceTravelled;
         report.progress = manager->levelProgressValue;
         report.outcome = outcomeOf(*manager, *body);
+        if (tracer) tracer->write(frame, *manager, *body);
         const double elapsed = world.time().time() - startTime;
         if (std::floor(elapsed) > static_cast<double>(reported)) {
             reported = static_cast<long>(std::floor(elapsed));
             out << format("t=%.0f speed=%.0f distance=%.2f progress=%.3f flash=%.1f\n", elapsed, body->Speed,
                           body->distanceTravelled, manager->levelProgressValue, manager->currentValue);
         }
-        // Keep going a second after the end, so the finish glide and its waits are seen.
+        // Keep going after the end, so the finish glide and its waits (and, traced, the
+        // pieces coming to rest) are seen.
         if (report.outcome != Outcome::Running && endedAt < 0) endedAt = frame;
-        if (endedAt >= 0 && frame - endedAt >= 60) break;
+        if (endedAt >= 0 && frame - endedAt >= afterEnd) break;
     }
     char line[128];
     std::snprintf(line, sizeof line, "result: %s distance=%.2f progress=%.3f\n", name(report.outcome), report.distance,

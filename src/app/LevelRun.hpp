@@ -24,10 +24,12 @@ public:
     };
 
     /// Plays level `level` for at most `maxFrames` frames (stopping 1 s after the run ends),
-    /// writing the per-second lines and the result line to `out`. False when the level can't
-    /// be loaded (the reason is in the session's log).
+    /// writing the per-second lines and the result line to `out`. With a `trace`, every frame
+    /// also writes its line there (see LevelTrace), and the run goes on 3 s after it ends, so
+    /// the pieces of a shattered body are followed until they settle. False when the level
+    /// can't be loaded (the reason is in the session's log).
     static bool play(GameSession& session, int level, const HoldSchedule& holds, long maxFrames, std::ostream& out,
-                     Report& report);
+                     Report& report, std::ostream* trace = nullptr);
 
     static const char* name(Outcome outcome);
 };

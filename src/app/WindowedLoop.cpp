@@ -4,6 +4,8 @@
 
 #include "app/GameSession.hpp"
 #include "app/HoldSchedule.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/sdl/SdlAudioDevice.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/AdOverlay.hpp"
 #include "platform/render/DesktopShell.hpp"
@@ -38,6 +40,21 @@ WindowedLoop::~WindowedLoop() {
         d->setClipboardWriter({});
     }
     if (window_) window_->setPointerCapture(nullptr);
+    // SDL's audio thread goes with the loop; the game plays on silent.
+    if (engine::Audio* audio = engine::Audio::of(session_.world())) audio->useDevice(nullptr);
+}
+
+void WindowedLoop::openSound() {
+    engine::Audio* audio = engine::Audio::of(session_.world());
+    // Muted (--mute) there is nothing to hear, so no audio library is even started.
+    if (!settings_.audio || audio == nullptr || audio->muted()) return;
+    std::string error;
+    auto device = engine::SdlAudioDevice::open(audio->mixer(), engine::SdlAudioSettings{}, error);
+    if (!device) {
+        session_.world().log().info("no sound device (" + error + "): playing silent");
+        return;
+    }
+    audio->useDevice(std::move(device));
 }
 
 engine::Device* WindowedLoop::device() const {
@@ -74,6 +91,7 @@ bool WindowedLoop::open(std::ostream& err) {
     }
     installDeviceHooks();
     reportScreenSize();
+    openSound();
     session_.ads().settings().viewer = settings_.adViewer;
     adOverlay_ = std::make_unique<engine::AdOverlay>(session_.ads());
     window_->setPointerCapture(adOverlay_.get());
@@ -93,11 +111,23 @@ bool WindowedLoop::open(std::ostream& err) {
 bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
     if (settings_.frames && frame_ >= *settings_.frames) return false;
     if (const engine::Device* d = device(); d != nullptr && d->quitRequested()) return false;
+    if (settings_.stopRequested != nullptr && settings_.stopRequested()) return false;
     engine::World& world = session_.world();
-    const float seconds = pacer_.waitForNextFrame();
+    const float paced = pacer_.waitForNextFrame();
+    // Scripted holds name frames: they play on the fixed frames a headless run uses, so the
+    // window shows the very run the same holds give headless, however unevenly it draws.
+    const float seconds = settings_.holds != nullptr ? GameSession::frameSeconds : paced;
     stats_.beginFrame();
     if (!window_->pumpEvents(world)) return false;
+    engine::Audio* audio = engine::Audio::of(world);
+    if (audio != nullptr) audio->setPaused(window_->hidden());
+    if (window_->hidden()) {
+        // Nothing runs while nobody can see it: no countdown runs out, no ad plays unseen,
+        // and nothing is heard.
+        return true;
+    }
     reportScreenSize();
+    if (audio != nullptr) audio->poll();
     if (settings_.holds != nullptr) world.input().setPointerHeld(settings_.holds->held(frame_));
     world.runFrame(seconds);
     if (window_->takeScreenshotRequest()) saveScreenshot(*renderer_, engine::Screenshot::timestampedName(), out, err);
@@ -118,15 +148,6 @@ void WindowedLoop::printStats(std::ostream& out) const {
     out << "last frame: draws=" << r.drawCalls << " instances=" << r.meshInstances << " trails=" << r.trails
         << " particles=" << r.particles << " ui_quads=" << r.uiQuads << " meshes=" << r.cachedMeshes << '\n';
     stats_.print(out);
-}
-
-int WindowedLoop::run(GameSession& session, const WindowedSettings& settings, std::ostream& out, std::ostream& err) {
-    WindowedLoop loop(session, settings);
-    if (!loop.open(err)) return 1;
-    while (loop.step(out, err)) {
-    }
-    if (settings.stats) loop.printStats(out);
-    return loop.exitCode();
 }
 
 }  // namespace quorbel

@@ -17,7 +17,7 @@
 #include "platform/ads/TestAdNetwork.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/render/FramePacer.hpp"
-#include "platform/render/FrameStats.hpp"
+#include "platform/core/FrameStats.hpp"
 #include "platform/render/Window.hpp"
 
 namespace engine {
@@ -41,12 +41,16 @@ struct WindowedSettings {
     std::string scene;
     /// Holds the pointer on the frames it names (scripted runs); nullptr leaves it to the player.
     const HoldSchedule* holds = nullptr;
+    /// Plays sound through the system's device (a window without one plays silent).
+    bool audio = true;
     /// Prints frame-time figures at the end.
     bool stats = false;
     /// When the program started, for the time to the first frame.
     engine::FrameStats::Clock::time_point started = engine::FrameStats::Clock::now();
     /// What the test ads' viewer does: in a window the player closes interstitials.
     engine::AdViewer adViewer = engine::AdViewer::Wait;
+    /// Asked before every frame: true ends the loop as closing the window would (a signal).
+    bool (*stopRequested)() = nullptr;
     /// Opens links and writes the clipboard for the device; empty: the desktop's own.
     engine::Device::UrlOpener urlOpener;
     engine::Device::ClipboardWriter clipboardWriter;
@@ -76,14 +80,11 @@ public:
     engine::Window& window() { return *window_; }
     engine::Renderer& renderer() { return *renderer_; }
 
-    /// Opens, runs until the end and returns the process exit code (1 when the window, the
-    /// renderer or the scene can't be made, with one line on `err`).
-    static int run(GameSession& session, const WindowedSettings& settings, std::ostream& out, std::ostream& err);
-
 private:
     engine::Device* device() const;
     void installDeviceHooks();
     void reportScreenSize();
+    void openSound();
 
     GameSession& session_;
     WindowedSettings settings_;

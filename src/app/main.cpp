@@ -1,31 +1,37 @@
 // quorbel: the game's executable. Everything it does lives in the game library; this file
 // only reads the command line and runs the chosen loop.
 
-#include <csignal>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 
-#include "app/AutoplayRun.hpp"
 #include "app/CommandLine.hpp"
+#include "app/ExitCode.hpp"
 #include "app/GameSession.hpp"
 #include "app/HoldSchedule.hpp"
-#include "app/LevelReplay.hpp"
 #include "app/LevelRun.hpp"
-#include "app/ReplayFile.hpp"
+#include "app/StopSignals.hpp"
 #include "app/StoreDump.hpp"
+#include "autoplay/AutoplayRun.hpp"
+#include "autoplay/LevelReplay.hpp"
+#include "autoplay/ReplayFile.hpp"
+#include "platform/core/FrameStats.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
+#include "services/GameScenes.hpp"
 
 #ifdef QUORBEL_HAVE_WINDOW
 #include "app/WindowedLoop.hpp"
-#include "platform/render/FrameStats.hpp"
+#include "platform/render/Window.hpp"
+#endif
+#ifdef __EMSCRIPTEN__
+#include "app/WebLoop.hpp"
 #endif
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
-
-void requestStop(int) { stopRequested = 1; }
+using namespace quorbel::exit_code;
 
 quorbel::SessionSettings sessionSettings(const quorbel::CommandLineOptions& options) {
     quorbel::SessionSettings s;
@@ -33,6 +39,7 @@ quorbel::SessionSettings sessionSettings(const quorbel::CommandLineOptions& opti
     s.databaseUrl = options.databaseUrl;
     s.assetsDir = options.assetsDir;
     s.seed = options.seed;
+    s.mute = options.mute;
     if (options.network == "on") s.network = true;
     if (options.network == "off") s.network = false;
     if (options.ads == "nofill") s.ads.fill = engine::AdFill::Never;
@@ -42,24 +49,43 @@ quorbel::SessionSettings sessionSettings(const quorbel::CommandLineOptions& opti
     return s;
 }
 
+/// Said once the game runs, so a game seen once can be had again with --seed.
+void logSeed(quorbel::GameSession& session, const quorbel::CommandLineOptions& options) {
+    session.world().log().info("seed: " + std::to_string(options.seed));
+}
+
 int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
              const quorbel::ReplayFile* replay) {
     std::string error;
     auto input = quorbel::LevelReplay::input(options, replay, error);
     if (!input) {
         std::cerr << "quorbel: " << error << '\n';
-        return 64;
+        return usage;
+    }
+    std::ofstream trace;
+    if (!options.trace.empty()) {
+        trace.open(options.trace, std::ios::out | std::ios::trunc);
+        if (!trace) {
+            std::cerr << "quorbel: --trace: can't write " << options.trace << '\n';
+            return failed;
+        }
     }
     quorbel::LevelRun::Report report;
-    if (!quorbel::LevelRun::play(session, *options.level, input->holds, input->frames, std::cout, report)) {
+    if (!quorbel::LevelRun::play(session, *options.level, input->holds, input->frames, std::cout, report,
+                                 trace.is_open() ? &trace : nullptr)) {
         std::cerr << "quorbel: " << session.world().lastSceneError() << '\n';
-        return 1;
+        return failed;
     }
     if (!options.record.empty() && !quorbel::LevelReplay::record(options, input->holds, report.frames, error)) {
         std::cerr << "quorbel: " << error << '\n';
-        return 1;
+        return failed;
     }
-    return 0;
+    trace.flush();
+    if (trace.is_open() && !trace) {
+        std::cerr << "quorbel: --trace: writing " << options.trace << " failed\n";
+        return failed;
+    }
+    return done;
 }
 
 /// Opens --scene once the launcher's first frame has made the game services.
@@ -72,28 +98,44 @@ bool openScene(quorbel::GameSession& session, const quorbel::CommandLineOptions&
 }
 
 int runHeadless(quorbel::GameSession& session, const quorbel::CommandLineOptions& options) {
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
-    if (!openScene(session, options)) return 1;
+    if (!openScene(session, options)) return failed;
     long frame = 0;
     const engine::Device* device = session.world().service<engine::Device>();
-    while (stopRequested == 0 && (!options.frames || frame < *options.frames) &&
+    while (!quorbel::StopSignals::requested() && (!options.frames || frame < *options.frames) &&
            (device == nullptr || !device->quitRequested())) {
         session.world().runFrame(quorbel::GameSession::frameSeconds);
         ++frame;
     }
-    return 0;
+    return done;
+}
+
+/// Headless runs measure the game's own work per frame: every world frame, whoever runs it.
+int withHeadlessStats(quorbel::GameSession& session, bool stats, const std::function<int()>& run) {
+    if (!stats) return run();
+    engine::FrameStats measured;
+    session.world().measureFrames(&measured);
+    const int code = run();
+    session.world().measureFrames(nullptr);
+    measured.print(std::cout);
+    return code;
+}
+
+/// A failure before the first frame, said once on stderr and, when a window was asked for, in a
+/// message box too: a player who started the game from a desktop menu never sees stderr.
+int startFailure(const quorbel::CommandLineOptions& options, const std::string& message, int code) {
+    std::cerr << "quorbel: " << message << '\n';
+#if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
+    // (A page says it over the canvas itself; SDL's message box there is a blocking alert.)
+    if (!options.headless && !options.dumpStore) engine::Window::showError("Quorbel cannot start", message);
+#else
+    (void)options;
+#endif
+    return code;
 }
 
 #ifdef QUORBEL_HAVE_WINDOW
-int runWindowed(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
-                engine::FrameStats::Clock::time_point started) {
-    std::string error;
-    auto holds = quorbel::HoldSchedule::parse(options.holdFrames, error);
-    if (!holds) {
-        std::cerr << "quorbel: --hold-frames: " << error << '\n';
-        return 64;
-    }
+quorbel::WindowedSettings windowedSettings(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
+                                           engine::FrameStats::Clock::time_point started) {
     quorbel::WindowedSettings s;
     s.window.width = options.windowWidth;
     s.window.height = options.windowHeight;
@@ -103,13 +145,38 @@ int runWindowed(quorbel::GameSession& session, const quorbel::CommandLineOptions
     // A screenshot is of a frame that has had time to settle: 60 frames unless told.
     if (!options.screenshot.empty() && !s.frames) s.frames = 60;
     s.screenshot = options.screenshot;
-    s.scene = options.level ? "Level" + std::to_string(*options.level) : options.scene;
-    if (!options.holdFrames.empty()) s.holds = &*holds;
+    s.scene = options.level ? quorbel::GameScenes::level(*options.level) : options.scene;
     s.stats = options.stats;
     s.started = started;
     if (options.adsViewerGiven) s.adViewer = session.ads().settings().viewer;
-    return quorbel::WindowedLoop::run(session, s, std::cout, std::cerr);
+    return s;
 }
+
+#ifndef __EMSCRIPTEN__
+int runWindowed(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
+                engine::FrameStats::Clock::time_point started) {
+    if (!options.trace.empty()) {
+        std::cerr << "quorbel: --trace follows headless level runs only: add --headless\n";
+        return usage;
+    }
+    std::string error;
+    auto holds = quorbel::HoldSchedule::parse(options.holdFrames, error);
+    if (!holds) {
+        std::cerr << "quorbel: --hold-frames: " << error << '\n';
+        return usage;
+    }
+    quorbel::WindowedSettings s = windowedSettings(session, options, started);
+    if (!options.holdFrames.empty()) s.holds = &*holds;
+    s.stopRequested = &quorbel::StopSignals::requested;
+    quorbel::WindowedLoop loop(session, s);
+    if (!loop.open(std::cerr)) return failed;
+    logSeed(session, options);
+    while (loop.step(std::cout, std::cerr)) {
+    }
+    if (s.stats) loop.printStats(std::cout);
+    return loop.exitCode();
+}
+#endif
 #endif
 
 }  // namespace
@@ -118,26 +185,27 @@ int main(int argc, char** argv) {
 #ifdef QUORBEL_HAVE_WINDOW
     const auto started = engine::FrameStats::Clock::now();
 #endif
-    int exitCode = 0;
+    int exitCode = done;
     auto options = quorbel::CommandLine::parse(argc, argv, exitCode);
     if (!options) return exitCode;
+    quorbel::StopSignals::install();
     std::optional<quorbel::ReplayFile> replay;
     if (!options->replay.empty()) {
         std::string error;
         replay = quorbel::ReplayFile::load(options->replay, error);
         if (!replay) {
             std::cerr << "quorbel: --replay: " << error << '\n';
-            return 1;
+            return failed;
         }
         options->seed = replay->seed;  // the recorded game's random draws
     }
 
+    if (options->dumpStore) return quorbel::StoreDump::run(*options, std::cout, std::cerr);
     quorbel::GameSession::Failure failure{};
     std::string message;
     auto session = quorbel::GameSession::open(sessionSettings(*options), failure, message);
     if (!session) {
-        std::cerr << "quorbel: " << message << '\n';
-        return failure == quorbel::GameSession::Failure::StoreLocked ? 2 : 1;
+        return startFailure(*options, message, failure == quorbel::GameSession::Failure::StoreLocked ? inUse : failed);
     }
     if (options->editor) {
         // A preview's device: the same but for sharing, which it never does.
@@ -146,26 +214,30 @@ int main(int argc, char** argv) {
         preview->setReachability(session->settings().network);
         session->world().provide(preview);
     }
-    if (options->dumpStore) {
-        quorbel::StoreDump::print(session->store(), std::cout);
-        return 0;
-    }
 #ifndef QUORBEL_HAVE_WINDOW
     if (!options->headless) {
         std::cerr << "quorbel: this build has no window (QUORBEL_BUILD_RENDER=OFF); running headless\n";
     }
 #endif
-    if (!session->start()) {
-        std::cerr << "quorbel: " << session->world().lastSceneError() << '\n';
-        return 1;
+    if (!session->start()) return startFailure(*options, session->startError(), failed);
+#ifdef __EMSCRIPTEN__
+    // A page: the animation frame runs the game from here on, owning the session.
+    if (!options->headless && !options->autoplay) {
+        logSeed(*session, *options);
+        auto settings = windowedSettings(*session, *options, started);
+        return quorbel::WebLoop::start(std::move(session), std::move(settings), std::cout, std::cerr);
     }
-    if (options->autoplay) {
-        const quorbel::AutoplayRunSettings autoplay{options->levels, replay ? &*replay : nullptr, options->record};
-        return quorbel::AutoplayRun(*session, autoplay).run(std::cout, std::cerr);
-    }
-#ifdef QUORBEL_HAVE_WINDOW
-    if (!options->headless) return runWindowed(*session, *options, started);
+#elif defined(QUORBEL_HAVE_WINDOW)
+    if (!options->headless && !options->autoplay) return runWindowed(*session, *options, started);
 #endif
-    if (options->level) return runLevel(*session, *options, replay ? &*replay : nullptr);
-    return runHeadless(*session, *options);
+    logSeed(*session, *options);
+    return withHeadlessStats(*session, options->stats, [&] {
+        if (options->autoplay) {
+            const quorbel::AutoplayRunSettings autoplay{options->levels, replay ? &*replay : nullptr, options->record,
+                                                        &quorbel::StopSignals::requested};
+            return quorbel::AutoplayRun(*session, autoplay).run(std::cout, std::cerr);
+        }
+        if (options->level) return runLevel(*session, *options, replay ? &*replay : nullptr);
+        return runHeadless(*session, *options);
+    });
 }

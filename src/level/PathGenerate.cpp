@@ -21,9 +21,9 @@ void PathGenerate::start() {
     if (startMarker) startMarker->transform().setPosition(first);
     if (end) end->transform().setPosition(last);
     if (player && startMarker && startMarker->childCount() > 1) {
-        // Always 1.0 up: the body then settles on the road under gravity.
+        // 1.0 above the start of the road, wherever it lies: the body then settles on it under gravity.
         const glm::vec3 mark = startMarker->child(1).transform().position();
-        player->transform().setPosition(glm::vec3(mark.x, 1.0f, mark.z));
+        player->transform().setPosition(glm::vec3(mark.x, mark.y + 1.0f, mark.z));
     }
     endPointPostion = last;
     buildRoad();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/RunnerRule.hpp"
 #include "platform/core/World.hpp"
 #include "platform/effects/ParticleEffect.hpp"
 #include "platform/effects/TrailRenderer.hpp"
@@ -12,6 +13,7 @@
 #include "run/LevelManager.hpp"
 #include "services/Constant.hpp"
 #include "services/GameManager.hpp"
+#include "sound/GameAudio.hpp"
 
 namespace quorbel {
 
@@ -40,6 +42,7 @@ void PlayerMovement::start() {
             if (PlayerMovement* p = self.get()) p->OnPathChanged();
         });
         measureRoad();
+        findFinishLine();
         placeAt(distanceTravelled);
     }
     cubesPivotDistance = cubeSize * static_cast<float>(cubesInRow) * 0.5f;
@@ -73,6 +76,12 @@ void PlayerMovement::measureRoad() {
     if (!(endPointDistance > 1e-4f)) endPointDistance = path.length() - startDistance;
 }
 
+void PlayerMovement::findFinishLine() {
+    engine::GameObject* finish = world().findWithTag("Finish");
+    finishLine_ = finish;
+    if (finish != nullptr) finishDistance_ = pathCreator->path().closestDistanceTo(finish->transform().position());
+}
+
 void PlayerMovement::placeAt(float d) {
     if (!pathCreator) return;
     const engine::VertexPath& path = pathCreator->path();
@@ -87,9 +96,18 @@ void PlayerMovement::placeAt(float d) {
 
 void PlayerMovement::update() {
     LevelManager* level = LevelManager::manager.get();
-    if (level == nullptr || !level->isGameStart || level->isGamePaused) return;
+    if (level == nullptr || !level->isGameStart || level->isGamePaused) {
+        // Nothing moves, but a release while paused still counts: after Resume the body must
+        // not run as if the player were holding on.
+        if (!world().input().pointerHeld()) isPlaying = false;
+        return;
+    }
     if (isGameOver) {
         glide();
+        return;
+    }
+    if (crossedFinish_ && finishLine_) {
+        touchFinish(*finishLine_);
         return;
     }
     const engine::Input& input = world().input();
@@ -105,7 +123,7 @@ void PlayerMovement::update() {
     } else {
         slowDown(*level);
     }
-    Speed = std::min(std::max(Speed, 0.0f), maxSpeed);
+    Speed = RunnerRule::clampSpeed(Speed, maxSpeed);
     if (pathCreator) travel(*level);
 }
 
@@ -118,25 +136,28 @@ void PlayerMovement::glide() {
 }
 
 void PlayerMovement::speedUp(LevelManager& level) {
-    Speed += 1.0f;
-    if (!level.isFlashed) {
+    Speed += RunnerRule::speedStep;
+    // The cap follows the state the frame began in: the frame the meter fills still tops out
+    // at the plain speed, as the autoplayer's model expects.
+    const bool flashed = level.isFlashed;
+    if (!flashed) {
         level.incrementValue();
-        setFlashEffectActive(false);
-        maxSpeed = topSpeed;
     } else {
         level.decrementValue();
-        setFlashEffectActive(true);
-        maxSpeed = flashedTopSpeed;
     }
+    setFlashEffectActive(flashed);
+    maxSpeed = RunnerRule::topSpeedFor(flashed);
 }
 
 void PlayerMovement::slowDown(LevelManager& level) {
-    Speed -= 1.0f;
+    Speed -= RunnerRule::speedStep;
     level.decrementValue();
 }
 
 void PlayerMovement::travel(LevelManager& level) {
+    const float before = distanceTravelled;
     distanceTravelled += Speed * world().time().deltaTime();
+    if (finishLine_ && before < finishDistance_ && distanceTravelled >= finishDistance_) crossedFinish_ = true;
     level.setLevelProgress(endPointDistance > 0.0f ? 1.0f - (endPointDistance - distanceTravelled) / endPointDistance
                                                    : 0.0f);
     placeAt(distanceTravelled);
@@ -169,6 +190,8 @@ void PlayerMovement::touchFinish(engine::GameObject& finish) {
         centerRotation = finish.transform().rotation();
     }
     isGameOver = true;
+    crossedFinish_ = false;
+    GameAudio::play("finish");
     if (LevelManager* level = LevelManager::manager.get()) level->showDiamondMenu();
 }
 

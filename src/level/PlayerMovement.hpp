@@ -1,7 +1,7 @@
 #pragma once
 // The player body's behaviour: holding the pointer raises the speed by 1 a frame up to the top
-// speed (17, or 30 in the flashed state), letting go lowers it by 1 a frame; the body travels
-// the level's path by distance, keeping the height physics gives it. It drives the flash
+// speed (17, or 30 in the flashed state), letting go lowers it by 1 a frame (RunnerRule); the
+// body travels the level's path by distance, keeping the height physics gives it. It drives the flash
 // meter, reports progress, and on touching the finish glides to a resting pose.
 
 #include <memory>
@@ -31,9 +31,14 @@ class PlayerMovement : public engine::Behaviour {
 public:
     PlayerMovement();
 
+    /// The road to follow; set by the level controller.
     engine::Ref<engine::BezierPathComponent> pathCreator;
+    /// What distances beyond the road's ends mean; nothing changes it, so the road loops.
     engine::EndOfPathInstruction endOfPathInstruction = engine::EndOfPathInstruction::Loop;
+    /// The body's distance along the road.
     float distanceTravelled = 0.0f;
+    // The shatter: cubesInRow³ pieces of edge cubeSize, thrown by an explosion of this force,
+    // radius and upward lift at the block's centre (cubesPivotDistance from its corner).
     float cubeSize = 0.5f;
     int cubesInRow = 4;
     float explosionForce = 500.0f;
@@ -42,23 +47,30 @@ public:
     float cubesPivotDistance = 0.0f;
     /// The player component of the current level; empty once its scene is gone.
     static inline engine::Ref<PlayerMovement> movement;
+    /// The body's trail (on its child 0); set by the level controller.
     engine::Ref<engine::TrailRenderer> rander;
+    /// The road distance from the body's start to the road's end, measured on the first frame.
     float endPointDistance = 0.0f;
+    /// The finish has been touched: the body glides to its resting pose.
     bool isGameOver = false;
+    /// The holder the shatter pieces are put under; set by the level controller.
     engine::Ref<engine::GameObject> expoldObjects;
+    /// A press started holding and a release ended it: the pointer counts as held.
     bool isPlaying = false;
+    /// The speed in units a second, and its cap in this frame (RunnerRule).
     float Speed = 0.0f;
     float maxSpeed = 0.0f;
+    /// (d, d, d) for d = cubesPivotDistance: the block's centre from its corner piece.
     glm::vec3 cubesPivot{0.0f};
+    /// The resting pose the body glides to after the finish.
     glm::vec3 centerPoint{0.0f};
     glm::quat centerRotation{0.0f, 0.0f, 0.0f, 0.0f};
     /// Skin colours by skin number.
     std::vector<std::string> playerColor;
+    /// The obstacle parts a flashed body breaks at a touch (the touched group's parts).
     std::vector<engine::Ref<engine::GameObject>> objects1;
 
-    static constexpr float topSpeed = 17.0f;
-    static constexpr float flashedTopSpeed = 30.0f;
-
+    /// The trail starts emitting at the first press and stops when the body shatters.
     void showTrail();
     void hideTrail();
     /// Shatters the body into cubesInRow³ pieces thrown apart by an explosion.
@@ -85,11 +97,20 @@ private:
     void travel(LevelManager& level);
     void OnPathChanged();
     void touchFinish(engine::GameObject& finish);
+    void findFinishLine();
     void setFlashEffectActive(bool active);
     void touchObstacle(engine::GameObject& part);
+    /// Where createPiece's grid starts for a body at `p`, so the block rests on the deck around it.
+    glm::vec3 blockOrigin(glm::vec3 p) const;
     void shatterGroup(engine::GameObject& part);
     engine::GameObject& createPiece(int x, int y, int z, glm::vec3 pos, const std::shared_ptr<engine::Material>& material);
     std::shared_ptr<engine::Material> pieceMaterial();
+    // The finish and its path distance. A frame that carries a small body across the line
+    // and out of its trigger again sees no contact: the crossing counts instead, one frame
+    // later (when the contact would have come), so no run goes on past its finish.
+    engine::Ref<engine::GameObject> finishLine_;
+    float finishDistance_ = 0.0f;
+    bool crossedFinish_ = false;
     static void AddDescendantsWithTag(engine::GameObject& parent, std::string_view tag,
                                       std::vector<engine::Ref<engine::GameObject>>& list);
 };

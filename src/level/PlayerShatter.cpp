@@ -15,18 +15,23 @@
 #include "run/LevelManager.hpp"
 #include "services/Constant.hpp"
 #include "services/GameManager.hpp"
+#include "sound/GameAudio.hpp"
 
 namespace quorbel {
 
 void PlayerMovement::touchObstacle(engine::GameObject& part) {
     // A body already in pieces is not shattered again by a second touch in the same step.
     if (!gameObject().activeInHierarchy()) return;
+    // Past the finish the run is over: the glide may brush an obstacle, which must not shatter
+    // the body and offer a continue over the reward panel.
+    if (isGameOver) return;
     LevelManager* level = LevelManager::manager.get();
     if (level != nullptr && level->isFlashed) {
         shatterGroup(part);
         return;
     }
     if (GameManager* gm = GameManager::manager.get()) gm->timeScale = 1.0f;
+    GameAudio::play("hit");
     hideTrail();
     explode();
     if (level != nullptr) level->gameOver(1.5f);
@@ -36,6 +41,7 @@ void PlayerMovement::shatterGroup(engine::GameObject& part) {
     engine::GameObject* group = FindParentWithTag(part, "Parent");
     if (group == nullptr) return;
     world().log().info("%%%%%%%% " + group->name());
+    GameAudio::play("smash");
     objects1.clear();
     AddDescendantsWithTag(*group, "Obstacle", objects1);
     for (const auto& piece : objects1) {
@@ -63,19 +69,37 @@ void PlayerMovement::AddDescendantsWithTag(engine::GameObject& parent, std::stri
 void PlayerMovement::explode() {
     const glm::vec3 p = transform().position();
     gameObject().setActive(false);
+    GameAudio::play("shatter");
+    const glm::vec3 block = blockOrigin(p);
     const std::shared_ptr<engine::Material> material = pieceMaterial();
     for (int x = 0; x < cubesInRow; ++x) {
         for (int y = 0; y < cubesInRow; ++y) {
-            for (int z = 0; z < cubesInRow; ++z) createPiece(x, y, z, p, material);
+            for (int z = 0; z < cubesInRow; ++z) createPiece(x, y, z, block, material);
         }
     }
     engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
     if (physics == nullptr) return;
-    for (const engine::OverlapHit& hit : physics->overlapSphere(p, explosionRadius)) {
+
+    // Only bodies can take the push: the road and the triggers around are left out of the test.
+    for (const engine::OverlapHit& hit : physics->overlapSphere(p, explosionRadius, engine::OverlapTargets::Bodies)) {
         if (engine::Rigidbody* body = hit.collider->attachedRigidbody()) {
             body->addExplosionForce(explosionForce, p, explosionRadius, explosionUpward);
         }
     }
+}
+
+glm::vec3 PlayerMovement::blockOrigin(glm::vec3 p) const {
+    // The block stands on the deck around the body: centred on it across and along the road,
+    // its bottom layer resting on the deck. Offset from the body's centre alone, its lower half
+    // would start inside the road, whose collider is its top face only, and drop through. The
+    // path runs on the deck's top, so its point here gives the deck's height.
+    const float half = cubeSize * static_cast<float>(cubesInRow) * 0.5f;
+    const float deck = pathCreator ? pathCreator->path().pointAtDistance(distanceTravelled, endOfPathInstruction).y
+                                   : p.y - cubeSize;
+    const float centreOffset = cubeSize * 0.5f - half;
+    // A hair above the deck, so the bottom layer starts touching rather than overlapping it.
+    constexpr float clearance = 0.005f;
+    return glm::vec3(p.x, deck + half + clearance, p.z) + cubesPivot + glm::vec3(centreOffset, centreOffset, centreOffset);
 }
 
 std::shared_ptr<engine::Material> PlayerMovement::pieceMaterial() {
@@ -99,9 +123,13 @@ engine::GameObject& PlayerMovement::createPiece(int x, int y, int z, glm::vec3 p
     piece.addComponent<engine::MeshRenderer>(engine::Primitives::cube(), material);
     piece.transform().setPosition(pos + cubeSize * glm::vec3(x, y, z) - cubesPivot);
     piece.transform().setLocalScale(glm::vec3(cubeSize));
+    // The rigid body first, so the collider's body is built moving at once rather than built
+    // still and rebuilt when the rigid body arrives. No swept collision: thrown at most about
+    // 17 m/s, a piece moves under 0.3 m a step, less than its own 0.5 m, so the discrete test
+    // always meets the deck (no piece went through on any shipped road without sweeping, and
+    // sweeping doubled the worst frames after a hit).
+    piece.addComponent<engine::Rigidbody>(engine::RigidbodySettings{.mass = cubeSize});
     piece.addComponent<engine::BoxCollider>();
-    // Small fast pieces would tunnel through the road's fine mesh without swept collision.
-    piece.addComponent<engine::Rigidbody>(engine::RigidbodySettings{.mass = cubeSize, .continuousCollision = true});
     return piece;
 }
 

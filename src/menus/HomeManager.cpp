@@ -1,6 +1,7 @@
 #include "menus/HomeManager.hpp"
 
 #include "platform/core/Resources.hpp"
+#include "platform/core/SaturatingAdd.hpp"
 #include "platform/core/World.hpp"
 #include "platform/graphics/Camera.hpp"
 #include "platform/graphics/Material.hpp"
@@ -10,6 +11,7 @@
 #include "services/GameManager.hpp"
 #include "services/SkinTemplates.hpp"
 #include "services/ThemePaint.hpp"
+#include "sound/GameAudio.hpp"
 
 namespace quorbel {
 
@@ -30,8 +32,9 @@ void HomeManager::start() {
     const Constant::Response themes = Constant::readColorList(json);
     if (gm != nullptr && gm->isBannerShow) loadBanner();
     const int levels = gm != nullptr ? gm->levelIncrement : 0;
-    setNextLevelNumber(levels + 2);
-    setCurrentLevelNumber(levels + 1);
+    // Saturating, as the count itself is: the end of int shows as the end of int.
+    setNextLevelNumber(engine::saturatingAdd(levels, 2));
+    setCurrentLevelNumber(engine::saturatingAdd(levels, 1));
     setDiamondScoreText();
     makeSkinPreview();
     setShown(exitMenu, false);
@@ -97,6 +100,7 @@ void HomeManager::decideUpdatePrompt() {
     const int announced = GameManager::manager ? GameManager::manager->versionCode : 0;
     // 0: nothing announced yet, so the installed version is not even asked for.
     setShown(updateAlert, announced != 0 && GetVersionCode() < announced);
+    if (updateAlert && updateAlert->activeSelf()) GameAudio::play("prompt");
 }
 
 void HomeManager::setCurrentLevelNumber(int number) {

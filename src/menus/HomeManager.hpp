@@ -29,7 +29,8 @@ class HomeManager : public engine::Behaviour {
 public:
     HomeManager();
 
-    // Fields in the order the game's documents give them; the scene builder sets the scene's.
+    // Fields, under the names the other behaviours and the scene builder use; the scene
+    // builder sets the scene's before awake().
     /// Number of the level to play next.
     engine::Ref<engine::UIText> currentLevelNumber;
     /// Number of the level after it.

@@ -8,6 +8,8 @@
 #include "quorbel/BuildSettings.hpp"
 #include "run/LevelChanger.hpp"
 #include "services/GameManager.hpp"
+#include "services/GameScenes.hpp"
+#include "sound/GameAudio.hpp"
 
 namespace quorbel {
 
@@ -36,10 +38,10 @@ HomeManager::HomeManager()
 
 void HomeManager::gameStart() {
     const int level = GameManager::manager ? GameManager::manager->levelNumber : 0;
-    switchTo("Level" + std::to_string(level));
+    switchTo(GameScenes::level(level));
 }
 
-void HomeManager::gotoPlayerSkin() { switchTo("PlayerSkinScene"); }
+void HomeManager::gotoPlayerSkin() { switchTo(std::string(GameScenes::skinShop)); }
 
 void HomeManager::switchTo(const std::string& scene) {
     if (LevelChanger* changer = levelChanger.get()) changer->fadeToLevel(scene);
@@ -63,6 +65,8 @@ void HomeManager::open(const std::string& url) {
 }
 
 void HomeManager::showExitMenu() {
+    // The back key is read as held: the prompt sounds once, when it opens.
+    if (exitMenu && !exitMenu->activeSelf()) GameAudio::play("prompt");
     if (exitMenu) exitMenu->setActive(true);
 }
 

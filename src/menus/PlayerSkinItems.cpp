@@ -14,6 +14,7 @@
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
 #include "services/GameManager.hpp"
+#include "sound/GameAudio.hpp"
 
 namespace quorbel {
 
@@ -131,10 +132,12 @@ void PlayerSkinManager::onPlayerSkinClick(int index) {
         if (diamondScore < index * pricePerSkin) {
             showErrorAlert();
         } else {
+            if (buyLine) buyLine->text = "Spend " + std::to_string(index * pricePerSkin) + " diamonds on this skin?";
             showBuyAlert();
         }
         return;
     }
+    GameAudio::play("select");
     refreshMarks(index);
 }
 
@@ -169,6 +172,18 @@ void PlayerSkinManager::refreshMarks(int index) {
 }
 
 void PlayerSkinManager::buyItem() {
+    GameAudio::play("buy");
+    GameManager* gm = GameManager::manager.get();
+    if (gm == nullptr) {
+        payAndOwn();
+        return;
+    }
+    // One transaction: a kill at any instant leaves the diamonds unspent and the skin not
+    // owned, or the skin bought, paid for and selected.
+    gm->storeTogether([this] { payAndOwn(); });
+}
+
+void PlayerSkinManager::payAndOwn() {
     diamondScore -= itemRingPos * pricePerSkin;
     GameManager* gm = GameManager::manager.get();
     if (gm != nullptr) {

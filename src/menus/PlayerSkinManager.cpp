@@ -4,7 +4,6 @@
 #include "platform/core/Resources.hpp"
 #include "platform/core/World.hpp"
 #include "platform/graphics/Camera.hpp"
-#include "platform/store/PreferencesStore.hpp"
 #include "platform/ui/Animator.hpp"
 #include "platform/ui/PagedScrollView.hpp"
 #include "platform/ui/UIImage.hpp"
@@ -12,8 +11,10 @@
 #include "run/LevelChanger.hpp"
 #include "services/Constant.hpp"
 #include "services/GameManager.hpp"
+#include "services/GameScenes.hpp"
 #include "services/SkinTemplates.hpp"
 #include "services/ThemePaint.hpp"
+#include "sound/GameAudio.hpp"
 
 namespace quorbel {
 
@@ -31,8 +32,8 @@ void PlayerSkinManager::start() {
     if (gm != nullptr && gm->isBannerShow) loadBanner();
     bodys = SkinTemplates::load(world());
     totalBody = static_cast<int>(bodys.size());
-    const auto* store = world().service<engine::PreferencesStore>();
-    json = store != nullptr ? store->getString(COLORS, "") : std::string();
+    // Through GameManager, so a list the store refused (a full disk) still paints the shop.
+    json = gm != nullptr ? gm->getColors() : std::string();
     const Response themes = readColorList(json);
     diamondScore = gm != nullptr ? gm->getScoreFromPref() : 0;
     // The first frame writes the balance with a leading space; a purchase writes it without.
@@ -85,11 +86,17 @@ void PlayerSkinManager::fireBuyMenu(const char* trigger) {
     if (engine::Animator* animator = buyMenu.get()) animator->setTrigger(trigger);
 }
 
-void PlayerSkinManager::showBuyAlert() { fireBuyMenu("showBuyAlert"); }
+void PlayerSkinManager::showBuyAlert() {
+    GameAudio::play("prompt");
+    fireBuyMenu("showBuyAlert");
+}
 
 void PlayerSkinManager::hideBuyAlert() { fireBuyMenu("hideBuyAlert"); }
 
-void PlayerSkinManager::showErrorAlert() { fireBuyMenu("showErrorAlert"); }
+void PlayerSkinManager::showErrorAlert() {
+    GameAudio::play("denied");
+    fireBuyMenu("showErrorAlert");
+}
 
 void PlayerSkinManager::hideErroAlert() { fireBuyMenu("hideErrorAlert"); }
 
@@ -102,7 +109,7 @@ void PlayerSkinManager::prviousPage() {
 }
 
 void PlayerSkinManager::gotoBack() {
-    if (LevelChanger* changer = levelChanger.get()) changer->fadeToLevel("LauncherScene");
+    if (LevelChanger* changer = levelChanger.get()) changer->fadeToLevel(std::string(GameScenes::launcher));
 }
 
 engine::Color PlayerSkinManager::getColor(std::string_view color) {

@@ -13,6 +13,7 @@
 #include "platform/core/Color.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
+#include "services/PreferenceKeys.hpp"
 
 namespace engine {
 class Animator;
@@ -47,7 +48,8 @@ public:
     /// Items on one page (three rows of three).
     static constexpr int itemsPerPage = 9;
 
-    // Fields in the order the game's documents give them; the scene builder sets the scene's.
+    // Fields, under the names the other behaviours and the scene builder use; the scene
+    // builder sets the scene's before awake().
     /// Its background colour is tinted.
     engine::Ref<engine::Camera> camera;
     /// Lists of tinted texts and images (see applyColors for which colour each takes).
@@ -73,6 +75,8 @@ public:
     engine::Ref<LevelChanger> levelChanger;
     /// Plays the purchase and shortage prompts.
     engine::Ref<engine::Animator> buyMenu;
+    /// The purchase prompt's line, which names the price of the skin on offer.
+    engine::Ref<engine::UIText> buyLine;
 
     /// Buys skin itemRingPos (the purchase prompt's confirm button).
     void buyItem();
@@ -114,6 +118,8 @@ public:
     void onDestroy() override;
 
 private:
+    /// The purchase itself: the balance paid, the skin owned and selected.
+    void payAndOwn();
     void onPlayerSkinClick(int index);
     /// The pages and items, tinted with `colors` (untinted when null), and the scroll view.
     void buildPages(const Colors* colors);
@@ -124,8 +130,8 @@ private:
     static bool owns(int skinBits, int n);
     static void setPriceText(engine::GameObject& item, int n);
 
-    /// Preferences key of the theme list.
-    const std::string COLORS = "colors";
+    /// Preferences key of the theme list (read through GameManager, like every stored value).
+    static constexpr std::string_view COLORS = keys::colors.name;
     std::string json;
     int totalBody = 0;
     int itemRingPos = 0;

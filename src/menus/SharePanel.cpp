@@ -3,6 +3,7 @@
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/ui/UIText.hpp"
+#include "sound/GameAudio.hpp"
 
 namespace quorbel {
 
@@ -26,10 +27,12 @@ void SharePanel::onDestroy() {
 }
 
 void SharePanel::show(const engine::ShareRequest& request) {
+    GameAudio::play("prompt");
     subject_ = request.subject;
     message_ = request.message;
     if (titleText) titleText->text = request.title;
     if (messageText) messageText->text = request.message;
+    if (copyLabel) copyLabel->text = copyText;
     if (panel) panel->setActive(true);
 }
 
@@ -39,7 +42,12 @@ void SharePanel::hide() {
 
 void SharePanel::copyMessage() {
     if (engine::Device* device = world().service<engine::Device>()) device->copyToClipboard(message_);
-    hide();
+    if (!copyLabel) {
+        hide();
+        return;
+    }
+    copyLabel->text = copiedText;
+    wait(copiedSeconds, [this] { hide(); });
 }
 
 void SharePanel::sendEmail() {

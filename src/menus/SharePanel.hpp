@@ -25,12 +25,20 @@ public:
     engine::Ref<engine::UIText> titleText;
     /// Shows the message.
     engine::Ref<engine::UIText> messageText;
+    /// The copy button's label, which says when the message was copied.
+    engine::Ref<engine::UIText> copyLabel;
+
+    static constexpr const char* copyText = "Copy";
+    static constexpr const char* copiedText = "Copied!";
+    /// Seconds "Copied!" shows before the panel closes.
+    static constexpr float copiedSeconds = 0.8f;
 
     /// Opens the panel for `request`.
     void show(const engine::ShareRequest& request);
     /// Closes the panel.
     void hide();
-    /// Puts the message on the clipboard and closes the panel.
+    /// Puts the message on the clipboard, says so on the button, and closes the panel a moment
+    /// later.
     void copyMessage();
     /// Opens an e-mail with the subject and the message, and closes the panel.
     void sendEmail();

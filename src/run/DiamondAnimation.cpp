@@ -14,6 +14,11 @@ void DiamondAnimation::awake() {
 }
 
 void DiamondAnimation::onEnable() {
+    granted_ = false;
+    declined_ = false;
+    watching_ = false;
+    closing_ = false;
+    paid_ = 0;
     showDiamond();
     const GameManager* gm = GameManager::manager.get();
     if (gm != nullptr && gm->isRewardedLoaded()) {
@@ -36,23 +41,53 @@ void DiamondAnimation::showDiamond() {
 }
 
 void DiamondAnimation::hideDiamonds() {
-    // The stored total is written before the one in memory grows, so both end equal.
-    if (GameManager* gm = GameManager::manager.get()) gm->setDiamondScore(totalDiamond);
-    if (LevelManager* level = LevelManager::manager.get()) level->incrementDiamondScore(totalDiamond);
-    if (is2xClimed) finish();
+    payOwed();
+    finishWhenSettled();
+}
+
+void DiamondAnimation::payOwed() {
+    // A trigger that comes while the show is still playing starts it over, so one end may
+    // stand for two shows: it pays all that is owed, never more.
+    while (paid_ < owed()) {
+        ++paid_;
+        // The stored total is written before the one in memory grows, so both end equal.
+        if (GameManager* gm = GameManager::manager.get()) gm->setDiamondScore(totalDiamond);
+        if (LevelManager* level = LevelManager::manager.get()) level->incrementDiamondScore(totalDiamond);
+    }
+}
+
+void DiamondAnimation::finishWhenSettled() {
+    if (closing_ || watching_ || paid_ < owed()) return;
+    if (is2xClimed) {
+        startFinishWait();
+    } else if (declined_) {
+        closing_ = true;
+        if (LevelManager* level = LevelManager::manager.get()) level->finishGame();
+    }
 }
 
 void DiamondAnimation::addDiamond() {
+    if (closing_ || watching_ || is2xClimed || declined_) return;
+    // The video covers the panel; its controls come back only if it closes without the reward.
+    watching_ = true;
+    setOfferShown(false);
     if (GameManager* gm = GameManager::manager.get()) gm->showVideoAd(2);
 }
 
 void DiamondAnimation::noThanks() {
-    if (LevelManager* level = LevelManager::manager.get()) level->finishGame();
+    if (closing_ || watching_ || is2xClimed || declined_) return;
+    declined_ = true;
+    setOfferShown(false);
+    finishWhenSettled();
 }
 
 void DiamondAnimation::onRewardedVideoAdClose(bool isRewarded) {
+    if (!watching_) return;
+    watching_ = false;
     if (isRewarded) {
+        granted_ = true;
         is2xClimed = true;
+        // The show plays again; its end pays the second credit and the finish wait follows.
         showDiamond();
     } else {
         setOfferShown(true);
@@ -60,6 +95,14 @@ void DiamondAnimation::onRewardedVideoAdClose(bool isRewarded) {
 }
 
 void DiamondAnimation::finish() {
+    watching_ = false;
+    is2xClimed = true;
+    setOfferShown(false);
+    finishWhenSettled();
+}
+
+void DiamondAnimation::startFinishWait() {
+    closing_ = true;
     wait(0.5f, [] {
         if (LevelManager* level = LevelManager::manager.get()) level->finishGame();
     });

@@ -1,10 +1,13 @@
 #include "run/LevelManager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "level/PathGenerate.hpp"
 #include "level/PlayerMovement.hpp"
+#include "level/RunnerRule.hpp"
 #include "platform/core/Resources.hpp"
+#include "platform/core/SaturatingAdd.hpp"
 #include "platform/core/World.hpp"
 #include "platform/effects/TrailRenderer.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -13,6 +16,7 @@
 #include "run/ContinueCountdown.hpp"
 #include "services/GameManager.hpp"
 #include "services/SkinTemplates.hpp"
+#include "sound/GameAudio.hpp"
 
 namespace quorbel {
 
@@ -31,8 +35,8 @@ std::string completeLine(float percentage) {
 }  // namespace
 
 void LevelManager::awake() {
-    speed1 = 50.0f;
-    speed2 = 60.0f;
+    speed1 = RunnerRule::fillRate;
+    speed2 = RunnerRule::drainRate;
     isFlashed = false;
     if (!manager) manager = this;
     if (!flash) flash = world().find("Flash");
@@ -41,10 +45,13 @@ void LevelManager::awake() {
     hideObstacles();
     applyTheme();
     const int levels = GameManager::manager ? GameManager::manager->levelIncrement : 0;
-    setNextLevelNumber(levels + 2);
-    setCurrentLevelNumber(levels + 1);
+    // A count at the end of int shows the end of int rather than a wrapped, negative level.
+    setNextLevelNumber(engine::saturatingAdd(levels, 2));
+    setCurrentLevelNumber(engine::saturatingAdd(levels, 1));
     createPlayerBody();
     enterStartingState();
+    if (GameManager* gm = GameManager::manager.get()) bestProgress_ = gm->getBestProgress();
+    placeBestProgressMark();
     if (GameManager* gm = GameManager::manager.get()) gm->diamondScore = gm->getScoreFromPref();
     showDiamondScore();
 }
@@ -53,8 +60,9 @@ void LevelManager::applyLevelTimeScale() {
     GameManager* gm = GameManager::manager.get();
     if (gm == nullptr) return;
     const int n = gm->levelIncrement;
-    // Later levels run faster, without an upper bound: 1.25 at 100, 2.0 at 250.
-    gm->timeScale = n > 50 ? 1.0f + static_cast<float>(n - 50) * 0.005f : 1.0f;
+    // Later levels run faster (1.25 at 100, 2.0 at 250) up to the cap (from level 370 on).
+    const float grown = n > 50 ? 1.0f + static_cast<float>(n - 50) * 0.005f : 1.0f;
+    gm->timeScale = std::min(grown, maxTimeScale);
 }
 
 void LevelManager::hideObstacles() {
@@ -76,7 +84,7 @@ void LevelManager::createPlayerBody() {
     auto& move = copy.addComponent<PlayerMovement>();
     move.pathCreator = pathCreator;
     if (PathGenerate* level = pathGenerate.get()) level->player = &copy;
-    move.maxSpeed = PlayerMovement::topSpeed;
+    move.maxSpeed = RunnerRule::topSpeed;
     if (engine::GameObject* trail = copy.childOrNull(0)) move.rander = trail->getComponent<engine::TrailRenderer>();
     move.expoldObjects = expoldObjects;
 }
@@ -121,6 +129,9 @@ void LevelManager::update() {
     if (GameManager* gm = GameManager::manager.get()) world().time().setTimeScale(gm->timeScale);
     if (isGameStart && levelProgressImage) levelProgressImage->setFillAmount(levelProgressValue);
     if (world().input().backHeld()) showPauseMenu();
+    // The player looked away from a run they could pause: pause it for them.
+    const bool running = isGameStart && !isGamePaused && pauseButton && pauseButton->activeSelf();
+    if (world().input().focusLost() && running) showPauseMenu();
 }
 
 // --- run flow ------------------------------------------------------------------------------
@@ -135,6 +146,7 @@ void LevelManager::gameStart() {
 void LevelManager::gameOver(float time) {
     (void)time;  // both waits are 1 second whatever the caller asks
     isGameStart = false;
+    recordBestProgress(levelProgressValue);
     const GameManager* gm = GameManager::manager.get();
     if (isRewordShow && gm != nullptr && gm->isRewardedLoaded()) {
         showContinueMenu();
@@ -144,7 +156,10 @@ void LevelManager::gameOver(float time) {
 }
 
 void LevelManager::showContinueMenu() {
-    wait(1.0f, [this] { setShown(cotinueMenu, true); });
+    wait(1.0f, [this] {
+        GameAudio::play("prompt");
+        setShown(cotinueMenu, true);
+    });
 }
 
 void LevelManager::showRestartMenu(float time) {
@@ -157,6 +172,7 @@ void LevelManager::makeRestartOffer() {
 }
 
 void LevelManager::showRestartMenuNow() {
+    GameAudio::play("prompt");
     setShown(restartMenu, true);
     setShown(pauseButton, false);
     setFlashVisible(false);
@@ -199,13 +215,24 @@ void LevelManager::showPauseMenu() {
 
 void LevelManager::resumeGame() {
     setShown(pauseMenu, false);
-    setShown(pauseButton, true);
-    setFlashVisible(true);
+    // Back to what was there: the pause button and the meter belong to a live run only, not
+    // to the menus that end it (the reward, level complete, the continue and restart offers).
+    const bool live = runIsLive();
+    setShown(pauseButton, live);
+    setFlashVisible(live);
     isGamePaused = false;
     world().time().setTimeScale(1.0f);
 }
 
+bool LevelManager::runIsLive() const {
+    const PlayerMovement* body = PlayerMovement::movement.get();
+    const auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); };
+    return isGameStart && (body == nullptr || !body->isGameOver) && !shown(diamondMenu) && !shown(finishMenu) &&
+           !shown(restartMenu) && !shown(cotinueMenu);
+}
+
 void LevelManager::showDiamondMenu() {
+    recordBestProgress(1.0f);
     wait(0.5f, [this] { Delay(); });
 }
 

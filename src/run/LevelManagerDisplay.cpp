@@ -1,11 +1,17 @@
 // LevelManager: what the level shows besides its menus — the colour theme, the level labels
 // and the flash meter. (The run flow is in LevelManager.cpp.)
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
+#include "level/RunnerRule.hpp"
 #include "platform/core/World.hpp"
 #include "platform/graphics/Camera.hpp"
 #include "platform/graphics/Material.hpp"
+#include "platform/ui/Legibility.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
 #include "run/LevelManager.hpp"
@@ -17,6 +23,18 @@ namespace quorbel {
 namespace {
 
 const engine::Color flashGreen{0.0f, 1.0f, 0.0f, 1.0f};
+
+/// The first of the theme's `candidates` that reads against `behind` as an icon must (3:1),
+/// else black or white, whichever reads better: some themes (the built-in one among them) pick
+/// their text colour close to their background.
+engine::Color standingOut(std::initializer_list<engine::Color> candidates, engine::Color behind) {
+    for (const engine::Color c : candidates) {
+        if (engine::Legibility::contrast(c, behind) >= 3.0f) return c;
+    }
+    const engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
+    const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    return engine::Legibility::contrast(black, behind) > engine::Legibility::contrast(white, behind) ? black : white;
+}
 
 }  // namespace
 
@@ -44,6 +62,8 @@ void LevelManager::applyColors(const Constant::Colors& c) {
     paint(playerTrail, playerColor);
     if (camera) camera->backgroundColor = background;
     paint(progressImage, playerColor);
+    paintBestProgressMark(standingOut({withAlpha(textColor, 1.0f), withAlpha(roadColor, 1.0f)}, background),
+                          withAlpha(background, 1.0f));
     paint(backgroundImage, withAlpha(roadColor, 0.3f));
     paint(currentLevelText, background);
     paint(nextLevelText, background);
@@ -66,6 +86,36 @@ void LevelManager::applyColors(const Constant::Colors& c) {
     paint(backgroundShine, withAlpha(background, 0.4f));
 }
 
+// --- best progress marker -------------------------------------------------------------------
+
+void LevelManager::recordBestProgress(float progress) {
+    if (!std::isfinite(progress)) return;
+    progress = std::clamp(progress, 0.0f, 1.0f);
+    if (progress <= bestProgress_) return;
+    bestProgress_ = progress;
+    if (GameManager* gm = GameManager::manager.get()) gm->setBestProgress(progress);
+    placeBestProgressMark();
+}
+
+void LevelManager::paintBestProgressMark(engine::Color tick, engine::Color rim) {
+    engine::UIImage* mark = bestProgressMark.get();
+    if (mark == nullptr) return;
+    mark->color = rim;
+    engine::GameObject* inner = mark->gameObject().childOrNull(0);
+    if (auto* image = inner != nullptr ? inner->getComponent<engine::UIImage>() : nullptr) image->color = tick;
+}
+
+void LevelManager::placeBestProgressMark() {
+    engine::UIImage* mark = bestProgressMark.get();
+    if (mark == nullptr) return;
+    mark->gameObject().setActive(bestProgress_ > 0.0f);
+    const auto* bar = levelProgressImage ? levelProgressImage->gameObject().getComponent<engine::RectTransform>() : nullptr;
+    auto* place = mark->gameObject().getComponent<engine::RectTransform>();
+    if (bar == nullptr || place == nullptr) return;
+    // The bar fills from its left end; the marker sits where that fill reached.
+    place->anchoredPosition.x = bar->anchoredPosition.x + (bestProgress_ - 0.5f) * bar->sizeDelta.x;
+}
+
 void LevelManager::setNextLevelNumber(int number) {
     if (nextLevelNumber) nextLevelNumber->text = std::to_string(number);
 }
@@ -86,7 +136,7 @@ void LevelManager::setFlashFill() {
     engine::GameObject* meter = flashObject();
     engine::GameObject* fill = meter != nullptr ? meter->childOrNull(1) : nullptr;
     if (fill == nullptr) return;
-    if (auto* image = fill->getComponent<engine::UIImage>()) image->setFillAmount(currentValue / 100.0f);
+    if (auto* image = fill->getComponent<engine::UIImage>()) image->setFillAmount(currentValue / RunnerRule::meterFull);
 }
 
 void LevelManager::setFlashAccent(engine::Color color) {
@@ -101,25 +151,13 @@ void LevelManager::setFlashAccent(engine::Color color) {
 void LevelManager::incrementValue() {
     if (!isFlashed) {
         setFlashVisible(true);
-        // The test comes before the step, so the meter may pass 100 by one step before it
-        // is set to exactly 100 on the next call.
-        if (currentValue < 100.0f) {
-            currentValue += speed1 * world().time().deltaTime();
-        } else {
-            isFlashed = true;
-            currentValue = 100.0f;
-            changeColor();
-        }
+        if (RunnerRule::fill(currentValue, isFlashed, speed1 * world().time().deltaTime())) changeColor();
     }
     setFlashFill();
 }
 
 void LevelManager::decrementValue() {
-    if (currentValue > 0.0f) {
-        currentValue -= speed2 * world().time().deltaTime();
-    } else {
-        isFlashed = false;
-        currentValue = 0.0f;
+    if (RunnerRule::drain(currentValue, isFlashed, speed2 * world().time().deltaTime())) {
         defaultColor();
         setFlashVisible(false);
     }

@@ -7,12 +7,13 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/SaturatingAdd.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/UIText.hpp"
 #include "run/LevelChanger.hpp"
 #include "run/LevelManager.hpp"
-#include "scenes/LauncherScene.hpp"
 #include "services/GameManager.hpp"
+#include "services/GameScenes.hpp"
 
 namespace quorbel {
 
@@ -63,39 +64,52 @@ void LevelManager::drawObstacleSet(int count, int total) {
 void LevelManager::NextLevel() {
     GameManager* gm = GameManager::manager.get();
     if (gm == nullptr) return;
-    if (gm->counterStart == gm->counterMatch) {
+    // Once past the largest int the counter is above every threshold, as counting on would be.
+    if (!gm->counterPastLimit && gm->counterStart == gm->counterMatch) {
         gm->ShowInterstitial();
     } else {
         changeLevel();
     }
+    if (gm->counterPastLimit) return;
     if (gm->counterStart == gm->counterEnd) gm->counterStart = 0;
-    // The counters come from the remote configuration, so the start can be the largest int:
-    // it stays there (above both thresholds, so no more interstitials) rather than overflow.
-    if (gm->counterStart < std::numeric_limits<int>::max()) gm->counterStart += 1;
+    // The counters come from the remote configuration, so the start can be the largest int.
+    if (gm->counterStart == std::numeric_limits<int>::max()) {
+        gm->counterPastLimit = true;
+    } else {
+        gm->counterStart += 1;
+    }
 }
 
 void LevelManager::changeLevel() {
     world().log().info("<> " + std::to_string(labelNumber(currentLevelNumber)));
     GameManager* gm = GameManager::manager.get();
     if (gm == nullptr) return;
-    gm->setLevelNumber(gm->levelNumber + 1);
-    gm->setLevelIncrement(gm->getLevelIncrement() + 1);
-    gm->levelNumber = gm->getLevelNumber();
-    gm->levelIncrement = gm->getLevelIncrement();
-    if (gm->levelNumber < gm->totalLevel) {
-        gm->setLevelNumber(gm->levelNumber);
+    // One transaction: a kill at any instant leaves the old level or the whole new one, never
+    // a level number without a scene or a counter without its level.
+    gm->storeTogether([this, gm] { advanceProgress(*gm); });
+    switchTo(GameScenes::level(gm->levelNumber));
+}
+
+void LevelManager::advanceProgress(GameManager& gm) {
+    gm.setLevelNumber(engine::saturatingAdd(gm.levelNumber, 1));
+    gm.setLevelIncrement(engine::saturatingAdd(gm.getLevelIncrement(), 1));
+    gm.levelNumber = gm.getLevelNumber();
+    gm.levelIncrement = gm.getLevelIncrement();
+    if (gm.levelNumber < gm.totalLevel) {
+        gm.setLevelNumber(gm.levelNumber);
     } else {
         // Past the last level scene play wraps to the cap level, with one more obstacle.
-        gm->setLevelNumber(capLevel);
-        gm->setObstecleTotalNumber(gm->obstacleTotalNumber + 1);
-        gm->obstacleTotalNumber = gm->getObstecleTotalNumber();
+        gm.setLevelNumber(capLevel);
+        gm.setObstecleTotalNumber(engine::saturatingAdd(gm.obstacleTotalNumber, 1));
+        gm.obstacleTotalNumber = gm.getObstecleTotalNumber();
     }
-    gm->levelNumber = gm->getLevelNumber();
-    gm->levelIncrement = gm->getLevelIncrement();
-    gm->setObstecleNumber({});
-    json_ = gm->getColors();
-    gm->chooseNextColor();
-    switchTo("Level" + std::to_string(gm->levelNumber));
+    gm.levelNumber = gm.getLevelNumber();
+    gm.levelIncrement = gm.getLevelIncrement();
+    gm.setObstecleNumber({});
+    // The new level's marker starts from nothing; this level's best means nothing there.
+    gm.setBestProgress(0.0f);
+    json_ = gm.getColors();
+    gm.chooseNextColor();
 }
 
 void LevelManager::restartGame() {
@@ -106,7 +120,7 @@ void LevelManager::restartGame() {
 
 void LevelManager::gotohome() {
     world().time().setTimeScale(1.0f);
-    switchTo(std::string(LauncherScene::name));
+    switchTo(std::string(GameScenes::launcher));
 }
 
 void LevelManager::switchTo(const std::string& scene) {
@@ -118,7 +132,8 @@ void LevelManager::switchTo(const std::string& scene) {
 }
 
 void LevelManager::incrementDiamondScore(int score) {
-    if (GameManager* gm = GameManager::manager.get()) gm->diamondScore += score;
+    // Saturating, as the stored total is: both stay equal at the limit.
+    if (GameManager* gm = GameManager::manager.get()) gm->diamondScore = engine::saturatingAdd(gm->diamondScore, score);
     showDiamondScore();
 }
 

@@ -1,6 +1,5 @@
 #include "scenes/GameComponentReaders.hpp"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "ambient/LoadingRotation.hpp"
@@ -13,8 +12,11 @@
 #include "level/ObstacleSlide.hpp"
 #include "level/ObstacleSwing.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/core/JsonNumber.hpp"
+#include "platform/core/ReaderFields.hpp"
 #include "platform/core/Resources.hpp"
+#include "platform/effects/EffectsComponentReaders.hpp"
+#include "platform/graphics/GraphicsComponentReaders.hpp"
+#include "platform/physics/PhysicsComponentReaders.hpp"
 
 namespace quorbel {
 
@@ -22,21 +24,14 @@ namespace {
 
 using nlohmann::json;
 
-/// Reads an optional number member into `out`; an error text when it is not a finite float.
-std::string number(const json& fields, const char* member, float& out) {
-    auto it = fields.find(member);
-    if (it == fields.end()) return {};
-    if (!engine::isFloatNumber(*it)) return std::string("\"") + member + "\" must be a number";
-    out = it->get<float>();
-    return {};
-}
-
 template <class T>
 engine::Resources::ComponentReader rotator() {
     return [](engine::GameObject& object, const json& fields) -> std::string {
         auto& r = object.addComponent<T>();
-        std::string error = number(fields, "speed", r.speed);
-        return error.empty() ? number(fields, "rotation", r.rotation) : error;
+        engine::ReaderFields f(fields);
+        f.number("speed", r.speed);
+        f.number("rotation", r.rotation);
+        return f.finish();
     };
 }
 
@@ -44,30 +39,43 @@ template <class T>
 engine::Resources::ComponentReader motion() {
     return [](engine::GameObject& object, const json& fields) -> std::string {
         auto& m = object.addComponent<T>();
-        for (auto [member, field] : {std::pair{"amplitude", &m.amplitude}, {"period", &m.period},
-                                     {"phase", &m.phase}, {"speed", &m.speed}}) {
-            if (std::string error = number(fields, member, *field); !error.empty()) return error;
-        }
-        if (m.period <= 0.0f) return "\"period\" must be above 0";
+        engine::ReaderFields f(fields);
+        f.number("amplitude", m.amplitude);
+        f.number("period", m.period);
+        f.number("phase", m.phase);
+        f.number("speed", m.speed);
+        if (!f.failed() && m.period <= 0.0f) f.fail("\"period\" must be above 0");
+        return f.finish();
+    };
+}
+
+/// A behaviour without members of its own: any member is a mistake in the file.
+template <class T>
+engine::Resources::ComponentReader plain() {
+    return [](engine::GameObject& object, const json& fields) -> std::string {
+        engine::ReaderFields f(fields);
+        if (std::string error = f.finish(); !error.empty()) return error;
+        object.addComponent<T>();
         return {};
     };
 }
 
 }  // namespace
 
+void GameComponentReaders::registerEveryReader(engine::Resources& resources, engine::MaterialLibrary& materials) {
+    engine::registerGraphicsComponents(resources, materials);
+    engine::registerEffectsComponents(resources, materials);
+    engine::registerPhysicsComponents(resources);
+    registerAll(resources);
+}
+
 void GameComponentReaders::registerAll(engine::Resources& resources) {
     resources.registerComponent("SelfRotation", rotator<SelfRotation>());
     resources.registerComponent("RotateFan", rotator<RotateFan>());
     resources.registerComponent("PlaneFanRotation", rotator<PlaneFanRotation>());
     resources.registerComponent("LoadingRotation", rotator<LoadingRotation>());
-    resources.registerComponent("RotateBackground", [](engine::GameObject& object, const json&) -> std::string {
-        object.addComponent<RotateBackground>();
-        return {};
-    });
-    resources.registerComponent("Explode", [](engine::GameObject& object, const json&) -> std::string {
-        object.addComponent<Explode>();
-        return {};
-    });
+    resources.registerComponent("RotateBackground", plain<RotateBackground>());
+    resources.registerComponent("Explode", plain<Explode>());
     resources.registerComponent("ObstacleSlide", motion<ObstacleSlide>());
     resources.registerComponent("ObstacleLift", motion<ObstacleLift>());
     resources.registerComponent("ObstacleSwing", motion<ObstacleSwing>());

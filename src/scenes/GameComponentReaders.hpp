@@ -2,8 +2,9 @@
 // How the game's own behaviours are read from template files (obstacle motion, rotators).
 
 namespace engine {
+class MaterialLibrary;
 class Resources;
-}
+}  // namespace engine
 
 namespace quorbel {
 
@@ -12,6 +13,9 @@ public:
     /// Registers "SelfRotation", "RotateFan", "PlaneFanRotation", "LoadingRotation",
     /// "RotateBackground", "ObstacleSlide", "ObstacleLift" and "ObstacleSwing".
     static void registerAll(engine::Resources& resources);
+    /// Registers every reader the game's template files use: the engine's graphics, effects
+    /// and physics readers (drawing with `materials`, which must outlive them) and the game's.
+    static void registerEveryReader(engine::Resources& resources, engine::MaterialLibrary& materials);
 };
 
 }  // namespace quorbel

@@ -3,6 +3,7 @@
 #include "ambient/SelfRotation.hpp"
 #include "menus/HomeManager.hpp"
 #include "menus/SharePanel.hpp"
+#include "menus/SoundSwitch.hpp"
 #include "platform/core/World.hpp"
 #include "platform/graphics/Camera.hpp"
 #include "platform/graphics/MaterialLibrary.hpp"
@@ -16,6 +17,7 @@
 #include "run/LevelChanger.hpp"
 #include "scenes/UiFactory.hpp"
 #include "services/GameManager.hpp"
+#include "services/GameScenes.hpp"
 
 namespace quorbel {
 
@@ -88,10 +90,9 @@ void iconButton(UiFactory& ui, HomeManager& home, engine::GameObject& parent, co
 
 void header(UiFactory& ui, HomeManager& home, engine::GameObject& canvas) {
     home.allText.emplace_back(&ui.text("Title", canvas, {top, {0.0f, -300.0f}, {980.0f, 220.0f}}, "QUORBEL", 180.0f));
-    engine::GameObject& counter = ui.rect("DiamondCounter", canvas, {{1.0f, 1.0f}, {-200.0f, -100.0f}, {320.0f, 100.0f}});
-    home.allImage.emplace_back(&ui.image("Icon", counter, {centre, {-105.0f, 0.0f}, {80.0f, 80.0f}}, "diamond"));
-    engine::UIText& score = ui.text("Score", counter, {centre, {40.0f, 0.0f}, {220.0f, 90.0f}}, "x 0", 60.0f);
-    score.horizontalAlignment = engine::HorizontalAlignment::Left;
+    const UiDiamondCounter diamonds = ui.diamondCounter(canvas, -100.0f, "x 0");
+    home.allImage.emplace_back(&diamonds.icon);
+    engine::UIText& score = diamonds.score;
     home.diamondText = &score;
     home.allText.emplace_back(&score);
 
@@ -125,6 +126,29 @@ void controls(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, Self
     iconButton(ui, home, row, "RateButton", 0.0f, "star", "RATE", [self] { if (self) self->rateGame(); });
     iconButton(ui, home, row, "MoreGamesButton", 200.0f, "play", "MORE", [self] { if (self) self->moreGames(); });
     iconButton(ui, home, row, "PrivacyButton", 400.0f, "gear", "PRIVACY", [self] { if (self) self->privacyPolicy(); });
+}
+
+/// The sound and music switches: small round buttons in the top-left corner, across from
+/// the diamond counter.
+void soundSwitches(UiFactory& ui, HomeManager& home, engine::GameObject& canvas) {
+    const struct {
+        const char* name;
+        SoundSwitch::Kind kind;
+        float x;
+    } switches[] = {{"SoundButton", SoundSwitch::Kind::Sound, 100.0f}, {"MusicButton", SoundSwitch::Kind::Music, 240.0f}};
+    for (const auto& s : switches) {
+        engine::GameObject& b = ui.button(s.name, canvas, {{0.0f, 1.0f}, {s.x, -100.0f}, {120.0f, 120.0f}}, "", {});
+        b.getComponent<engine::UIImage>()->sprite = "circle";
+        home.buttonBackground.emplace_back(b.getComponent<engine::UIImage>());
+        engine::UIImage& icon = ui.image("Icon", b, {centre, {0.0f, 0.0f}, {72.0f, 72.0f}}, "sound");
+        home.menuBackground.emplace_back(&icon);
+        auto& control = b.addComponent<SoundSwitch>();
+        control.kind = s.kind;
+        control.icon = &icon;
+        b.getComponent<engine::UIButton>()->onClick.attach([self = engine::Ref<SoundSwitch>(&control)] {
+            if (self) self->toggle();
+        });
+    }
 }
 
 /// A prompt of the home screen, themed with the home's menu colours.
@@ -168,8 +192,9 @@ void sharePanel(UiFactory& ui, HomeManager& home, engine::GameObject& canvas) {
     share.messageText = line.getComponent<engine::UIText>();
     share.messageText->fontSize = 40.0f;
     const engine::Ref<SharePanel> panelRef(&share);
-    themedButton(ui, home, "CopyButton", panel, {bottom, {-220.0f, 120.0f}, {320.0f, 130.0f}}, "Copy",
-                 [panelRef] { if (panelRef) panelRef->copyMessage(); });
+    engine::GameObject& copy = themedButton(ui, home, "CopyButton", panel, {bottom, {-220.0f, 120.0f}, {320.0f, 130.0f}},
+                                            SharePanel::copyText, [panelRef] { if (panelRef) panelRef->copyMessage(); });
+    share.copyLabel = copy.getComponentInChildren<engine::UIText>(true);
     themedButton(ui, home, "EmailButton", panel, {bottom, {220.0f, 120.0f}, {320.0f, 130.0f}}, "E-mail",
                  [panelRef] { if (panelRef) panelRef->sendEmail(); });
     engine::GameObject& close = ui.button("CloseButton", panel, {{1.0f, 1.0f}, {-40.0f, -40.0f}, {110.0f, 110.0f}}, "X",
@@ -189,8 +214,10 @@ void buildHome(engine::World& world) {
     engine::GameObject& canvas = ui.canvas("Canvas");
     header(ui, home, canvas);
     controls(ui, home, canvas, self);
+    soundSwitches(ui, home, canvas);
     prompts(ui, home, canvas, self);
     sharePanel(ui, home, canvas);
+    ui.fadeIn();
 }
 
 }  // namespace
@@ -201,7 +228,7 @@ engine::SceneResult LauncherScene::build(engine::World& world, std::string_view 
     // of this scene reads the mirrors.
     engine::GameObject& services = world.createObject("GameManager");
     auto& manager = services.addComponent<GameManager>();
-    manager.totalLevel = totalLevel;
+    manager.totalLevel = GameScenes::shippedLevelCount(GameScenes::assetsDir(world));
     manager.playerSkinIndex = playerSkinIndex;
     manager.playerIndex = playerIndex;
     buildHome(world);

@@ -13,9 +13,7 @@ namespace quorbel {
 
 class LauncherScene {
 public:
-    static constexpr std::string_view name = "LauncherScene";
-    /// Scene values of the GameManager object.
-    static constexpr int totalLevel = 45;
+    /// Scene values of the GameManager object (`totalLevel` is the number of levels shipped).
     static constexpr int playerSkinIndex = 1;
     static constexpr int playerIndex = 0;
 

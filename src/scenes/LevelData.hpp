@@ -41,4 +41,13 @@ struct LevelData {
     bool startGate = false;
 };
 
+/// The finish stands this far before the road's end, so the glide has room to the resting pose.
+inline constexpr float finishBeforeRoadEnd = 4.0f;
+/// The least road from the start to the finish: a body that starts inside the finish's gate
+/// would finish before it ran.
+inline constexpr float shortestRun = 2.0f;
+
+/// How far along a road of `roadLength` the finish stands.
+inline float finishDistance(float roadLength) { return roadLength - finishBeforeRoadEnd; }
+
 }  // namespace quorbel

@@ -1,14 +1,16 @@
 #include "scenes/LevelFile.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include <glm/geometric.hpp>
 
-#include "platform/core/JsonNumber.hpp"
+#include "platform/core/ReaderFields.hpp"
+#include "platform/path/BezierPath.hpp"
+#include "platform/path/VertexPath.hpp"
 
 namespace quorbel {
 
@@ -26,145 +28,136 @@ constexpr float maxCoordinate = 1e5f;
 // level has under a thousand; a million takes seconds to build and is nothing anyone can play.
 constexpr float maxRoadPoints = 100000.0f;
 
-/// Three numbers, each within ±maxCoordinate.
-bool readVec3(const json& v, glm::vec3& out) {
-    if (!v.is_array() || v.size() != 3) return false;
-    for (const auto& e : v) {
-        if (!engine::isFloatNumber(e) || std::fabs(e.get<double>()) > maxCoordinate) return false;
-    }
-    out = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-    return true;
+using engine::ReaderFields;
+
+void readRoad(ReaderFields& level, LevelData& out) {
+    if (!level.has("road") || level.failed()) return;
+    ReaderFields road(level.member("road"), "road: ", false);
+    road.number("width", out.roadWidth, 0.5f, 50.0f);
+    road.number("thickness", out.roadThickness, 0.05f, 10.0f);
+    road.number("tiling", out.textureTiling, 0.0f, 100.0f);
+    road.number("spacing", out.pathSpacing, 0.05f, 5.0f);
+    if (std::string error = road.finish(); !error.empty()) level.fail(error);
 }
 
-/// Reads an optional number member within [min, max]; false with `error` on a bad one.
-bool readNumber(const json& o, const char* member, float& out, float min, float max, const std::string& where,
-                std::string& error) {
-    auto it = o.find(member);
-    if (it == o.end()) return true;
-    // Compared as floats: the ends are floats, and 0.05 written in a file must meet 0.05f.
-    if (!engine::isFloatNumber(*it) || it->get<float>() < min || it->get<float>() > max) {
-        std::ostringstream s;
-        s << where << "\"" << member << "\" must be a number from " << min << " to " << max;
-        error = s.str();
-        return false;
+void readAnchors(ReaderFields& level, LevelData& out) {
+    const json& anchors = level.member("anchors");
+    if (level.failed()) return;
+    if (!anchors.is_array() || anchors.size() < 2 || anchors.size() > maxAnchors) {
+        return level.fail("\"anchors\" must be a list of 2 to " + std::to_string(maxAnchors) + " points");
     }
-    out = it->get<float>();
-    return true;
-}
-
-bool readRoad(const json& level, LevelData& out, std::string& error) {
-    auto it = level.find("road");
-    if (it == level.end()) return true;
-    if (!it->is_object()) {
-        error = "\"road\" must be an object";
-        return false;
-    }
-    return readNumber(*it, "width", out.roadWidth, 0.5f, 50.0f, "road: ", error) &&
-           readNumber(*it, "thickness", out.roadThickness, 0.05f, 10.0f, "road: ", error) &&
-           readNumber(*it, "tiling", out.textureTiling, 0.0f, 100.0f, "road: ", error) &&
-           readNumber(*it, "spacing", out.pathSpacing, 0.05f, 5.0f, "road: ", error);
-}
-
-bool readAnchors(const json& level, LevelData& out, std::string& error) {
-    auto it = level.find("anchors");
-    if (it == level.end() || !it->is_array() || it->size() < 2 || it->size() > maxAnchors) {
-        error = "\"anchors\" must be a list of 2 to " + std::to_string(maxAnchors) + " points";
-        return false;
-    }
-    for (std::size_t i = 0; i < it->size(); ++i) {
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
         glm::vec3 p;
-        if (!readVec3((*it)[i], p)) {
-            error = "anchors[" + std::to_string(i) + "] must be three numbers from -100000 to 100000";
-            return false;
+        if (!ReaderFields::readPoint(anchors[i], p, -maxCoordinate, maxCoordinate)) {
+            return level.fail("anchors[" + std::to_string(i) + "] " + ReaderFields::pointExpected(-maxCoordinate, maxCoordinate));
         }
         out.anchors.push_back(p);
     }
-    return true;
 }
 
 /// Read after the road, whose spacing decides how many points the anchors make.
-bool checkRoadLength(const LevelData& level, std::string& error) {
+void checkRoadLength(ReaderFields& level, const LevelData& data) {
+    if (level.failed()) return;
     double length = 0.0;
-    for (std::size_t i = 1; i < level.anchors.size(); ++i) length += glm::distance(level.anchors[i - 1], level.anchors[i]);
-    if (length / level.pathSpacing <= maxRoadPoints) return true;
-    error = "the road through \"anchors\" is too long for its spacing (at most 100000 points)";
-    return false;
+    for (std::size_t i = 1; i < data.anchors.size(); ++i) length += glm::distance(data.anchors[i - 1], data.anchors[i]);
+    if (length / data.pathSpacing > maxRoadPoints) {
+        level.fail("the road through \"anchors\" is too long for its spacing (at most 100000 points)");
+    }
 }
 
-bool readObstacle(const json& o, const std::string& where, ObstaclePlacement& out, std::string& error) {
-    if (!o.is_object() || !o.contains("prefab") || !o["prefab"].is_string()) {
-        error = where + "needs a \"prefab\" name";
-        return false;
+/// Two equal anchors in a row give the curve no direction between them.
+void checkAnchorsApart(ReaderFields& level, const LevelData& data) {
+    if (level.failed()) return;
+    for (std::size_t i = 1; i < data.anchors.size(); ++i) {
+        if (data.anchors[i] == data.anchors[i - 1]) {
+            return level.fail("anchors[" + std::to_string(i) + "] is the same point as anchors[" + std::to_string(i - 1) + "]");
+        }
     }
-    out.prefab = o["prefab"].get<std::string>();
+}
+
+/// The length of the road the scene builds through the anchors (the same curve and sampling).
+float roadLength(const LevelData& data) {
+    const engine::BezierPath curve(data.anchors);
+    return engine::VertexPath(curve, engine::VertexPathSettings{.spacing = data.pathSpacing}).length();
+}
+
+void checkRoadHoldsStartAndFinish(ReaderFields& level, float length) {
+    if (level.failed() || finishDistance(length) >= shortestRun) return;
+    char needed[32];
+    std::snprintf(needed, sizeof needed, "%.1f", finishBeforeRoadEnd + shortestRun);
+    level.fail("the road through \"anchors\" is too short to hold the start and the finish (at least " +
+               std::string(needed) + " units)");
+}
+
+/// An obstacle past the finish would stand in the glide to the resting pose, or off the road.
+void checkObstaclesBeforeFinish(ReaderFields& level, const LevelData& data, float length) {
+    if (level.failed()) return;
+    const float finish = finishDistance(length);
+    for (std::size_t i = 0; i < data.obstacles.size(); ++i) {
+        if (data.obstacles[i].distance <= finish) continue;
+        char where[96];
+        std::snprintf(where, sizeof where, "\"distance\" %.2f is beyond the finish at %.2f", data.obstacles[i].distance,
+                      finish);
+        return level.fail("obstacles[" + std::to_string(i) + "]: " + where);
+    }
+}
+
+void readObstacle(ReaderFields& o, ObstaclePlacement& out) {
+    if (!o.has("prefab") || !o.member("prefab").is_string()) return o.fail("needs a \"prefab\" name");
+    o.text("prefab", out.prefab);
     // Template names are file names in one folder: no path may sneak in, and no control
     // character, since a name no template has is quoted in the one error line.
     const bool control = std::any_of(out.prefab.begin(), out.prefab.end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
     if (out.prefab.empty() || control || out.prefab.find_first_of("/\\.") != std::string::npos) {
-        error = where + "\"prefab\" must be a plain template name";
-        return false;
+        return o.fail("\"prefab\" must be a plain template name");
     }
-    if (!o.contains("distance")) {
-        error = where + "needs a \"distance\"";
-        return false;
-    }
-    return readNumber(o, "distance", out.distance, 0.0f, maxCoordinate, where, error) &&
-           readNumber(o, "offset", out.offset, -50.0f, 50.0f, where, error) &&
-           readNumber(o, "speed", out.speed, -20.0f, 20.0f, where, error) &&
-           readNumber(o, "phase", out.phase, 0.0f, 1.0f, where, error);
+    if (!o.has("distance")) return o.fail("needs a \"distance\"");
+    o.number("distance", out.distance, 0.0f, maxCoordinate);
+    o.number("offset", out.offset, -50.0f, 50.0f);
+    o.number("speed", out.speed, -20.0f, 20.0f);
+    o.number("phase", out.phase, 0.0f, 1.0f);
 }
 
-bool readObstacles(const json& level, LevelData& out, std::string& error) {
-    auto it = level.find("obstacles");
-    if (it == level.end()) return true;
-    if (!it->is_array() || it->size() > maxObstacles) {
-        error = "\"obstacles\" must be a list of at most " + std::to_string(maxObstacles);
-        return false;
+void readObstacles(ReaderFields& level, LevelData& out) {
+    if (!level.has("obstacles") || level.failed()) return;
+    const json& obstacles = level.member("obstacles");
+    if (!obstacles.is_array() || obstacles.size() > maxObstacles) {
+        return level.fail("\"obstacles\" must be a list of at most " + std::to_string(maxObstacles));
     }
-    for (std::size_t i = 0; i < it->size(); ++i) {
+    for (std::size_t i = 0; i < obstacles.size() && !level.failed(); ++i) {
+        ReaderFields o(obstacles[i], "obstacles[" + std::to_string(i) + "]: ", false);
         ObstaclePlacement placement;
-        if (!readObstacle((*it)[i], "obstacles[" + std::to_string(i) + "]: ", placement, error)) return false;
+        readObstacle(o, placement);
+        if (std::string error = o.finish(); !error.empty()) return level.fail(error);
         out.obstacles.push_back(std::move(placement));
     }
-    return true;
 }
 
-bool readCamera(const json& level, LevelData& out, std::string& error) {
-    auto it = level.find("camera");
-    if (it == level.end()) return true;
-    if (!it->is_object()) {
-        error = "\"camera\" must be an object";
-        return false;
-    }
-    if (it->contains("offset") && !readVec3((*it)["offset"], out.cameraOffset)) {
-        error = "camera: \"offset\" must be three numbers from -100000 to 100000";
-        return false;
-    }
-    return readNumber(*it, "pitch", out.cameraPitch, -89.0f, 89.0f, "camera: ", error) &&
-           readNumber(*it, "smoothSpeed", out.cameraSmoothSpeed, -100.0f, 100.0f, "camera: ", error);
+void readCamera(ReaderFields& level, LevelData& out) {
+    if (!level.has("camera") || level.failed()) return;
+    ReaderFields camera(level.member("camera"), "camera: ", false);
+    camera.point("offset", out.cameraOffset, -maxCoordinate, maxCoordinate);
+    camera.number("pitch", out.cameraPitch, -89.0f, 89.0f);
+    camera.number("smoothSpeed", out.cameraSmoothSpeed, -100.0f, 100.0f);
+    if (std::string error = camera.finish(); !error.empty()) level.fail(error);
 }
 
-bool readStartGate(const json& level, LevelData& out, std::string& error) {
-    auto it = level.find("startGate");
-    if (it == level.end()) return true;
-    if (!it->is_boolean()) {
-        error = "\"startGate\" must be true or false";
-        return false;
-    }
-    out.startGate = it->get<bool>();
-    return true;
-}
-
-bool readDiamonds(const json& level, LevelData& out, std::string& error) {
-    auto it = level.find("diamonds");
-    if (it == level.end()) return true;
-    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 100000) {
-        error = "\"diamonds\" must be a whole number from 0 to 100000";
-        return false;
-    }
-    out.diamonds = it->get<int>();
-    return true;
+/// Every part of a level, in the order a fault is looked for; empty when the level is good.
+std::string readLevel(const json& text, LevelData& data) {
+    ReaderFields level(text, {}, false);
+    readAnchors(level, data);
+    checkAnchorsApart(level, data);
+    readRoad(level, data);
+    checkRoadLength(level, data);
+    const float length = level.failed() ? 0.0f : roadLength(data);
+    checkRoadHoldsStartAndFinish(level, length);
+    readObstacles(level, data);
+    checkObstaclesBeforeFinish(level, data, length);
+    readCamera(level, data);
+    level.integer("diamonds", data.diamonds, 0, 100000);
+    level.boolean("startGate", data.startGate);
+    return level.finish();
 }
 
 }  // namespace
@@ -177,9 +170,7 @@ bool LevelFile::parse(std::string_view text, const std::string& origin, LevelDat
         what = "not valid JSON";
     } else if (!level.is_object()) {
         what = "must be a JSON object";
-    } else if (readAnchors(level, data, what) && readRoad(level, data, what) && checkRoadLength(data, what) &&
-               readObstacles(level, data, what) &&
-               readCamera(level, data, what) && readDiamonds(level, data, what) && readStartGate(level, data, what)) {
+    } else if (what = readLevel(level, data); what.empty()) {
         out = std::move(data);
         return true;
     }
@@ -202,10 +193,6 @@ bool LevelFile::load(const std::filesystem::path& file, LevelData& out, std::str
     std::ostringstream text;
     text << in.rdbuf();
     return parse(text.str(), file.string(), out, error);
-}
-
-std::filesystem::path LevelFile::pathOf(const std::filesystem::path& assetsDir, int number) {
-    return assetsDir / "levels" / ("Level" + std::to_string(number) + ".json");
 }
 
 }  // namespace quorbel

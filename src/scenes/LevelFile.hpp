@@ -16,8 +16,6 @@ public:
     static bool parse(std::string_view text, const std::string& origin, LevelData& out, std::string& error);
     /// Reads and parses a level file.
     static bool load(const std::filesystem::path& file, LevelData& out, std::string& error);
-    /// The file of level `number` under `assetsDir`.
-    static std::filesystem::path pathOf(const std::filesystem::path& assetsDir, int number);
 };
 
 }  // namespace quorbel

@@ -1,16 +1,24 @@
 #include "scenes/LevelHud.hpp"
 
+#include <array>
+#include <cstdint>
+#include <memory>
+
 #include "ambient/RotateBackground.hpp"
 #include "platform/core/World.hpp"
+#include "platform/effects/ParticleEffect.hpp"
+#include "platform/graphics/Material.hpp"
 #include "platform/ui/Animator.hpp"
 #include "run/ContinueCountdown.hpp"
 #include "run/DiamondAnimation.hpp"
+#include "run/RewardCountUp.hpp"
 #include "run/StartHint.hpp"
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
 #include "run/LevelManager.hpp"
 #include "scenes/LevelData.hpp"
+#include "scenes/LevelHudHitFeedback.hpp"
 #include "scenes/UiFactory.hpp"
 
 namespace quorbel {
@@ -20,12 +28,15 @@ namespace {
 constexpr glm::vec2 top{0.5f, 1.0f};
 constexpr glm::vec2 centre{0.5f, 0.5f};
 constexpr glm::vec2 bottom{0.5f, 0.0f};
-constexpr const char* emojiFaces[] = {"emoji-sad", "emoji-dizzy", "emoji-surprised", "emoji-wink", "emoji-happy"};
+// A loss shows one of the sad faces, a win one of the happy ones.
+constexpr std::array<const char*, 3> lossFaces = {"emoji-sad", "emoji-dizzy", "emoji-surprised"};
+constexpr std::array<const char*, 2> winFaces = {"emoji-wink", "emoji-happy"};
 
 /// Child 3 of a menu: faces, all hidden until the controller picks one.
-void emojiGroup(UiFactory& ui, engine::GameObject& menu) {
-    engine::GameObject& group = ui.rect("Emojis", menu, {centre, {0, 330}, {260, 260}});
-    for (const char* face : emojiFaces) ui.image(face, group, {centre, {0, 0}, {260, 260}}, face).gameObject().setActive(false);
+template <std::size_t N>
+void emojiGroup(UiFactory& ui, engine::GameObject& menu, const std::array<const char*, N>& faces) {
+    engine::GameObject& group = ui.rect("Emojis", menu, {centre, {0, 270}, {260, 260}});
+    for (const char* face : faces) ui.image(face, group, {centre, {0, 0}, {260, 260}}, face).gameObject().setActive(false);
 }
 
 void progressMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
@@ -38,6 +49,12 @@ void progressMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
     fill.setFillAmount(0.0f);
     m.levelProgressImage = &fill;
     m.progressImage = &fill;
+    // Taller than the bar, so it shows whatever the fill's colour; the tick sits in a rim of
+    // the background colour, so it reads where the road passes behind the bar too.
+    engine::UIImage& best = ui.image("BestMark", menu, {centre, {0, 0}, {20, 74}}, "rounded");
+    ui.image("Tick", best.gameObject(), {centre, {0, 0}, {10, 64}}, "rounded");
+    best.gameObject().setActive(false);
+    m.bestProgressMark = &best;
     m.allImage.push_back(&ui.image("CurrentBadge", menu, {centre, {-370, 0}, {110, 110}}, "circle"));
     engine::UIText& current = ui.text("CurrentLevel", menu, {centre, {-370, 0}, {110, 110}}, "1", 54);
     m.allImage.push_back(&ui.image("NextBadge", menu, {centre, {370, 0}, {110, 110}}, "circle"));
@@ -58,11 +75,15 @@ void flashMeter(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
     m.flash = &meter;
 }
 
-void pauseMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engine::Ref<LevelManager> self) {
+void pauseButton(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engine::Ref<LevelManager> self) {
     m.pauseButton = &ui.button("PauseButton", canvas, {{0.0f, 1.0f}, {110, -110}, {120, 120}}, "II",
                                [self] { if (self) self->showPauseMenu(); });
+}
+
+/// Built last: it opens over every other menu, and its shade keeps taps from the ones below.
+void pauseMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engine::Ref<LevelManager> self) {
     engine::GameObject& menu = ui.fill("PauseMenu", canvas);
-    ui.image("Shade", menu, {centre, {0, 0}, {1080, 1920}}, "rect", {0, 0, 0, 0.55f});
+    ui.shade("Shade", menu, {0, 0, 0, 0.55f}).blocksTaps = true;
     m.allText.push_back(&ui.text("Title", menu, {centre, {0, 320}, {800, 140}}, "PAUSED", 110));
     ui.button("Resume", menu, {centre, {0, 60}, {520, 150}}, "RESUME", [self] { if (self) self->resumeGame(); });
     ui.button("Restart", menu, {centre, {0, -130}, {520, 150}}, "RESTART", [self] { if (self) self->restartGame(); });
@@ -88,31 +109,33 @@ void continueMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, en
 
 void restartMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engine::Ref<LevelManager> self) {
     engine::GameObject& menu = ui.fill("RestartMenu", canvas);
-    m.allText.push_back(&ui.text("Title", menu, {centre, {0, 620}, {900, 160}}, "OOPS!", 130));
+    // Under the level's progress bar (top -290, 120 high) on a 1080 x 1920 canvas.
+    m.allText.push_back(&ui.text("Title", menu, {centre, {0, 480}, {900, 160}}, "OOPS!", 130));
     engine::UIText& line = ui.text("Progress", menu, {centre, {0, 80}, {900, 110}}, "0% Complete", 80);
     m.levelProgressPer = &line;
     m.allText.push_back(&line);
     ui.button("Restart", menu, {centre, {0, -200}, {560, 160}}, "TRY AGAIN", [self] { if (self) self->restartGame(); });
-    emojiGroup(ui, menu);
+    emojiGroup(ui, menu, lossFaces);
     ui.button("Home", menu, {centre, {0, -400}, {420, 120}}, "HOME", [self] { if (self) self->gotohome(); });
     m.restartMenu = &menu;
 }
 
 void finishMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engine::Ref<LevelManager> self) {
     engine::GameObject& menu = ui.fill("FinishMenu", canvas);
-    engine::UIText& title = ui.text("Title", menu, {centre, {0, 620}, {1000, 160}}, "", 120);
+    engine::UIText& title = ui.text("Title", menu, {centre, {0, 480}, {1040, 160}}, "", 104);
     m.finishGameText = &title;
     m.allText.push_back(&title);
     ui.button("Next", menu, {centre, {0, -220}, {560, 160}}, "NEXT", [self] { if (self) self->NextLevel(); });
     ui.rect("Stars", menu, {centre, {0, 480}, {600, 100}});
-    emojiGroup(ui, menu);
+    emojiGroup(ui, menu, winFaces);
     m.finishMenu = &menu;
 }
 
 void rewardPanel(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, const LevelData& level) {
-    engine::GameObject& counter = ui.rect("DiamondCounter", canvas, {{1.0f, 1.0f}, {-200, -110}, {300, 100}}, false);
-    m.allImage.push_back(&ui.image("Icon", counter, {centre, {-100, 0}, {80, 80}}, "diamond"));
-    engine::UIText& score = ui.text("Score", counter, {centre, {40, 0}, {200, 90}}, "x 0", 60);
+    const UiDiamondCounter diamonds = ui.diamondCounter(canvas, -110.0f, "x 0", false);
+    engine::GameObject& counter = diamonds.counter;
+    m.allImage.push_back(&diamonds.icon);
+    engine::UIText& score = diamonds.score;
     m.diamondScoreText = &score;
     m.diamondText = &score;
     m.diamonScoreMenu = &counter;
@@ -122,8 +145,10 @@ void rewardPanel(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, con
     shine.gameObject().addComponent<RotateBackground>();
     m.backgroundShine = &shine;
     ui.image("Diamond", panel, {centre, {0, 220}, {300, 300}}, "diamond");
-    m.allText.push_back(&ui.text("Amount", panel, {centre, {0, -20}, {600, 120}}, "+" + std::to_string(level.diamonds), 90));
+    engine::UIText& amount = ui.text("Amount", panel, {centre, {0, -20}, {600, 120}}, "+" + std::to_string(level.diamonds), 90);
+    m.allText.push_back(&amount);
     auto& reward = panel.addComponent<DiamondAnimation>();
+    panel.addComponent<RewardCountUp>().amount = &amount;
     reward.totalDiamond = level.diamonds;
     const engine::Ref<DiamondAnimation> panelRef(&reward);
     engine::GameObject& claim = ui.button("Claim", panel, {centre, {0, -260}, {600, 160}}, "CLAIM x2",
@@ -143,6 +168,37 @@ void rewardPanel(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, con
     m.diamondMenu = &panel;
 }
 
+/// Confetti over the finish arch, falling in five colours from both posts while the level's
+/// completion shows (the controller shows and hides the object).
+engine::GameObject& celebration(engine::World& world) {
+    engine::GameObject* finish = world.find("Finish");
+    engine::GameObject& burst = world.createObject("Celebration", finish);
+    burst.transform().setLocalPosition({0.0f, 3.4f, 0.0f});
+    constexpr engine::Color colours[] = {
+        {1.0f, 0.84f, 0.2f, 1.0f}, {1.0f, 0.35f, 0.55f, 1.0f}, {0.3f, 0.8f, 1.0f, 1.0f}, {0.55f, 1.0f, 0.45f, 1.0f},
+        {1.0f, 1.0f, 1.0f, 1.0f}};
+    auto material = std::make_shared<engine::Material>("Confetti");
+    std::uint64_t seed = 1;
+    for (const engine::Color& colour : colours) {
+        for (float side : {-1.6f, 1.6f}) {
+            engine::GameObject& emitter = world.createObject("Confetti", &burst);
+            emitter.transform().setLocalPosition({side, 0.0f, 0.0f});
+            auto& effect = emitter.addComponent<engine::ParticleEffect>();
+            effect.startColor = colour;
+            effect.emissionRate = 24.0f;
+            effect.lifetime = 1.6f;
+            effect.startSize = 0.28f;
+            effect.startSpeed = 6.0f;
+            effect.acceleration = {0.0f, -9.0f, 0.0f};
+            effect.maxParticles = 60;
+            effect.material = material;
+            effect.seed(seed++);
+        }
+    }
+    burst.setActive(false);
+    return burst;
+}
+
 }  // namespace
 
 void LevelHud::build(engine::World& world, LevelManager& manager, const LevelData& level) {
@@ -153,12 +209,18 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     manager.startText = &ui.text("Start", canvas, {bottom, {0, 520}, {900, 120}}, "HOLD TO RUN", 80);
     manager.startText->gameObject().addComponent<StartHint>();
     flashMeter(ui, canvas, manager);
+    // Over the road and the meters, under every menu.
+    auto& feedback = canvas.addComponent<LevelHudHitFeedback>();
+    feedback.flash = &ui.shade("HitFlash", canvas, {1, 1, 1, 0});
+    feedback.camera = world.find("Main Camera");
     rewardPanel(ui, canvas, manager, level);
-    pauseMenu(ui, canvas, manager, self);
+    pauseButton(ui, canvas, manager, self);
     continueMenu(ui, canvas, manager, self);
     restartMenu(ui, canvas, manager, self);
     finishMenu(ui, canvas, manager, self);
-    manager.particalsObject = &world.createObject("Celebration");
+    pauseMenu(ui, canvas, manager, self);
+    manager.particalsObject = &celebration(world);
+    ui.fadeIn();
 }
 
 }  // namespace quorbel

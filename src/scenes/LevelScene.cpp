@@ -1,7 +1,6 @@
 #include "scenes/LevelScene.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "ambient/CameraMovement.hpp"
@@ -25,14 +24,13 @@
 #include "scenes/LevelData.hpp"
 #include "scenes/LevelFile.hpp"
 #include "scenes/LevelHud.hpp"
-#include "services/GameSettings.hpp"
+#include "services/GameScenes.hpp"
 #include "services/SkinTemplates.hpp"
+#include "sound/LevelSounds.hpp"
 
 namespace quorbel {
 
 namespace {
-
-constexpr const char* obstacleFolder = "Prefabs/Obstacles";
 
 engine::MaterialLibrary& materials(engine::World& world) {
     auto* library = world.service<engine::MaterialLibrary>();
@@ -77,26 +75,13 @@ void tuneMotion(engine::GameObject& group, float speed, float phase) {
 
 }  // namespace
 
-std::optional<int> LevelScene::levelNumber(std::string_view sceneName) {
-    if (!sceneName.starts_with(prefix)) return std::nullopt;
-    const std::string_view digits = sceneName.substr(prefix.size());
-    if (digits.empty() || digits.size() > 6) return std::nullopt;
-    // Digits only: "Level-1" or "Level+1" are not level scenes.
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-    int number = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    return number;
-}
-
 engine::SceneResult LevelScene::build(engine::World& world, std::string_view sceneName) {
-    const auto number = levelNumber(sceneName);
+    const auto number = GameScenes::levelNumber(sceneName);
     if (!number) return engine::SceneResult::failure("no level scene named \"" + std::string(sceneName) + "\"");
-    const auto* settings = world.service<GameSettings>();
-    const std::filesystem::path assets =
-        settings != nullptr ? std::filesystem::path(settings->assetsDir) : world.resources().root();
     LevelData level;
     std::string error;
-    if (!LevelFile::load(LevelFile::pathOf(assets, *number), level, error)) return engine::SceneResult::failure(error);
+    const std::filesystem::path file = GameScenes::levelFile(GameScenes::assetsDir(world), *number);
+    if (!LevelFile::load(file, level, error)) return engine::SceneResult::failure(error);
     return buildFrom(world, level);
 }
 
@@ -131,6 +116,7 @@ engine::SceneResult LevelScene::buildFrom(engine::World& world, const LevelData&
 
     engine::GameObject& control = world.createObject("LevelManager");
     auto& manager = control.addComponent<LevelManager>();
+    control.addComponent<LevelSounds>();
     manager.pathCreator = &path;
     manager.pathGenerate = &placement;
     manager.expoldObjects = &pieces;
@@ -164,8 +150,8 @@ void LevelScene::buildStartGate(engine::World& world) {
 
 void LevelScene::buildFinish(engine::World& world, const LevelData& level, engine::GameObject& pathObject) {
     const engine::VertexPath& path = pathObject.getComponent<engine::BezierPathComponent>()->path();
-    // The finish stands a little before the end so the glide has room to the resting pose.
-    const float at = std::max(0.0f, path.length() - 4.0f);
+    // Level files are refused when the finish would not fit; a level built in code still gets one.
+    const float at = std::max(0.0f, finishDistance(path.length()));
     engine::GameObject& finish = world.createObject("Finish");
     finish.setTag("Finish");
     finish.transform().setPosition(path.pointAtDistance(at, engine::EndOfPathInstruction::Stop));

@@ -20,10 +20,9 @@ class LevelManager;
 
 class LevelScene {
 public:
-    static constexpr std::string_view prefix = "Level";
+    /// The resource folder of the obstacle templates the level files name.
+    static constexpr const char* obstacleFolder = "Prefabs/Obstacles";
 
-    /// The level number of a scene name "Level<N>" (N decimal digits, no sign), or nullopt.
-    static std::optional<int> levelNumber(std::string_view sceneName);
     /// Builds the scene named `sceneName` from its level file.
     static engine::SceneResult build(engine::World& world, std::string_view sceneName);
     /// Builds a level scene from already-read data (tests and tools build levels this way).

@@ -1,5 +1,6 @@
 #include "scenes/PlayerSkinScene.hpp"
 
+#include "menus/PageDots.hpp"
 #include "menus/PlayerSkinManager.hpp"
 #include "menus/PromptStates.hpp"
 #include "menus/SkinGridLayout.hpp"
@@ -54,13 +55,13 @@ engine::GameObject& itemTemplate(UiFactory& ui, engine::GameObject& holder) {
 }
 
 void topBar(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& canvas, Self self) {
-    themedButton(ui, shop, "BackButton", canvas, {{0.0f, 1.0f}, {110.0f, -110.0f}, {130.0f, 130.0f}}, "<",
+    // An arrow of its own, so leaving the shop does not look like turning its pages.
+    themedButton(ui, shop, "BackButton", canvas, {{0.0f, 1.0f}, {110.0f, -110.0f}, {130.0f, 130.0f}}, "\u2190",
                  [self] { if (self) self->gotoBack(); }, "circle");
     shop.allText.emplace_back(&ui.text("Title", canvas, {top, {0.0f, -260.0f}, {900.0f, 160.0f}}, "SKINS", 130.0f));
-    engine::GameObject& counter = ui.rect("DiamondCounter", canvas, {{1.0f, 1.0f}, {-200.0f, -110.0f}, {320.0f, 100.0f}});
-    shop.allImage.emplace_back(&ui.image("Icon", counter, {centre, {-105.0f, 0.0f}, {80.0f, 80.0f}}, "diamond"));
-    engine::UIText& score = ui.text("Score", counter, {centre, {40.0f, 0.0f}, {220.0f, 90.0f}}, " x 0", 60.0f);
-    score.horizontalAlignment = engine::HorizontalAlignment::Left;
+    const UiDiamondCounter diamonds = ui.diamondCounter(canvas, -110.0f, " x 0");
+    shop.allImage.emplace_back(&diamonds.icon);
+    engine::UIText& score = diamonds.score;
     shop.diamondScoreText = &score;
     shop.allText.emplace_back(&score);
 }
@@ -69,10 +70,13 @@ void grid(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& canvas, Se
     engine::GameObject& scroll = ui.rect("SkinScroll", canvas, {centre, {0.0f, 20.0f}, {1080.0f, 1080.0f}});
     ui.fill("Content", scroll);
     shop.skinScrollContainer = &scroll;
-    themedButton(ui, shop, "PreviousPage", canvas, {bottom, {-300.0f, 330.0f}, {140.0f, 140.0f}}, "<",
-                 [self] { if (self) self->prviousPage(); }, "circle");
+    engine::GameObject& previous = themedButton(ui, shop, "PreviousPage", canvas, {bottom, {-300.0f, 330.0f}, {140.0f, 140.0f}},
+                                                "<", [self] { if (self) self->prviousPage(); }, "circle");
     themedButton(ui, shop, "NextPage", canvas, {bottom, {300.0f, 330.0f}, {140.0f, 140.0f}}, ">",
                  [self] { if (self) self->nextPage(); }, "circle");
+    auto& dots = ui.rect("PageDots", canvas, {bottom, {0.0f, 330.0f}, {400.0f, 60.0f}}).addComponent<PageDots>();
+    dots.view = &scroll;
+    dots.colourFrom = previous.getComponent<engine::UIImage>();
 
     // Templates hang under a hidden holder: never drawn or tapped, copied active.
     engine::GameObject& holder = ui.rect("Templates", canvas, {centre, {0.0f, 0.0f}, {0.0f, 0.0f}}, false);
@@ -111,6 +115,7 @@ void buyMenu(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& canvas,
     auto& panels = menu.addComponent<PromptStates>();
 
     engine::GameObject& buy = prompt(ui, shop, menu, "BuyAlert", "UNLOCK?", "Spend your diamonds on this skin.");
+    shop.buyLine = buy.child(1).getComponent<engine::UIText>();
     themedButton(ui, shop, "BuyButton", buy, {bottom, {-200.0f, 110.0f}, {340.0f, 130.0f}}, "BUY",
                  [self] { if (self) self->buyItem(); });
     themedButton(ui, shop, "CancelButton", buy, {bottom, {200.0f, 110.0f}, {340.0f, 130.0f}}, "NO",
@@ -142,6 +147,7 @@ engine::SceneResult PlayerSkinScene::build(engine::World& world, std::string_vie
     topBar(ui, shop, canvas, self);
     grid(ui, shop, canvas, self);
     buyMenu(ui, shop, canvas, self);
+    ui.fadeIn();
     return {};
 }
 

@@ -15,8 +15,6 @@ namespace quorbel {
 
 class PlayerSkinScene {
 public:
-    static constexpr std::string_view name = "PlayerSkinScene";
-
     /// Builds the scene's objects in `world`.
     static engine::SceneResult build(engine::World& world, std::string_view sceneName);
 };

@@ -3,6 +3,7 @@
 #include "platform/core/World.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScreenFade.hpp"
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
@@ -11,8 +12,21 @@ namespace quorbel {
 
 engine::GameObject& UiFactory::canvas(const std::string& name) {
     engine::GameObject& root = world_.createObject(name);
-    root.addComponent<engine::Canvas>();
+    // The whole portrait layout shows in any window: landscape and odd sizes add margins
+    // instead of pushing menus off the screen or onto each other.
+    root.addComponent<engine::Canvas>().screenMatchMode = engine::ScreenMatchMode::Expand;
     root.addComponent<engine::RectTransform>().stretch();
+    return root;
+}
+
+engine::GameObject& UiFactory::fadeIn() {
+    engine::GameObject& root = world_.createObject("ScreenFade");
+    root.addComponent<engine::Canvas>().sortOrder = 1000;
+    root.addComponent<engine::RectTransform>().stretch();
+    auto& image = root.addComponent<engine::UIImage>();
+    image.sprite = "rect";
+    image.color = {0.0f, 0.0f, 0.0f, 1.0f};
+    root.addComponent<engine::ScreenFade>();
     return root;
 }
 
@@ -51,6 +65,13 @@ engine::UIImage& UiFactory::image(const std::string& name, engine::GameObject& p
     return i;
 }
 
+engine::UIImage& UiFactory::shade(const std::string& name, engine::GameObject& parent, engine::Color color) {
+    auto& i = fill(name, parent).addComponent<engine::UIImage>();
+    i.sprite = "rect";
+    i.color = color;
+    return i;
+}
+
 engine::GameObject& UiFactory::button(const std::string& name, engine::GameObject& parent, UiRect r,
                                       const std::string& label, std::function<void()> onClick, engine::Color color) {
     engine::UIImage& background = image(name, parent, r, "rounded", color);
@@ -61,12 +82,21 @@ engine::GameObject& UiFactory::button(const std::string& name, engine::GameObjec
     return o;
 }
 
+UiDiamondCounter UiFactory::diamondCounter(engine::GameObject& parent, float top, const std::string& label, bool active) {
+    constexpr glm::vec2 centre{0.5f, 0.5f};
+    engine::GameObject& counter = rect("DiamondCounter", parent, {{1.0f, 1.0f}, {-260.0f, top}, {440.0f, 100.0f}}, active);
+    engine::UIImage& icon = image("Icon", counter, {centre, {-160.0f, 0.0f}, {80.0f, 80.0f}}, "diamond");
+    engine::UIText& score = text("Score", counter, {centre, {45.0f, 0.0f}, {290.0f, 90.0f}}, label, 60.0f);
+    score.horizontalAlignment = engine::HorizontalAlignment::Left;
+    return UiDiamondCounter{counter, icon, score};
+}
+
 UiPrompt UiFactory::prompt(const std::string& name, engine::GameObject& parent, const std::string& title,
                            const std::string& line, glm::vec2 panelSize, bool active) {
     constexpr glm::vec2 centre{0.5f, 0.5f};
     constexpr glm::vec2 top{0.5f, 1.0f};
     engine::GameObject& menu = fill(name, parent, active);
-    image("Shade", menu, {centre, {0.0f, 0.0f}, {1080.0f, 1920.0f}}, "rect", {0.0f, 0.0f, 0.0f, 0.6f}).blocksTaps = true;
+    shade("Shade", menu, {0.0f, 0.0f, 0.0f, 0.6f}).blocksTaps = true;
     engine::UIImage& panel = image("Panel", menu, {centre, {0.0f, 0.0f}, panelSize}, "rounded");
     panel.blocksTaps = true;
     const float textWidth = panelSize.x - 80.0f;

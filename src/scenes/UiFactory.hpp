@@ -32,12 +32,21 @@ struct UiPrompt {
     engine::UIText& line;
 };
 
+/// The diamond counter in a screen's top right corner: the gem and the count after it.
+struct UiDiamondCounter {
+    engine::GameObject& counter;
+    engine::UIImage& icon;
+    engine::UIText& score;
+};
+
 class UiFactory {
 public:
     explicit UiFactory(engine::World& world) : world_(world) {}
 
     /// The canvas root of a screen.
     engine::GameObject& canvas(const std::string& name);
+    /// The fade a screen opens with: a canvas over every other, fading from black.
+    engine::GameObject& fadeIn();
     /// An empty rect (a group or a menu).
     engine::GameObject& rect(const std::string& name, engine::GameObject& parent, UiRect rect, bool active = true);
     /// A rect stretched over its whole parent.
@@ -48,9 +57,15 @@ public:
     /// An image of `shape` in a rect.
     engine::UIImage& image(const std::string& name, engine::GameObject& parent, UiRect rect, const std::string& shape,
                            engine::Color color = {1, 1, 1, 1});
+    /// A plain `color` rect over the whole of `parent` (a shade over the screen, whatever its shape).
+    engine::UIImage& shade(const std::string& name, engine::GameObject& parent, engine::Color color);
     /// A button: an image with a label, calling `onClick` when tapped.
     engine::GameObject& button(const std::string& name, engine::GameObject& parent, UiRect rect, const std::string& label,
                                std::function<void()> onClick, engine::Color color = {1, 1, 1, 1});
+
+    /// The diamond counter under `parent` (a screen's canvas), `top` canvas units from the top
+    /// edge, showing `text`. Room for a seven-character count, a clear gap after the gem.
+    UiDiamondCounter diamondCounter(engine::GameObject& parent, float top, const std::string& text, bool active = true);
 
     /// A prompt `name` under `parent`: a full-screen shade that takes every tap, and a panel of
     /// `panelSize` with a title and a line of text.

@@ -1,5 +1,5 @@
 #pragma once
-// Names of every stored key, the colour parser and the JSON records of the remote data.
+// The colour parser and the JSON records of the remote data (stored keys: PreferenceKeys.hpp).
 
 #include <string>
 #include <string_view>
@@ -11,32 +11,19 @@ namespace quorbel {
 
 class Constant {
 public:
-    // Stored keys, letter for letter as they are kept on the device.
-    static inline const std::string LEVEL_NUMBER = "Level";
-    static inline const std::string LEVEL_INCREMENT = "LevelIncrement";
-    static inline const std::string SCORE = "score";
-    static inline const std::string PLAYER_SKIN_INDEX = "playerSkinIndex";
-    static inline const std::string PLAYER_INDEX = "playerIndex";
-    static inline const std::string COUNTER_START = "counterStart";
-    static inline const std::string COUNTER_MATCH = "counterMatch";
-    static inline const std::string COUNTER_END = "counterEnd";
-    static inline const std::string isBannerShow = "isBannerShow";
-    static inline const std::string isInterstitialShow = "isInterstitialShow";
-    static inline const std::string isRewardedShow = "isRewardedShow";
-    static inline const std::string versionCode = "versionCode";
-    static inline const std::string OBSTECLE_TOTAL_NUMBER = "obstecleTotalNumber";
-    static inline const std::string COLOR_INDEX = "colorIndex";
-    static inline const std::string OBSTECLE_NUMBER = "obstecleNumber";
-    static inline const std::string COLORS = "colors";
-    static inline const std::string APP_CONFIG = "appConfig";
-
     /// One colour theme; every member is a colour text.
     struct Colors {
+        /// The camera's background, and panel, button and label backdrops.
         std::string background;
+        /// The obstacles and their trails.
         std::string obstacle;
+        /// The player body and its trail, and the progress and flash accents.
         std::string player;
+        /// In every theme, but nothing takes its colour.
         std::string playertrails;
+        /// The road, and backdrop and icon accents (spelt as the theme database spells it).
         std::string raodcolor;
+        /// Texts and most interface images.
         std::string textcolor;
     };
 
@@ -47,9 +34,13 @@ public:
 
     /// One row of the remote ad configuration.
     struct AdData {
+        /// The ad kind: 0 banner, 1 interstitial, 2 rewarded video; other rows are ignored.
         int ad_id = 0;
+        /// A label for people reading the configuration; not read.
         std::string ad_type;
+        /// Whether that kind is shown.
         bool is_ad_show = false;
+        /// The interstitial counter's start, match and end (row 1 only).
         int counter_start = 0;
         int counter_match = 0;
         int counter_end = 0;
@@ -57,7 +48,9 @@ public:
 
     /// The remote app configuration.
     struct AppConfigResponse {
+        /// The newest app version (0: none announced).
         int version_code = 0;
+        /// One row per ad kind.
         std::vector<AdData> ad_data;
     };
 

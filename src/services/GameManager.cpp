@@ -1,6 +1,8 @@
 #include "services/GameManager.hpp"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/ads/AdMediation.hpp"
 #include "platform/core/GameObject.hpp"
@@ -52,15 +54,15 @@ void GameManager::awake() {
     // until there is room) reads the same whichever copy asks.
     preferences_ = manager ? manager->preferences_ : std::make_shared<GamePreferences>(store, w.log());
 
-    // 1-2
+    // The ad units from the scene's ids, then the ad service, whose start is reported later.
     isSDKInitialize = false;
     timeScale = 1.0f;
     _bannerAdUnits = {AndroidBannerID};
     _interstitialAdUnits = {AndroidInterstitialID};
     _rewardedVideoAdUnits = {AndroidVideoID};
-    // 3
     startAdService();
-    // 4-5: a later copy gives up its object at the end of this frame but finishes its steps.
+    // The shared role: a later copy gives up its object at the end of this frame but finishes
+    // the creation steps below, as the first one did.
     if (!manager) manager = this;
     if (created) {
         w.destroy(gameObject());
@@ -68,9 +70,9 @@ void GameManager::awake() {
         gameObject().keepAcrossLoads();
         created = true;
     }
-    // 6
-    if (!preferences_->hasColors()) setColors(Constant::defaultColors());
-    // 7-8
+    // The built-in theme list on a first run, so every screen has themes to paint with.
+    if (!preferences_->has(keys::colors.name)) setColors(Constant::defaultColors());
+    // The mirrors of the stored values, then the fetch of the remote configuration.
     loadMirrors();
     const GameSettings* settings = w.service<GameSettings>();
     remote_ = std::make_shared<RemoteConfiguration>(
@@ -118,6 +120,22 @@ void GameManager::loadMirrors() {
     colorIndex = getColorIndex();
 }
 
+namespace {
+/// The stored best progress counts thousandths: finer than a pixel of the bar.
+constexpr float bestProgressSteps = 1000.0f;
+}  // namespace
+
+float GameManager::getBestProgress() const {
+    if (!prefs().has(keys::bestProgress.name)) return 0.0f;
+    // A value from a damaged store still places the marker on the bar.
+    return std::clamp(static_cast<float>(prefs().get(keys::bestProgress)) / bestProgressSteps, 0.0f, 1.0f);
+}
+
+void GameManager::setBestProgress(float progress) const {
+    const float kept = std::isfinite(progress) ? std::clamp(progress, 0.0f, 1.0f) : 0.0f;
+    prefs().set(keys::bestProgress, static_cast<int>(std::lround(kept * bestProgressSteps)));
+}
+
 void GameManager::chooseNextColor() {
     const Constant::Response list = Constant::readColorList(getColors());
     if (list.colors.empty()) return;
@@ -130,41 +148,5 @@ void GameManager::conncet() { remote_->conncet(); }
 void GameManager::InitializeFirebase() { remote_->InitializeFirebase(); }
 void GameManager::checkOffline() { remote_->checkOffline(); }
 bool GameManager::CheckInternetConnection() const { return remote_->CheckInternetConnection(); }
-
-int GameManager::getLevelNumber() const { return preferences_->getLevelNumber(); }
-int GameManager::getLevelIncrement() const { return preferences_->getLevelIncrement(); }
-int GameManager::getScoreFromPref() const { return preferences_->getScoreFromPref(); }
-int GameManager::getPlayerSkinIndex() const { return preferences_->getPlayerSkinIndex(playerSkinIndex); }
-int GameManager::getPlayerIndex() const { return preferences_->getPlayerIndex(playerIndex); }
-int GameManager::getCounterStart() const { return preferences_->getCounterStart(); }
-int GameManager::getCounterMatch() const { return preferences_->getCounterMatch(); }
-int GameManager::getCounterEnd() const { return preferences_->getCounterEnd(); }
-bool GameManager::getIsBannerShow() const { return preferences_->getIsBannerShow(); }
-bool GameManager::getIsInterstitialShow() const { return preferences_->getIsInterstitialShow(); }
-bool GameManager::getIsRewardedShow() const { return preferences_->getIsRewardedShow(); }
-int GameManager::getVersionCode() const { return preferences_->getVersionCode(); }
-int GameManager::getObstecleTotalNumber() const { return preferences_->getObstecleTotalNumber(); }
-int GameManager::getColorIndex() const { return preferences_->getColorIndex(); }
-std::vector<int> GameManager::getObstecleNumber() const { return preferences_->getObstecleNumber(); }
-std::string GameManager::getColors() const { return preferences_->getColors(); }
-
-void GameManager::setLevelNumber(int number) const { preferences_->setLevelNumber(number); }
-void GameManager::setLevelIncrement(int number) const { preferences_->setLevelIncrement(number); }
-void GameManager::setScore(int score) const { preferences_->setScore(score); }
-void GameManager::setDiamondScore(int score) const { preferences_->setScore(diamondScore + score); }
-void GameManager::setPlayerSkinIndex(int i) const { preferences_->setPlayerSkinIndex(i); }
-void GameManager::setPlayerIndex(int i) const { preferences_->setPlayerIndex(i); }
-void GameManager::setCounterStart(int i) const { preferences_->setCounterStart(i); }
-void GameManager::setCounterMatch(int i) const { preferences_->setCounterMatch(i); }
-void GameManager::setCounterEnd(int i) const { preferences_->setCounterEnd(i); }
-void GameManager::setIsBannerShow(bool show) const { preferences_->setIsBannerShow(show); }
-void GameManager::setIsInterstitialShow(bool show) const { preferences_->setIsInterstitialShow(show); }
-void GameManager::setIsRewardedShow(bool show) const { preferences_->setIsRewardedShow(show); }
-void GameManager::setVersionCode(int code) const { preferences_->setVersionCode(code); }
-void GameManager::setObstecleTotalNumber(int number) const { preferences_->setObstecleTotalNumber(number); }
-void GameManager::setColorIndex(int number) const { preferences_->setColorIndex(number); }
-void GameManager::setObstecleNumber(const std::vector<int>& numbers) const { preferences_->setObstecleNumber(numbers); }
-void GameManager::setColors(const std::string& str) const { preferences_->setColors(str); }
-void GameManager::setAppConfig(const std::string& str) const { preferences_->setAppConfig(str); }
 
 }  // namespace quorbel

@@ -4,13 +4,16 @@
 // setters only store), keeps the in-memory mirrors every screen reads, starts the ad service
 // and fetches the remote configuration into the store.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/core/SaturatingAdd.hpp"
 #include "platform/remote/DependencyStatus.hpp"
+#include "services/GamePreferences.hpp"
 
 namespace engine {
 class AdMediation;
@@ -18,7 +21,6 @@ class AdMediation;
 
 namespace quorbel {
 
-class GamePreferences;
 class RemoteConfiguration;
 
 class GameManager : public engine::Behaviour {
@@ -26,85 +28,128 @@ public:
     GameManager();
     ~GameManager() override;
 
-    // Fields, in the order the game's documents give them.
+    // Fields, under the names the other behaviours use; the launcher scene sets the scene's
+    // (`totalLevel`, `playerSkinIndex`, `playerIndex`) before awake().
+    /// The ad-unit ids of the banner, the interstitial and the rewarded video.
     std::string AndroidBannerID;
     std::string AndroidInterstitialID;
     std::string AndroidVideoID;
+    /// One-element lists of those ids, as the ad service takes them.
     std::vector<std::string> _bannerAdUnits;
     std::vector<std::string> _interstitialAdUnits;
     std::vector<std::string> _rewardedVideoAdUnits;
+    // Mirrors of stored values (PreferenceKeys.hpp), loaded at creation and kept in step by
+    // whoever stores a new value: screens read these instead of the store.
+    /// Levels played in all ("LevelIncrement"); the labels count from it.
     int levelIncrement = 0;
+    /// The level scene to play next ("Level").
     int levelNumber = 0;
     /// The shared instance; empty once its object is gone.
     static inline engine::Ref<GameManager> manager;
+    /// The diamond balance ("score").
     int diamondScore = 0;
+    /// The bits of the skins owned ("playerIndex") and the selected skin ("playerSkinIndex").
     int playerIndex = 0;
     int playerSkinIndex = 0;
+    /// The theme list and the app configuration last received from the remote database.
     std::string colors;
     std::string appConfig;
+    /// The number of level scenes: the level files shipped, counted by the launcher scene.
     int totalLevel = 0;
+    /// The ad service has reported that it is initialised.
     bool isSDKInitialize = false;
+    /// The level's time scale (not stored): the level sets it and applies it every frame.
     float timeScale = 1.0f;
+    /// The newest app version announced by the remote configuration (0: none).
     int versionCode = 0;
+    /// The interstitial counter: loaded from "counterStart", then advanced in memory only; an
+    /// interstitial shows at `counterMatch` and the count restarts after `counterEnd`.
     int counterStart = 0;
     int counterEnd = 0;
     int counterMatch = 0;
+    /// The interstitial counter has counted past the largest int: it is above every
+    /// threshold until the configured start is loaded again.
+    bool counterPastLimit = false;
+    /// Which ad kinds the remote configuration enables.
     bool isBannerShow = false;
     bool isInterstitialShow = false;
     bool isRewardedShow = false;
+    /// How many obstacle groups a level shows ("obstecleTotalNumber", grows past the last level).
     int obstacleTotalNumber = 0;
+    /// The active theme's index in the stored list ("colorIndex").
     int colorIndex = 0;
     /// A first instance has claimed the shared role.
     static inline bool created = false;
+    /// The remote database client's readiness, unavailable until its check reports.
     engine::DependencyStatus dependencyStatus = engine::DependencyStatus::UnavailableOther;
+    /// Which rewarded-video offer is running: 1 the continue, 2 the double claim.
     int rewardState = 0;
+    /// The running rewarded video has granted its reward.
     bool isRewarded = false;
 
     /// The shared instance (empty when none).
     static GameManager* getInstance() { return manager.get(); }
 
-    // Persisted values (see GamePreferences for keys and first-run values).
-    int getLevelNumber() const;
-    int getLevelIncrement() const;
-    int getScoreFromPref() const;
-    int getPlayerSkinIndex() const;
-    int getPlayerIndex() const;
-    int getCounterStart() const;
-    int getCounterMatch() const;
-    int getCounterEnd() const;
-    bool getIsBannerShow() const;
-    bool getIsInterstitialShow() const;
-    bool getIsRewardedShow() const;
-    int getVersionCode() const;
-    int getObstecleTotalNumber() const;
-    int getColorIndex() const;
-    std::vector<int> getObstecleNumber() const;
-    std::string getColors() const;
+    // Persisted values, by their keys in PreferenceKeys.hpp (first-run values and fallbacks
+    // there). Getters create a missing key with its first-run value; setters only store.
+    int getLevelNumber() const { return prefs().get(keys::levelNumber); }
+    int getLevelIncrement() const { return prefs().get(keys::levelIncrement); }
+    int getScoreFromPref() const { return prefs().get(keys::score); }
+    /// A first run stores the scene's `playerSkinIndex`.
+    int getPlayerSkinIndex() const { return prefs().get(keys::playerSkinIndex, playerSkinIndex); }
+    /// A first run stores the scene's `playerIndex`.
+    int getPlayerIndex() const { return prefs().get(keys::playerIndex, playerIndex); }
+    int getCounterStart() const { return prefs().get(keys::counterStart); }
+    int getCounterMatch() const { return prefs().get(keys::counterMatch); }
+    int getCounterEnd() const { return prefs().get(keys::counterEnd); }
+    bool getIsBannerShow() const { return prefs().get(keys::isBannerShow); }
+    bool getIsInterstitialShow() const { return prefs().get(keys::isInterstitialShow); }
+    bool getIsRewardedShow() const { return prefs().get(keys::isRewardedShow); }
+    int getVersionCode() const { return prefs().get(keys::versionCode); }
+    int getObstecleTotalNumber() const { return prefs().get(keys::obstecleTotalNumber); }
+    int getColorIndex() const { return prefs().get(keys::colorIndex); }
+    /// The stored obstacle set; empty (nothing written) when missing or unreadable.
+    std::vector<int> getObstecleNumber() const { return prefs().get(keys::obstecleNumber); }
+    /// The stored theme list text; empty when missing.
+    std::string getColors() const { return prefs().get(keys::colors); }
+    /// The current level's best progress, 0 to 1; a missing key reads 0 and is not written,
+    /// so only the end of a run stores it.
+    float getBestProgress() const;
 
-    void setLevelNumber(int number) const;
-    void setLevelIncrement(int number) const;
-    void setScore(int score) const;
+    void setLevelNumber(int number) const { prefs().set(keys::levelNumber, number); }
+    void setLevelIncrement(int number) const { prefs().set(keys::levelIncrement, number); }
+    void setScore(int score) const { prefs().set(keys::score, score); }
     /// Stores diamondScore + score; the mirror is left for the caller to add to.
-    void setDiamondScore(int score) const;
-    void setPlayerSkinIndex(int i) const;
-    void setPlayerIndex(int i) const;
-    void setCounterStart(int i) const;
-    void setCounterMatch(int i) const;
-    void setCounterEnd(int i) const;
-    void setIsBannerShow(bool show) const;
-    void setIsInterstitialShow(bool show) const;
-    void setIsRewardedShow(bool show) const;
-    void setVersionCode(int code) const;
-    void setObstecleTotalNumber(int number) const;
-    void setColorIndex(int number) const;
-    void setObstecleNumber(const std::vector<int>& numbers) const;
-    void setColors(const std::string& str) const;
-    void setAppConfig(const std::string& str) const;
+    /// Saturating: a total at the end of int stays there.
+    void setDiamondScore(int score) const { prefs().set(keys::score, engine::saturatingAdd(diamondScore, score)); }
+    void setPlayerSkinIndex(int i) const { prefs().set(keys::playerSkinIndex, i); }
+    void setPlayerIndex(int i) const { prefs().set(keys::playerIndex, i); }
+    void setCounterStart(int i) const { prefs().set(keys::counterStart, i); }
+    void setCounterMatch(int i) const { prefs().set(keys::counterMatch, i); }
+    void setCounterEnd(int i) const { prefs().set(keys::counterEnd, i); }
+    void setIsBannerShow(bool show) const { prefs().set(keys::isBannerShow, show); }
+    void setIsInterstitialShow(bool show) const { prefs().set(keys::isInterstitialShow, show); }
+    void setIsRewardedShow(bool show) const { prefs().set(keys::isRewardedShow, show); }
+    void setVersionCode(int code) const { prefs().set(keys::versionCode, code); }
+    void setObstecleTotalNumber(int number) const { prefs().set(keys::obstecleTotalNumber, number); }
+    void setColorIndex(int number) const { prefs().set(keys::colorIndex, number); }
+    void setObstecleNumber(const std::vector<int>& numbers) const { prefs().set(keys::obstecleNumber, numbers); }
+    void setColors(const std::string& str) const { prefs().set(keys::colors, str); }
+    void setAppConfig(const std::string& str) const { prefs().set(keys::appConfig, str); }
+    /// Stores `progress` (0 to 1, clamped) as the current level's best.
+    void setBestProgress(float progress) const;
+    /// Runs `changes` (setter calls) and stores them in one transaction: all or none.
+    void storeTogether(const std::function<void()>& changes) const { prefs().storeTogether(changes); }
 
-    // Start-up and remote configuration.
+    // Start-up and remote configuration (RemoteConfiguration does the work).
+    /// Starts the fetch: the readiness check, then InitializeFirebase().
     void conncet();
+    /// Reads "colors" and "app_config" from the remote database into the store, or goes on
+    /// with what is stored when the device is offline.
     void InitializeFirebase();
+    /// Offline: the stored theme list is what the game plays with.
     void checkOffline();
+    /// The device reports a network.
     bool CheckInternetConnection() const;
 
     // Advertising.
@@ -112,6 +157,7 @@ public:
     bool isRewardedLoaded() const;
     /// The ad service reported it is initialised.
     void OnSdkInitializedEvent(const std::string& adUnitId);
+    /// Keeps one rewarded video and one interstitial loaded.
     void loadRewardedVideo();
     void loadInterstitial();
     /// Starts a rewarded-video offer: 1 the continue, 2 the double claim.
@@ -125,9 +171,14 @@ public:
     /// Removes the banner of the banner unit (screens call this when they are left).
     void destroyBanner();
 
+    /// The video granted its reward: `isRewarded`.
     void OnRewardedVideoReceivedRewardEvent(const std::string& adUnitId, const std::string& label, double amount);
+    /// A video closed: the continue or the double claim learns whether it was rewarded, and
+    /// the next video loads.
     void OnRewardedVideoClosedEvent(const std::string& adUnitId);
+    /// An interstitial closed: the next level loads, and the next interstitial.
     void OnInterstitialDismissedEvent(const std::string& adUnitId);
+    // The ad service's other events change nothing.
     void OnRewardedVideoLoadedEvent(const std::string&) {}
     void OnRewardedVideoFailedEvent(const std::string&, const std::string&) {}
     void OnRewardedVideoExpiredEvent(const std::string&) {}
@@ -163,6 +214,7 @@ private:
     static inline bool rewardedHandlersAttached_ = false;
     static inline bool interstitialHandlersAttached_ = false;
     void loadMirrors();
+    const GamePreferences& prefs() const { return *preferences_; }
 
     std::shared_ptr<GamePreferences> preferences_;
     std::shared_ptr<RemoteConfiguration> remote_;

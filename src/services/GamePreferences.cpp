@@ -5,7 +5,6 @@
 #include "platform/core/Base64.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/store/PreferencesStore.hpp"
-#include "services/Constant.hpp"
 
 namespace quorbel {
 
@@ -18,83 +17,58 @@ GamePreferences::GamePreferences(std::shared_ptr<engine::PreferencesStore> store
 
 GamePreferences::~GamePreferences() { retryUnsaved(); }
 
-bool GamePreferences::has(const std::string& key) const { return unsaved_.count(key) != 0 || store_->has(key); }
+bool GamePreferences::has(std::string_view key) const {
+    return unsaved_.find(key) != unsaved_.end() || store_->has(key);
+}
+
+void GamePreferences::reportWrongType(const std::string& key, engine::StoreValueKind expected) const {
+    if (reportedWrongType_.contains(key) || store_->kindOf(key) == expected || !store_->has(key)) return;
+    reportedWrongType_.insert(key);
+    const char* wanted = expected == engine::StoreValueKind::Int ? "an integer" : "a text";
+    log_->error("the stored value under \"" + key + "\" is not " + wanted + "; reading it as the default");
+}
 
 int GamePreferences::readInt(const std::string& key, int fallback) const {
     const auto it = unsaved_.find(key);
-    if (it == unsaved_.end()) return store_->getInt(key, fallback);
+    if (it == unsaved_.end()) {
+        const int value = store_->getInt(key, fallback);
+        // A wrong-typed value reads as the fallback: only then is its type worth a query.
+        if (value == fallback) reportWrongType(key, engine::StoreValueKind::Int);
+        return value;
+    }
     return it->second.number.value_or(fallback);
 }
 
 std::string GamePreferences::readText(const std::string& key) const {
     const auto it = unsaved_.find(key);
-    if (it == unsaved_.end()) return store_->getString(key, "");
+    if (it == unsaved_.end()) {
+        std::string value = store_->getString(key, "");
+        if (value.empty()) reportWrongType(key, engine::StoreValueKind::Text);
+        return value;
+    }
     return it->second.number ? std::string() : it->second.text;
 }
 
-int GamePreferences::readOrCreate(const std::string& key, int firstRun, int fallback) const {
-    if (!has(key)) storeInt(key, firstRun);
-    return readInt(key, fallback);
+int GamePreferences::get(const IntKey& key, int firstRun) const {
+    const std::string name(key.name);
+    if (!has(name)) set(key, firstRun);
+    return readInt(name, key.fallback);
 }
 
-bool GamePreferences::readOrCreateBool(const std::string& key, bool firstRun) const {
-    if (!has(key)) storeBool(key, firstRun);
-    // Only exactly 1 is true: 2, -1 or a text read as false.
-    return readInt(key, 0) == 1;
+bool GamePreferences::get(const BoolKey& key) const {
+    const std::string name(key.name);
+    if (!has(name)) set(key, key.firstRun);
+    return readInt(name, 0) == 1;
 }
 
-bool GamePreferences::commit(const std::string& key, const Unsaved& value) const {
-    return value.number ? store_->setInt(key, *value.number) : store_->setString(key, value.text);
-}
+std::string GamePreferences::get(const TextKey& key) const { return readText(std::string(key.name)); }
 
-void GamePreferences::remember(const std::string& key, Unsaved value) const {
-    // A newer value replaces one still waiting: only the latest is ever written.
-    unsaved_.erase(key);
-    if (!commit(key, value)) {
-        unsaved_.emplace(key, std::move(value));
-        return;
-    }
-    // The store took a write, so there may be room for the ones it refused before.
-    retryUnsaved();
-}
-
-void GamePreferences::retryUnsaved() const {
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        it = commit(it->first, it->second) ? unsaved_.erase(it) : std::next(it);
-    }
-}
-
-void GamePreferences::storeInt(const std::string& key, int value) const { remember(key, Unsaved{value, {}}); }
-
-void GamePreferences::storeText(const std::string& key, const std::string& text) const {
-    remember(key, Unsaved{std::nullopt, text});
-}
-
-void GamePreferences::storeBool(const std::string& key, bool value) const { storeInt(key, value ? 1 : 0); }
-
-int GamePreferences::getLevelNumber() const { return readOrCreate(Constant::LEVEL_NUMBER, 0, 0); }
-int GamePreferences::getLevelIncrement() const { return readOrCreate(Constant::LEVEL_INCREMENT, 0, 0); }
-int GamePreferences::getScoreFromPref() const { return readOrCreate(Constant::SCORE, 50, 0); }
-int GamePreferences::getPlayerSkinIndex(int firstRun) const {
-    return readOrCreate(Constant::PLAYER_SKIN_INDEX, firstRun, 1);
-}
-int GamePreferences::getPlayerIndex(int firstRun) const { return readOrCreate(Constant::PLAYER_INDEX, firstRun, 0); }
-int GamePreferences::getCounterStart() const { return readOrCreate(Constant::COUNTER_START, 1, 0); }
-int GamePreferences::getCounterMatch() const { return readOrCreate(Constant::COUNTER_MATCH, 2, 0); }
-int GamePreferences::getCounterEnd() const { return readOrCreate(Constant::COUNTER_END, 2, 0); }
-bool GamePreferences::getIsBannerShow() const { return readOrCreateBool(Constant::isBannerShow, true); }
-bool GamePreferences::getIsInterstitialShow() const { return readOrCreateBool(Constant::isInterstitialShow, true); }
-bool GamePreferences::getIsRewardedShow() const { return readOrCreateBool(Constant::isRewardedShow, true); }
-int GamePreferences::getVersionCode() const { return readOrCreate(Constant::versionCode, 0, 0); }
-int GamePreferences::getObstecleTotalNumber() const { return readOrCreate(Constant::OBSTECLE_TOTAL_NUMBER, 9, 0); }
-int GamePreferences::getColorIndex() const { return readOrCreate(Constant::COLOR_INDEX, 0, 0); }
-
-std::vector<int> GamePreferences::getObstecleNumber() const {
-    if (!has(Constant::OBSTECLE_NUMBER)) return {};
-    const auto bytes = engine::base64Decode(readText(Constant::OBSTECLE_NUMBER));
+std::vector<int> GamePreferences::get(const IntListKey& key) const {
+    const std::string name(key.name);
+    if (!has(name)) return {};
+    const auto bytes = engine::base64Decode(readText(name));
     if (!bytes || bytes->empty() || (bytes->size() - 1) % 4 != 0 || (*bytes)[0] != intListTag) {
-        log_->error("the stored obstacle set under \"" + Constant::OBSTECLE_NUMBER +
-                    "\" is unreadable; using an empty set");
+        log_->error("the stored obstacle set under \"" + name + "\" is unreadable; using an empty set");
         return {};
     }
     std::vector<int> numbers;
@@ -107,23 +81,61 @@ std::vector<int> GamePreferences::getObstecleNumber() const {
     return numbers;
 }
 
-std::string GamePreferences::getColors() const { return readText(Constant::COLORS); }
-bool GamePreferences::hasColors() const { return has(Constant::COLORS); }
+void GamePreferences::set(const IntKey& key, int value) const { remember(std::string(key.name), Unsaved{value, {}}); }
 
-void GamePreferences::setLevelNumber(int number) const { storeInt(Constant::LEVEL_NUMBER, number); }
-void GamePreferences::setLevelIncrement(int number) const { storeInt(Constant::LEVEL_INCREMENT, number); }
-void GamePreferences::setScore(int score) const { storeInt(Constant::SCORE, score); }
-void GamePreferences::setPlayerSkinIndex(int i) const { storeInt(Constant::PLAYER_SKIN_INDEX, i); }
-void GamePreferences::setPlayerIndex(int i) const { storeInt(Constant::PLAYER_INDEX, i); }
-void GamePreferences::setCounterStart(int i) const { storeInt(Constant::COUNTER_START, i); }
-void GamePreferences::setCounterMatch(int i) const { storeInt(Constant::COUNTER_MATCH, i); }
-void GamePreferences::setCounterEnd(int i) const { storeInt(Constant::COUNTER_END, i); }
-void GamePreferences::setIsBannerShow(bool show) const { storeBool(Constant::isBannerShow, show); }
-void GamePreferences::setIsInterstitialShow(bool show) const { storeBool(Constant::isInterstitialShow, show); }
-void GamePreferences::setIsRewardedShow(bool show) const { storeBool(Constant::isRewardedShow, show); }
-void GamePreferences::setVersionCode(int code) const { storeInt(Constant::versionCode, code); }
-void GamePreferences::setObstecleTotalNumber(int number) const { storeInt(Constant::OBSTECLE_TOTAL_NUMBER, number); }
-void GamePreferences::setColorIndex(int number) const { storeInt(Constant::COLOR_INDEX, number); }
+void GamePreferences::set(const BoolKey& key, bool value) const {
+    remember(std::string(key.name), Unsaved{value ? 1 : 0, {}});
+}
+
+void GamePreferences::set(const TextKey& key, const std::string& text) const {
+    remember(std::string(key.name), Unsaved{std::nullopt, text});
+}
+
+void GamePreferences::set(const IntListKey& key, const std::vector<int>& numbers) const {
+    remember(std::string(key.name), Unsaved{std::nullopt, encodeIntList(numbers)});
+}
+
+bool GamePreferences::commitAll() const {
+    std::vector<engine::StoreEntry> entries;
+    entries.reserve(unsaved_.size());
+    for (const auto& [key, value] : unsaved_) {
+        engine::StoreEntry entry;
+        entry.key = key;
+        if (value.number) {
+            entry.intValue = *value.number;
+        } else {
+            entry.kind = engine::StoreValueKind::Text;
+            entry.text = value.text;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return store_->setAll(entries);
+}
+
+void GamePreferences::remember(const std::string& key, Unsaved value) const {
+    // A newer value replaces one still waiting: only the latest is ever written.
+    unsaved_.insert_or_assign(key, std::move(value));
+    if (grouping_ == 0) retryUnsaved();
+}
+
+void GamePreferences::retryUnsaved() const {
+    // Everything still waiting goes in one transaction: values stored together, or refused
+    // together by a full disk, reach the file together.
+    if (!unsaved_.empty() && commitAll()) unsaved_.clear();
+}
+
+void GamePreferences::storeTogether(const std::function<void()>& changes) const {
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    };
+    {
+        const Depth inGroup(grouping_);
+        changes();
+    }
+    if (grouping_ == 0) retryUnsaved();
+}
 
 std::string GamePreferences::encodeIntList(const std::vector<int>& numbers) {
     std::vector<std::uint8_t> bytes;
@@ -135,12 +147,5 @@ std::string GamePreferences::encodeIntList(const std::vector<int>& numbers) {
     }
     return engine::base64Encode(bytes);
 }
-
-void GamePreferences::setObstecleNumber(const std::vector<int>& numbers) const {
-    storeText(Constant::OBSTECLE_NUMBER, encodeIntList(numbers));
-}
-
-void GamePreferences::setColors(const std::string& str) const { storeText(Constant::COLORS, str); }
-void GamePreferences::setAppConfig(const std::string& str) const { storeText(Constant::APP_CONFIG, str); }
 
 }  // namespace quorbel

@@ -47,7 +47,7 @@ void RemoteConfiguration::InitializeFirebase() {
 
 void RemoteConfiguration::checkOffline() {
     // Reading the stored list is all there is to do: the game goes on with what is stored.
-    (void)services_.preferences->getColors();
+    (void)services_.preferences->get(keys::colors);
 }
 
 bool RemoteConfiguration::CheckInternetConnection() const {
@@ -61,13 +61,13 @@ void RemoteConfiguration::onColors(const engine::ReadResult& result) {
     }
     if (!result.exists) return;
     if (GameManager* gm = owner_.get()) gm->colors = result.rawJson;
-    services_.preferences->setColors(result.rawJson);
+    services_.preferences->set(keys::colors, result.rawJson);
 }
 
 void RemoteConfiguration::onAppConfig(const engine::ReadResult& result) {
     if (result.failed || !result.exists) return;
     if (GameManager* gm = owner_.get()) gm->appConfig = result.rawJson;
-    services_.preferences->setAppConfig(result.rawJson);
+    services_.preferences->set(keys::appConfig, result.rawJson);
     applyAppConfig(result.rawJson);
 }
 
@@ -77,26 +77,27 @@ void RemoteConfiguration::applyAppConfig(const std::string& text) {
     if (!Constant::fromJson(text, config)) return;
     const GamePreferences& prefs = *services_.preferences;
     // Reloads fill the fields of this fetch's own GameManager, and only while it exists.
-    prefs.setVersionCode(config.version_code);
-    if (GameManager* gm = owner_.get()) gm->versionCode = prefs.getVersionCode();
+    prefs.set(keys::versionCode, config.version_code);
+    if (GameManager* gm = owner_.get()) gm->versionCode = prefs.get(keys::versionCode);
     for (const Constant::AdData& row : config.ad_data) {
         if (row.ad_id == 2) {
-            prefs.setIsRewardedShow(row.is_ad_show);
-            if (GameManager* gm = owner_.get()) gm->isRewardedShow = prefs.getIsRewardedShow();
+            prefs.set(keys::isRewardedShow, row.is_ad_show);
+            if (GameManager* gm = owner_.get()) gm->isRewardedShow = prefs.get(keys::isRewardedShow);
         } else if (row.ad_id == 1) {
-            prefs.setIsInterstitialShow(row.is_ad_show);
-            prefs.setCounterEnd(row.counter_end);
-            prefs.setCounterStart(row.counter_start);
-            prefs.setCounterMatch(row.counter_match);
+            prefs.set(keys::isInterstitialShow, row.is_ad_show);
+            prefs.set(keys::counterEnd, row.counter_end);
+            prefs.set(keys::counterStart, row.counter_start);
+            prefs.set(keys::counterMatch, row.counter_match);
             if (GameManager* gm = owner_.get()) {
-                gm->isInterstitialShow = prefs.getIsInterstitialShow();
-                gm->counterEnd = prefs.getCounterEnd();
-                gm->counterStart = prefs.getCounterStart();
-                gm->counterMatch = prefs.getCounterMatch();
+                gm->isInterstitialShow = prefs.get(keys::isInterstitialShow);
+                gm->counterEnd = prefs.get(keys::counterEnd);
+                gm->counterStart = prefs.get(keys::counterStart);
+                gm->counterPastLimit = false;
+                gm->counterMatch = prefs.get(keys::counterMatch);
             }
         } else if (row.ad_id == 0) {
-            prefs.setIsBannerShow(row.is_ad_show);
-            if (GameManager* gm = owner_.get()) gm->isBannerShow = prefs.getIsBannerShow();
+            prefs.set(keys::isBannerShow, row.is_ad_show);
+            if (GameManager* gm = owner_.get()) gm->isBannerShow = prefs.get(keys::isBannerShow);
         }
     }
 }

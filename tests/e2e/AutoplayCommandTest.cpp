@@ -42,7 +42,7 @@ protected:
     }
     static std::string storeValue(const std::string& dump, const std::string& key) {
         std::smatch m;
-        if (!std::regex_search(dump, m, std::regex("(^|\n)" + key + " int (-?\\d+)"))) return "";
+        if (!std::regex_search(dump, m, std::regex("(^|\n)\"" + key + "\" int (-?\\d+)"))) return "";
         return m[2];
     }
     test_support::TempDir data{"autoplay"};

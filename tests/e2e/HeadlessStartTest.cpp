@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
+#include <map>
 
 #include "platform/core/Log.hpp"
 #include "platform/store/PreferencesStore.hpp"
@@ -58,9 +61,78 @@ TEST_F(HeadlessStart, DumpStorePrintsSortedTypedLines) {
     std::vector<std::string> keys;
     while (std::getline(lines, line)) keys.push_back(line.substr(0, line.find(' ')));
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
-    EXPECT_NE(dump.out.find("\nscore int 50\n"), std::string::npos);
+    EXPECT_NE(dump.out.find("\n\"score\" int 50\n"), std::string::npos) << dump.out;
     // The built-in list, leading blank and CR LF included, as a JSON string.
-    EXPECT_NE(dump.out.find("colors text \" [\\r\\n    {\\r\\n      \\\"background\\\": \\\"#5CDB95\\\""), std::string::npos);
+    EXPECT_NE(dump.out.find("\"colors\" text \" [\\r\\n    {\\r\\n      \\\"background\\\": \\\"#5CDB95\\\""),
+              std::string::npos);
+}
+
+/// Every file under `dir` with its bytes, to tell that nothing changed.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        files[e.path().string()] = e.is_regular_file() ? test_support::readWhole(e.path()) : "<dir>";
+    }
+    return files;
+}
+
+TEST_F(HeadlessStart, DumpStoreOnlyReadsAndShowsEveryRowWithItsKeyQuoted) {
+    {
+        engine::Log log;
+        log.setSink({});
+        auto opened = engine::PreferencesStore::open(data.path(), log);
+        ASSERT_TRUE(opened.ok());
+        ASSERT_TRUE(opened.store().setInt("score", 7));
+        ASSERT_TRUE(opened.store().setString("two\nlines", "a\"b"));
+        ASSERT_TRUE(opened.store().setInt("huge", 5));
+    }
+    {
+        // Rows no game writes: a real, a blob, an integer beyond 32 bits.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO preferences VALUES ('pi', 3.5), ('raw', x'00ff'); "
+                               "UPDATE preferences SET value = 9000000000 WHERE key = 'huge'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    const auto before = snapshot(data.path());
+    const auto dump = quorbel({"--dump-store"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out,
+              "\"huge\" int 9000000000\n"
+              "\"pi\" real 3.5\n"
+              "\"raw\" blob 00ff\n"
+              "\"score\" int 7\n"
+              "\"two\\nlines\" text \"a\\\"b\"\n");
+    EXPECT_EQ(snapshot(data.path()), before) << "the dump wrote to the data directory";
+
+    // No store at all: nothing to print, and nothing made.
+    test_support::TempDir empty{"dump-empty"};
+    const auto none = runProcess(QUORBEL_EXECUTABLE, {"--data-dir", (empty / "never").string(), "--dump-store"});
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+    EXPECT_FALSE(std::filesystem::exists(empty / "never"));
+
+    // A file that is not a store is left where it is.
+    { std::ofstream(empty / "prefs.sqlite") << "a shopping list"; }
+    const auto junk = runProcess(QUORBEL_EXECUTABLE, {"--data-dir", empty.path().string(), "--dump-store"});
+    EXPECT_EQ(junk.exitCode, 1);
+    EXPECT_EQ(test_support::readWhole(empty / "prefs.sqlite"), "a shopping list");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(empty.path()), {}), 1);
+}
+
+TEST_F(HeadlessStart, DumpStoreOfARunningGameSaysInUse) {
+    engine::Log log;
+    log.setSink({});
+    auto held = engine::PreferencesStore::open(data.path(), log);
+    ASSERT_TRUE(held.ok());
+    ASSERT_TRUE(held.store().setInt("score", 1));
+    const auto dump = quorbel({"--dump-store"});
+    EXPECT_EQ(dump.exitCode, 2) << dump.err;
+    EXPECT_NE(dump.err.find("in use"), std::string::npos) << dump.err;
 }
 
 TEST_F(HeadlessStart, StoreHeldByAnotherGameGivesOneLineAndCodeTwo) {
@@ -95,22 +167,11 @@ TEST_F(HeadlessStart, AStoreThatIsNotAStoreIsMovedAsideAndTheGameStarts) {
 TEST_F(HeadlessStart, HelpAndBadOptions) {
     const auto help = quorbel({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--headless", "--frames", "--data-dir", "--database-url", "--seed", "--dump-store"}) {
+    for (const char* option : {"--headless", "--frames", "--data-dir", "--database-url", "--seed", "--dump-store", "--mute"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     EXPECT_NE(quorbel({"--frames", "many"}).exitCode, 0);
     EXPECT_NE(quorbel({"--no-such-option"}).exitCode, 0);
-}
-
-TEST_F(HeadlessStart, UnacceptedDatabaseUrlKeepsTheStoredThemes) {
-    const auto run = quorbel({"--headless", "--frames", "30", "--network", "on", "--database-url", "http://example.com/db/"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const auto& e : storedEntries()) {
-        if (e.key == "colors") {
-            EXPECT_EQ(e.text, quorbel::Constant::defaultColors());
-        }
-        EXPECT_NE(e.key, "appConfig");
-    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "support/Process.hpp"
@@ -14,8 +16,10 @@ namespace {
 class LevelCommand : public ::testing::Test {
 protected:
     test_support::ProcessResult quorbel(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--network", "off", "--data-dir", data.path().string(), "--assets",
-                                   QUORBEL_SOURCE_DIR "/assets"});
+        // A fixed seed: without one every launch draws its own obstacle sets, and these runs
+        // must meet the same obstacles every time.
+        args.insert(args.begin(), {"--headless", "--network", "off", "--seed", "1", "--data-dir", data.path().string(),
+                                   "--assets", QUORBEL_SOURCE_DIR "/assets"});
         return test_support::runProcess(QUORBEL_EXECUTABLE, args);
     }
     /// A once-a-second line: "t=<s> speed=<v> distance=<d> progress=<p> flash=<m>".
@@ -82,6 +86,49 @@ TEST_F(LevelCommand, ShortHoldsTravelPartOfTheWay) {
     EXPECT_TRUE(r.outcome == "running" || r.outcome == "hit") << out.back();
     EXPECT_GT(r.distance, 20.0f);
     EXPECT_LT(std::stof(r.progress), 0.5f);
+}
+
+TEST_F(LevelCommand, TraceWritesEveryFrameAndFollowsThePiecesAfterAHit) {
+    // Level 1 held blindly runs into an obstacle.
+    const std::string file = (data.path() / "trace.jsonl").string();
+    const auto run = quorbel({"--level", "1", "--hold-frames", "0:3000", "--trace", file});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(result(lines(run.out).back()).outcome, "hit") << run.out;
+    std::ifstream in(file);
+    long expectedFrame = 0;
+    long hitFrame = -1;
+    long lastFrame = -1;
+    for (std::string text; std::getline(in, text); ++expectedFrame) {
+        const auto line = nlohmann::json::parse(text);
+        ASSERT_EQ(line.at("frame").get<long>(), expectedFrame);
+        for (const char* member : {"speed", "distance", "progress", "meter"}) {
+            ASSERT_TRUE(line.at(member).is_number()) << member;
+        }
+        ASSERT_TRUE(line.at("flashed").is_boolean());
+        ASSERT_EQ(line.at("body").size(), 3u);
+        const auto state = line.at("state").get<std::string>();
+        if (state == "running") {
+            EXPECT_EQ(hitFrame, -1) << "running again after the hit, frame " << expectedFrame;
+            EXPECT_FALSE(line.contains("pieces"));
+        } else {
+            ASSERT_EQ(state, "hit") << text;
+            if (hitFrame < 0) hitFrame = expectedFrame;
+            ASSERT_EQ(line.at("pieces").size(), 64u);
+            for (const auto& piece : line.at("pieces")) ASSERT_EQ(piece.size(), 3u);
+        }
+        lastFrame = expectedFrame;
+    }
+    ASSERT_GT(hitFrame, 0);
+    EXPECT_EQ(lastFrame - hitFrame, 180) << "the trace follows the pieces 3 s past the hit";
+}
+
+TEST_F(LevelCommand, TraceNeedsALevelAndAWritableFile) {
+    const auto noLevel = quorbel({"--trace", (data.path() / "t.jsonl").string(), "--frames", "1"});
+    EXPECT_NE(noLevel.exitCode, 0);
+    EXPECT_NE(noLevel.err.find("--level"), std::string::npos) << noLevel.err;
+    const auto unwritable = quorbel({"--level", "1", "--frames", "5", "--trace", (data.path() / "no/such/t.jsonl").string()});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("--trace"), std::string::npos) << unwritable.err;
 }
 
 TEST_F(LevelCommand, BadInputGivesAClearLineAndAnError) {

@@ -55,9 +55,10 @@ TEST_F(Shatter, AHitShattersTheBodyIntoSixtyFourCubesAndEndsTheRun) {
         low = glm::min(low, piece.transform().position() - 0.25f);
         high = glm::max(high, piece.transform().position() + 0.25f);
     }
-    // Placed before the step that throws them: the block runs from p - 1.25 to p + 0.75.
-    EXPECT_LT(glm::length(low - (p - glm::vec3(1.25f))), 1e-4f);
-    EXPECT_LT(glm::length(high - (p + glm::vec3(0.75f))), 1e-4f);
+    // Placed before the step that throws them: a 2-unit block centred on the body across and
+    // along the road, standing on the deck (the straight road's top is at height 0).
+    EXPECT_LT(glm::length(low - glm::vec3(p.x - 1.0f, 0.0f, p.z - 1.0f)), 0.01f);
+    EXPECT_LT(glm::length(high - glm::vec3(p.x + 1.0f, 2.0f, p.z + 1.0f)), 0.01f);
     EXPECT_FALSE(level().isGameStart);
     EXPECT_EQ(game().timeScale, 1.0f);
     EXPECT_FALSE(body().rander->emitting);
@@ -66,6 +67,24 @@ TEST_F(Shatter, AHitShattersTheBodyIntoSixtyFourCubesAndEndsTheRun) {
     float spread = 0.0f;
     for (std::size_t i = 0; i < 64; ++i) spread = std::max(spread, glm::distance(body().expoldObjects->child(i).transform().position(), p));
     EXPECT_GT(spread, 2.0f);
+}
+
+TEST_F(Shatter, AnObstacleTouchedAfterTheFinishIsNoHit) {
+    settings.ads.fill = engine::AdFill::Never;
+    loadLevel(straightLevel(40.0f));
+    frames(1, false);
+    runInto([&] { return body().isGameOver; });
+    // A part that reaches the body in the frame of the finish or during the glide (a fast
+    // frame, a swinging obstacle close past the line) reports its contact like any other.
+    engine::GameObject& group = wall(body().transform().position().z + 6.0f);
+    level().isFlashed = false;  // a hit, not a flashed pass
+    body().onTriggerEnter(*group.child(0).getComponent<engine::BoxCollider>());
+    frames(60 * 3, false);
+    EXPECT_TRUE(body().gameObject().activeSelf());
+    EXPECT_EQ(pieceCount(), 0u);
+    EXPECT_FALSE(level().restartMenu->activeSelf());
+    EXPECT_FALSE(level().cotinueMenu->activeSelf());
+    EXPECT_TRUE(level().finishMenu->activeSelf());
 }
 
 TEST_F(Shatter, TwoPartsTouchedInOneStepShatterTheBodyOnce) {

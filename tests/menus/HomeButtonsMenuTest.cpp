@@ -76,11 +76,17 @@ TEST_F(HomeButtonsMenu, ShareHandsTheTitledMessageToTheDeviceAndOpensTheSharePan
     EXPECT_EQ(panel->titleText->text, "Share your high score");
     EXPECT_EQ(panel->messageText->text, shareMessage);
 
+    EXPECT_EQ(panel->copyLabel->text, "Copy");
     ASSERT_TRUE(tap("CopyButton"));
     EXPECT_EQ(copied, std::vector<std::string>{shareMessage});
+    // The button says it copied, and the panel closes a moment later.
+    EXPECT_EQ(panel->copyLabel->text, "Copied!");
+    EXPECT_TRUE(panel->panel->activeSelf());
+    session_->runFrames(60);
     EXPECT_FALSE(panel->panel->activeSelf());
 
     ASSERT_TRUE(tap("ShareButton"));
+    EXPECT_EQ(panel->copyLabel->text, "Copy") << "a new share offers to copy again";
     ASSERT_TRUE(tap("EmailButton"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0],

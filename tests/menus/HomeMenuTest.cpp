@@ -50,7 +50,9 @@ TEST_P(HomeMenuLabels, FollowLevelIncrementAndTheBalance) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HomeMenuLabels,
                          ::testing::Values(LabelCase{0, 0, "1", "2", "x 0"}, LabelCase{41, 1250, "42", "43", "x 1250"},
-                                           LabelCase{7, 50, "8", "9", "x 50"}));
+                                           LabelCase{7, 50, "8", "9", "x 50"},
+                                           // A count at the end of int shows the end of int, not a wrapped one.
+                                           LabelCase{2147483647, 2147483647, "2147483647", "2147483647", "x 2147483647"}));
 
 TEST_F(HomeMenu, ThemeColoursLandWhereTheTableSays) {
     const std::string list = R"([{"background":"#000000"},

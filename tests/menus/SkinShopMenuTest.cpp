@@ -50,7 +50,14 @@ protected:
     bool locked(int n) { return item(n).child(2).activeSelf(); }
     bool priced(int n) { return item(n).child(3).activeSelf(); }
     const std::string& price(int n) { return item(n).child(3).child(1).getComponent<engine::UIText>()->text; }
-    bool tapSkin(int n) { return item(n).child(4).getComponent<engine::UIButton>()->click(); }
+    /// Taps skin `n` as a player would: its page scrolled into view first (pages out of view
+    /// can't be tapped).
+    bool tapSkin(int n) {
+        auto* view = shop().skinScrollContainer->getComponent<engine::PagedScrollView>();
+        view->jumpTo(n / 9);
+        session_->runFrames(1);
+        return item(n).child(4).getComponent<engine::UIButton>()->click();
+    }
     std::string prompt() { return shop().buyMenu->currentState(); }
     int storedInt(const std::string& key) { return store().getInt(key, -12345); }
 };
@@ -126,6 +133,20 @@ TEST_F(SkinShopMenu, TappingAnOwnedSkinSelectsAndStoresItAndUpdatesEveryPage) {
     EXPECT_EQ(storedInt("playerIndex"), 1);
 }
 
+TEST_F(SkinShopMenu, ThePageDotsShowWhichOfTheTwoPagesIsOpen) {
+    visit({});
+    session_->runFrames(1);
+    engine::GameObject& dots = *object("PageDots");
+    ASSERT_EQ(dots.childCount(), 2u);
+    auto alpha = [&](std::size_t i) { return dots.child(i).getComponent<engine::UIImage>()->color.w; };
+    EXPECT_EQ(alpha(0), 1.0f);
+    EXPECT_LT(alpha(1), 0.5f);
+    shop().skinScrollContainer->getComponent<engine::PagedScrollView>()->jumpTo(1);
+    session_->runFrames(1);
+    EXPECT_LT(alpha(0), 0.5f);
+    EXPECT_EQ(alpha(1), 1.0f);
+}
+
 struct OfferCase {
     int score;
     int skin;
@@ -147,6 +168,10 @@ TEST_P(SkinShopOffer, ASkinNotOwnedIsOfferedWhenTheBalanceCoversIt) {
     EXPECT_EQ(prompt(), c.state);
     session_->runFrames(1);
     EXPECT_TRUE(object(c.panel)->activeSelf());
+    if (std::string(c.panel) == "BuyAlert") {
+        // The purchase prompt names the price.
+        EXPECT_EQ(shop().buyLine->text, "Spend " + std::to_string(c.skin * 250) + " diamonds on this skin?");
+    }
     // Nothing is spent or selected by the offer itself.
     EXPECT_EQ(storedInt("score"), c.score);
     EXPECT_EQ(storedInt("playerIndex"), 0);
@@ -253,6 +278,19 @@ TEST_F(SkinShopMenu, TheThemeTintsTheShopAndItsItems) {
         EXPECT_EQ(item(n).child(1).getComponent<engine::UIImage>()->color, text);
         EXPECT_EQ(item(n).child(3).child(1).getComponent<engine::UIText>()->color, text);
     }
+}
+
+// A full disk refused the theme list: the game keeps it for the session, and the shop must
+// read it the way every screen does rather than from the file, which still holds the old list.
+TEST_F(SkinShopMenu, AThemeListTheStoreRefusedStillTintsTheShop) {
+    openShop([this](GameManager& gm) {
+        ASSERT_TRUE(store().injectWriteFaultForTesting(engine::PreferencesStore::WriteFault::ReadOnly));
+        gm.setColors(R"([{"background":"#000000"},{"background":"#102030"}])");
+        gm.colorIndex = 1;
+    });
+    EXPECT_EQ(shop().camera->backgroundColor, quorbel::Constant::getColor("#102030"));
+    EXPECT_EQ(content().childCount(), 2u);
+    ASSERT_TRUE(store().injectWriteFaultForTesting(engine::PreferencesStore::WriteFault::None));
 }
 
 TEST_F(SkinShopMenu, AnEmptyThemeListShowsTheBalanceButNoSkins) {

@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/core/Resources.hpp"
 #include "platform/graphics/Camera.hpp"
 #include "platform/graphics/Material.hpp"
 #include "platform/graphics/MeshRenderer.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/SphereCollider.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
+#include "level/RunnerRule.hpp"
+#include "services/SkinTemplates.hpp"
 #include "support/LevelFixture.hpp"
 
 namespace {
@@ -23,6 +30,16 @@ protected:
         int n = 0;
         for (std::size_t i = 0; i < group.childCount(); ++i) n += group.child(i).activeSelf() ? 1 : 0;
         return n;
+    }
+    /// The sprite of the face a menu's emoji group shows.
+    static std::string shownFace(const engine::GameObject& group) {
+        for (std::size_t i = 0; i < group.childCount(); ++i) {
+            if (group.child(i).activeSelf()) return group.child(i).getComponent<engine::UIImage>()->sprite;
+        }
+        return "";
+    }
+    static bool isSad(const std::string& face) {
+        return face == "emoji-sad" || face == "emoji-dizzy" || face == "emoji-surprised";
     }
 };
 
@@ -42,7 +59,53 @@ TEST_P(LevelTimeScale, GrowsAfterTheFiftiethLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelTimeScale,
                          ::testing::Values(ScaleCase{0, 1.0f}, ScaleCase{50, 1.0f}, ScaleCase{51, 1.005f},
-                                           ScaleCase{100, 1.25f}, ScaleCase{150, 1.5f}, ScaleCase{250, 2.0f}));
+                                           ScaleCase{100, 1.25f}, ScaleCase{150, 1.5f}, ScaleCase{250, 2.0f},
+                                           // Capped where a frame would carry the body past the thinnest part.
+                                           ScaleCase{369, 2.595f}, ScaleCase{370, 2.6f}, ScaleCase{535, 2.6f},
+                                           ScaleCase{2147483647, 2.6f}));
+
+// The body moves once a frame, so at the capped time scale and the flashed top speed one frame
+// may carry it no farther than the thinnest obstacle part, or the finish, plus its own extent:
+// otherwise it skips the finish and runs on round the road (it did from level 535 on).
+TEST_F(LevelManagerTest, AtTheCappedTimeScaleNoFrameSkipsAnObstaclePartOrTheFinish) {
+    loadLevel(straightLevel(), [](quorbel::GameManager& gm) { gm.levelIncrement = 100000; });
+    ASSERT_FLOAT_EQ(game().timeScale, quorbel::LevelManager::maxTimeScale);
+    const auto thinnestBox = [](const engine::GameObject& root, std::string_view tag) {
+        float thinnest = 1e9f;
+        for (const auto* box : root.getComponentsInChildren<engine::BoxCollider>(true)) {
+            if (!box->gameObject().compareTag(tag)) continue;
+            const glm::vec3 size = box->size() * glm::abs(box->gameObject().transform().lossyScale());
+            thinnest = std::min({thinnest, size.x, size.y, size.z});
+        }
+        return thinnest;
+    };
+    float part = 1e9f;
+    for (const engine::GameObject* obstacle : world().resources().loadAll("Prefabs/Obstacles").templates) {
+        part = std::min(part, thinnestBox(*obstacle, "Obstacle"));
+    }
+    const float finish = thinnestBox(*world().find("Finish"), "Finish");
+    float bodyExtent = 1e9f;
+    const auto skins = quorbel::SkinTemplates::load(world());
+    for (std::size_t n = 0; n < skins.size(); ++n) {
+        // The ladybird is a tenth of the others: the finish line catches it (FinishLineTest),
+        // and a thin part it may slip past between two frames is a part it never touched.
+        if (n == 4) continue;
+        const engine::GameObject* skin = skins[n];
+        const glm::vec3 scale = glm::abs(skin->transform().lossyScale());
+        if (const auto* sphere = skin->getComponent<engine::SphereCollider>()) {
+            bodyExtent = std::min(bodyExtent, 2.0f * sphere->radius() * std::max({scale.x, scale.y, scale.z}));
+        }
+        if (const auto* box = skin->getComponent<engine::BoxCollider>()) {
+            const glm::vec3 size = box->size() * scale;
+            bodyExtent = std::min({bodyExtent, size.x, size.y, size.z});
+        }
+    }
+    ASSERT_LT(part, 1e9f);
+    ASSERT_LT(bodyExtent, 1e9f);
+    const float fastestFrame = quorbel::RunnerRule::flashedTopSpeed * quorbel::LevelManager::maxTimeScale / 60.0f;
+    EXPECT_LE(fastestFrame, part + bodyExtent + 1e-4f) << "thinnest part " << part << ", body " << bodyExtent;
+    EXPECT_LE(fastestFrame, finish + bodyExtent + 1e-4f) << "finish " << finish << ", body " << bodyExtent;
+}
 
 TEST_F(LevelManagerTest, LabelsCountLevelsFromOne) {
     for (int completed : {0, 40}) {
@@ -158,6 +221,7 @@ TEST_P(RestartOffer, ComesOneSecondAfterTheHitWithTheWholePercent) {
     EXPECT_TRUE(level().restartMenu->activeSelf());
     EXPECT_EQ(level().levelProgressPer->text, GetParam().line);
     EXPECT_EQ(activeChildren(level().restartMenu->child(3)), 1);
+    EXPECT_TRUE(isSad(shownFace(level().restartMenu->child(3)))) << "a loss shows " << shownFace(level().restartMenu->child(3));
     EXPECT_FALSE(level().pauseButton->activeSelf());
     EXPECT_FALSE(level().flash->activeSelf());
 }
@@ -194,6 +258,8 @@ TEST_F(LevelManagerTest, FinishGameShowsLevelCompleteWithOneEmoji) {
     EXPECT_TRUE(m.particalsObject->activeSelf());
     EXPECT_EQ(m.finishGameText->text, "LEVEL COMPLETE");
     EXPECT_EQ(activeChildren(m.finishMenu->child(3)), 1);
+    const std::string face = shownFace(m.finishMenu->child(3));
+    EXPECT_TRUE(face == "emoji-happy" || face == "emoji-wink") << "a win shows " << face;
     EXPECT_EQ(m.levelProgressImage->fillAmount(), 1.0f);
 }
 

@@ -168,7 +168,27 @@ TEST_P(Cadence, InterstitialsComeByTheCounters) {
 INSTANTIATE_TEST_SUITE_P(Table, Cadence,
                          ::testing::Values(CadenceCase{1, 2, 2, ".I.I.I"}, CadenceCase{1, 3, 3, "..I..I"},
                                            CadenceCase{0, 2, 4, "..I...I"}, CadenceCase{1, 1, 1, "IIII"},
-                                           CadenceCase{0, 0, 0, "I...."}, CadenceCase{5, 2, 2, "....."}));
+                                           CadenceCase{0, 0, 0, "I...."}, CadenceCase{5, 2, 2, "....."},
+                                           // At the end of int the counter is past every threshold, as
+                                           // counting on would be; it never sticks on the match.
+                                           CadenceCase{2147483646, 2147483647, 0, ".I...."},
+                                           CadenceCase{2147483647, 2147483647, 2147483647, "I..."}));
+
+TEST_F(Progression, CountsAtTheEndOfIntStayThere) {
+    loadShippedLevel(44, [](quorbel::GameManager& gm) {
+        gm.levelNumber = 44;
+        gm.setLevelIncrement(2147483647);
+        gm.levelIncrement = 2147483647;
+        gm.obstacleTotalNumber = 2147483647;
+    });
+    frames(1, false);
+    EXPECT_EQ(level().currentLevelNumber->text, "2147483647");
+    EXPECT_EQ(level().nextLevelNumber->text, "2147483647");
+    level().changeLevel();
+    EXPECT_EQ(store().getInt("LevelIncrement", -1), 2147483647);
+    EXPECT_EQ(store().getInt("obstecleTotalNumber", -1), 2147483647);
+    EXPECT_EQ(store().getInt("Level", -1), 40);
+}
 
 TEST_F(Progression, AnInterstitialThatCannotShowDoesNotStrandThePlayer) {
     loadShippedLevel(0, [](quorbel::GameManager& gm) { gm.counterStart = gm.counterMatch; });

@@ -26,6 +26,12 @@ protected:
     quorbel::DiamondAnimation& panel() { return *quorbel::DiamondAnimation::diamond; }
     std::string counter() { return level().diamondScoreText->text; }
     bool videoReady() { return ads().isRewardedVideoAvailable(game().AndroidVideoID); }
+
+public:
+    // What a player's finger does on the panel, for the table of tap cases below.
+    void tapClaimNow() { tapAt(*panel().claimButton); }
+    void tapNoThanksNow() { tapAt(*panel().noThanksButton); }
+    int videosShownNow() { return ads().videosShown(); }
 };
 
 TEST_F(RewardAndAds, WithoutAVideoThePanelCreditsOnceAndFinishesByItself) {
@@ -45,6 +51,19 @@ TEST_F(RewardAndAds, WithoutAVideoThePanelCreditsOnceAndFinishesByItself) {
     EXPECT_FALSE(level().diamondMenu->activeSelf());
 }
 
+TEST_F(RewardAndAds, DiamondsAtTheEndOfIntStayThere) {
+    settings.ads.fill = engine::AdFill::Never;
+    quorbel::LevelData short_ = straightLevel(40.0f);
+    short_.diamonds = 20;
+    loadLevel(short_, [](quorbel::GameManager& gm) { gm.setScore(2147483640); });
+    frames(1, false);
+    reachTheFinish();
+    ASSERT_TRUE(until([&] { return level().finishMenu->activeSelf(); }, 180));
+    EXPECT_EQ(store().getInt("score", -1), 2147483647);
+    EXPECT_EQ(game().diamondScore, 2147483647);
+    EXPECT_EQ(counter(), "x 2147483647");
+}
+
 TEST_F(RewardAndAds, AGrantedDoubleClaimCreditsTwice) {
     loadShortLevel();
     ASSERT_TRUE(until([&] { return videoReady(); }, 120));
@@ -52,7 +71,7 @@ TEST_F(RewardAndAds, AGrantedDoubleClaimCreditsTwice) {
     EXPECT_TRUE(panel().claimButton->activeSelf());
     ASSERT_TRUE(until([&] { return counter() == "x 70"; }, 120));
     EXPECT_FALSE(level().finishMenu->activeSelf()) << "the offer waits for the player";
-    panel().addDiamond();
+    EXPECT_EQ(tapAt(*panel().claimButton), panel().claimButton.get());
     EXPECT_EQ(game().rewardState, 2);
     EXPECT_EQ(ads().overlay(), engine::TestAdNetwork::Overlay::RewardedVideo);
     // The video plays 5 s (real time), grants, closes; the show plays again and credits again.
@@ -61,14 +80,87 @@ TEST_F(RewardAndAds, AGrantedDoubleClaimCreditsTwice) {
     ASSERT_TRUE(until([&] { return level().finishMenu->activeSelf(); }, 60));
 }
 
+// Every way a player can tap the panel's two controls, at any moment, ends with the level's
+// diamonds paid once (declined, or a video without its reward) or twice (a granted video),
+// and the level-complete menu never opens while a video is up.
+struct PanelCase {
+    const char* name;
+    engine::AdViewer viewer;
+    /// Seconds a video runs (1 s is the panel's show animation).
+    float videoLength;
+    /// Called each frame the panel is up and no video covers it, with the frame number and
+    /// the credits paid so far; taps what the player would.
+    void (*play)(RewardAndAds& t, int frame, int paid);
+    int credits;
+    // Without a printer gtest dumps the raw bytes into each test's name.
+    friend void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RewardPanelTapsTest : public RewardAndAds, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(RewardPanelTapsTest, PaysOnceOrTwiceNeverZeroOrMore) {
+    const PanelCase& c = GetParam();
+    settings.ads.viewer = c.viewer;
+    settings.ads.videoLength = c.videoLength;
+    loadShortLevel();
+    ASSERT_TRUE(until([&] { return videoReady(); }, 120));
+    reachTheFinish();
+    ASSERT_TRUE(panel().claimButton->activeSelf());
+    int paid = 0;
+    for (int frame = 0; frame < 60 * 12 && !level().finishMenu->activeSelf(); ++frame) {
+        if (ads().overlay() == engine::TestAdNetwork::Overlay::None) c.play(*this, frame, paid);
+        frames(1, false);
+        paid = (game().diamondScore - 50) / 20;
+        ASSERT_FALSE(level().finishMenu->activeSelf() && ads().overlay() != engine::TestAdNetwork::Overlay::None)
+            << "the level-complete menu opened under a video";
+    }
+    ASSERT_TRUE(level().finishMenu->activeSelf());
+    frames(120, false);
+    const int expected = 50 + 20 * c.credits;
+    EXPECT_EQ(game().diamondScore, expected);
+    EXPECT_EQ(store().getInt("score", -1), expected);
+    EXPECT_EQ(counter(), "x " + std::to_string(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, RewardPanelTapsTest,
+    ::testing::Values(
+        PanelCase{"DeclineTheInstantItAppears", engine::AdViewer::WatchToEnd, 5.0f,
+                  [](RewardAndAds& t, int frame, int) { if (frame == 0) t.tapNoThanksNow(); }, 1},
+        PanelCase{"DeclineAfterTheCredit", engine::AdViewer::WatchToEnd, 5.0f,
+                  [](RewardAndAds& t, int, int paid) { if (paid == 1) t.tapNoThanksNow(); }, 1},
+        PanelCase{"ClaimAtOnceAVideoShorterThanTheShow", engine::AdViewer::WatchToEnd, 0.3f,
+                  [](RewardAndAds& t, int frame, int) { if (frame == 0) t.tapClaimNow(); }, 2},
+        PanelCase{"ClaimThenTapBothThroughTheReplay", engine::AdViewer::WatchToEnd, 5.0f,
+                  [](RewardAndAds& t, int, int paid) {
+                      if (paid >= 1) t.tapClaimNow();
+                      if (paid >= 1) t.tapNoThanksNow();
+                  }, 2},
+        PanelCase{"TapBothEveryFrameFromTheStart", engine::AdViewer::WatchToEnd, 5.0f,
+                  [](RewardAndAds& t, int, int) {
+                      t.tapClaimNow();
+                      t.tapNoThanksNow();
+                  }, 2},
+        PanelCase{"DeclineEveryFrameFromTheStart", engine::AdViewer::WatchToEnd, 5.0f,
+                  [](RewardAndAds& t, int, int) {
+                      t.tapNoThanksNow();
+                      t.tapClaimNow();
+                  }, 1},
+        PanelCase{"AVideoClosedEarlyThenDecline", engine::AdViewer::CloseEarly, 5.0f,
+                  [](RewardAndAds& t, int, int paid) {
+                      if (paid == 1 && t.videosShownNow() == 0) t.tapClaimNow();
+                      if (t.videosShownNow() == 1) t.tapNoThanksNow();
+                  }, 1}),
+    [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
+
 TEST_F(RewardAndAds, AVideoClosedEarlyGrantsNothingAndOffersAgain) {
     settings.ads.viewer = engine::AdViewer::CloseEarly;
     loadShortLevel();
     ASSERT_TRUE(until([&] { return videoReady(); }, 120));
     reachTheFinish();
     ASSERT_TRUE(until([&] { return counter() == "x 70"; }, 120));
-    panel().claimButton->setActive(false);  // as if hidden while the video plays
-    panel().addDiamond();
+    ASSERT_EQ(tapAt(*panel().claimButton), panel().claimButton.get());
+    EXPECT_FALSE(panel().claimButton->activeSelf()) << "the video covers the offer";
     ASSERT_TRUE(until([&] { return ads().overlay() == engine::TestAdNetwork::Overlay::None; }, 120));
     EXPECT_TRUE(panel().claimButton->activeSelf());
     EXPECT_TRUE(panel().noThanksButton->activeSelf());
@@ -76,18 +168,8 @@ TEST_F(RewardAndAds, AVideoClosedEarlyGrantsNothingAndOffersAgain) {
     EXPECT_EQ(counter(), "x 70");
     EXPECT_EQ(store().getInt("score", -1), 70);
     EXPECT_FALSE(level().finishMenu->activeSelf());
-    panel().noThanks();
+    EXPECT_EQ(tapAt(*panel().noThanksButton), panel().noThanksButton.get());
     EXPECT_TRUE(level().finishMenu->activeSelf());
-}
-
-TEST_F(RewardAndAds, DecliningBeforeTheShowEndsFinishesWithoutACredit) {
-    loadShortLevel();
-    ASSERT_TRUE(until([&] { return videoReady(); }, 120));
-    reachTheFinish();
-    panel().noThanks();
-    EXPECT_TRUE(level().finishMenu->activeSelf());
-    frames(120, false);
-    EXPECT_EQ(store().getInt("score", -1), 50);
 }
 
 TEST_F(RewardAndAds, AContinueWithoutAVideoShowsTheRestartMenuAtOnce) {

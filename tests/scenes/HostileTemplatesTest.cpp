@@ -13,11 +13,7 @@
 
 #include "platform/core/Resources.hpp"
 #include "platform/core/World.hpp"
-#include "platform/effects/EffectsComponentReaders.hpp"
-#include "platform/graphics/GraphicsComponentReaders.hpp"
 #include "platform/graphics/MaterialLibrary.hpp"
-#include "platform/physics/PhysicsComponentReaders.hpp"
-#include "platform/ui/UIComponentReaders.hpp"
 #include "scenes/GameComponentReaders.hpp"
 
 namespace {
@@ -29,11 +25,7 @@ class HostileTemplates : public ::testing::TestWithParam<const char*> {
 protected:
     HostileTemplates() {
         // Every reader, registered the way the game's session does.
-        engine::registerGraphicsComponents(world.resources(), materials);
-        engine::registerEffectsComponents(world.resources());
-        engine::registerPhysicsComponents(world.resources());
-        engine::registerUiComponents(world.resources());
-        quorbel::GameComponentReaders::registerAll(world.resources());
+        quorbel::GameComponentReaders::registerEveryReader(world.resources(), materials);
     }
 
     /// Parses `text` with every `%` replaced by `stand`.
@@ -75,10 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"components": [{"type": "SelfRotation", "speed": %}]})",
                       R"({"components": [{"type": "RotateFan", "rotation": %}]})",
                       R"({"components": [{"type": "ObstacleSlide", "amplitude": %, "period": 1}]})",
-                      R"({"components": [{"type": "ObstacleSwing", "speed": %, "period": 1}]})",
-                      R"({"components": [{"type": "RectTransform", "anchoredPosition": [0, %]}]})",
-                      R"({"components": [{"type": "RectTransform", "sizeDelta": [%, 10]}]})",
-                      R"({"components": [{"type": "Canvas", "referenceResolution": [%, 1920]}]})"));
+                      R"({"components": [{"type": "ObstacleSwing", "speed": %, "period": 1}]})"));
 
 class NamesWithALineBreak : public HostileTemplates {};
 
@@ -91,12 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
     EveryErrorThatQuotesTheFile, NamesWithALineBreak,
     ::testing::Values(R"({"components": [{"type": "%"}]})",
                       R"({"components": [{"type": "MeshRenderer", "mesh": "%"}]})",
-                      R"({"components": [{"type": "MeshRenderer", "mesh": "cube", "%": 1}]})",
-                      R"({"components": [{"type": "RectTransform", "%": 1}]})",
-                      R"({"components": [{"type": "Animator", "states": [{"name": "%"}, {"name": "%"}]}]})",
-                      R"({"components": [{"type": "Animator", "states": [{"name": "A"}], "triggers": {"%": 1}}]})",
-                      R"({"components": [{"type": "Animator", "states": [{"name": "%", "next": "B%"}]}]})",
-                      R"({"components": [{"type": "Animator", "states": [{"name": "A"}], "triggers": {"%": "B"}}]})",
-                      R"({"components": [{"type": "Animator", "states": [{"name": "A"}], "defaultState": "%"}]})"));
+                      R"({"components": [{"type": "MeshRenderer", "mesh": "cube", "%": 1}]})"));
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "scenes/LevelFile.hpp"
 #include "scenes/LevelScene.hpp"
+#include "services/GameScenes.hpp"
 
 namespace {
 
@@ -70,7 +71,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "obstacles": [{"prefab": "Sli\nder", "distance": 3}]})",
                                "plain template name"},
                       // A road of millions of points: seconds of loading for nothing playable.
-                      BadLevel{R"({"anchors": [[0,0,0],[0,0,90000],[0,0,-90000]]})", "too long"}));
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,90000],[0,0,-90000]]})", "too long"},
+                      // Content the game would play wrong: the same point twice in a row,
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,4],[0,0,4],[0,0,9]]})", "anchors[2] is the same point as anchors[1]"},
+                      // a road whose finish would stand at its start (6 units is the least: 2 to run and 4 of glide),
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,5.5]]})", "too short to hold the start and the finish"},
+                      // and an obstacle past the finish (at 5 on this road), which would stand in the glide.
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "obstacles": [{"prefab": "Slider", "distance": 3},
+                                  {"prefab": "Slider", "distance": 5.5}]})",
+                               "obstacles[1]: \"distance\" 5.50 is beyond the finish at 5.00"}));
+
+TEST(LevelFile, TakesTheShortestRoadAndAnObstacleRightBeforeTheFinish) {
+    LevelData level;
+    std::string error;
+    ASSERT_TRUE(LevelFile::parse(R"({"anchors": [[0,0,0],[0,0,6.1]], "obstacles": [{"prefab": "Slider", "distance": 2}]})",
+                                 "test", level, error))
+        << error;
+    ASSERT_TRUE(LevelFile::parse(R"({"anchors": [[0,0,0],[0,0,9]], "obstacles": [{"prefab": "Slider", "distance": 4.99}]})",
+                                 "test", level, error))
+        << error;
+}
 
 TEST(LevelFile, TakesTheEndsOfEachRange) {
     LevelData level;
@@ -92,10 +112,10 @@ TEST(LevelFile, MissingFileNamesIt) {
 }
 
 TEST(LevelScene, NumbersOnlyFromPlainDecimalNames) {
-    EXPECT_EQ(quorbel::LevelScene::levelNumber("Level0"), 0);
-    EXPECT_EQ(quorbel::LevelScene::levelNumber("Level44"), 44);
+    EXPECT_EQ(quorbel::GameScenes::levelNumber("Level0"), 0);
+    EXPECT_EQ(quorbel::GameScenes::levelNumber("Level44"), 44);
     for (const char* name : {"Level", "Level-1", "Level+1", "Level1a", "level1", "Level 1", "LevelSelect"}) {
-        EXPECT_FALSE(quorbel::LevelScene::levelNumber(name).has_value()) << name;
+        EXPECT_FALSE(quorbel::GameScenes::levelNumber(name).has_value()) << name;
     }
 }
 

@@ -63,4 +63,21 @@ TEST_F(ShippedLevels, AMissingLevelStopsTheLoadWithOneLine) {
     EXPECT_EQ(world().findObjectOfType<quorbel::LevelManager>(), nullptr);
 }
 
+class RoadHeight : public test_support::LevelFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(RoadHeight, TheBodyStartsJustAboveTheStartOfTheRoad) {
+    const float y = GetParam();
+    quorbel::LevelData raised = straightLevel();
+    for (glm::vec3& anchor : raised.anchors) anchor.y = y;
+    loadLevel(raised);
+    frames(1, false);
+    EXPECT_NEAR(body().transform().position().y, y + 1.0f, 0.05f);
+    // Left alone it comes to rest on the road, not in it or below it.
+    frames(120, false);
+    EXPECT_GT(body().transform().position().y, y);
+    EXPECT_LT(body().transform().position().y, y + 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, RoadHeight, ::testing::Values(-3.0f, 0.0f, 7.5f));
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/core/World.hpp"
 #include "platform/remote/DependencyStatus.hpp"
 #include "services/Constant.hpp"
+#include "services/PreferenceKeys.hpp"
 #include "services/GameManager.hpp"
 #include "support/GameFixture.hpp"
 #include "support/JsonServer.hpp"
@@ -38,15 +39,15 @@ TEST_F(GameManagerStart, FirstStartWithoutNetworkStoresEveryFirstRunValue) {
     settle();
     ASSERT_TRUE(runUntil([] { return GameManager::manager && GameManager::manager->isSDKInitialize; }));
 
-    for (const std::string& key :
-         {Constant::LEVEL_NUMBER, Constant::LEVEL_INCREMENT, Constant::SCORE, Constant::PLAYER_SKIN_INDEX,
-          Constant::PLAYER_INDEX, Constant::COUNTER_START, Constant::COUNTER_MATCH, Constant::COUNTER_END,
-          Constant::isBannerShow, Constant::isInterstitialShow, Constant::isRewardedShow, Constant::versionCode,
-          Constant::OBSTECLE_TOTAL_NUMBER, Constant::COLOR_INDEX, Constant::COLORS}) {
+    for (std::string_view key :
+         {quorbel::keys::levelNumber.name, quorbel::keys::levelIncrement.name, quorbel::keys::score.name, quorbel::keys::playerSkinIndex.name,
+          quorbel::keys::playerIndex.name, quorbel::keys::counterStart.name, quorbel::keys::counterMatch.name, quorbel::keys::counterEnd.name,
+          quorbel::keys::isBannerShow.name, quorbel::keys::isInterstitialShow.name, quorbel::keys::isRewardedShow.name, quorbel::keys::versionCode.name,
+          quorbel::keys::obstecleTotalNumber.name, quorbel::keys::colorIndex.name, quorbel::keys::colors.name}) {
         EXPECT_TRUE(store().has(key)) << key;
     }
-    EXPECT_FALSE(store().has(Constant::OBSTECLE_NUMBER));
-    EXPECT_FALSE(store().has(Constant::APP_CONFIG));
+    EXPECT_FALSE(store().has(quorbel::keys::obstecleNumber.name));
+    EXPECT_FALSE(store().has(quorbel::keys::appConfig.name));
     EXPECT_EQ(store().getInt("score", -1), 50);
     EXPECT_EQ(store().getInt("counterStart", -1), 1);
     EXPECT_EQ(store().getInt("counterMatch", -1), 2);

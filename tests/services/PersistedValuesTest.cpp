@@ -91,6 +91,28 @@ TEST_F(PersistedValues, GettersNeverOverwriteAnExistingKey) {
     EXPECT_EQ(store().getString("Level", ""), "three");
 }
 
+TEST_F(PersistedValues, AWrongTypedValueIsLoggedOnceWithItsKey) {
+    ASSERT_TRUE(store().setString("Level", "three"));
+    ASSERT_TRUE(store().setInt("colors", 7));
+    const auto errors = [this] { return world().log().linesOf(engine::LogLevel::Error); };
+    const std::size_t before = errors().size();
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_EQ(gm->getLevelNumber(), 0);
+        EXPECT_EQ(gm->getColors(), "");
+    }
+    const auto lines = errors();
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_NE(lines[before].find("\"Level\""), std::string::npos) << lines[before];
+    EXPECT_NE(lines[before + 1].find("\"colors\""), std::string::npos) << lines[before + 1];
+    // Both stay as they are stored: the read explains, it does not repair.
+    EXPECT_EQ(store().getString("Level", ""), "three");
+    EXPECT_EQ(store().getInt("colors", -1), 7);
+    // A right-typed value logs nothing.
+    ASSERT_TRUE(store().setInt("Level", 4));
+    EXPECT_EQ(gm->getLevelNumber(), 4);
+    EXPECT_EQ(errors().size(), before + 2);
+}
+
 TEST_F(PersistedValues, KeysAreCaseSensitive) {
     ASSERT_TRUE(store().setInt("level", 12));
     EXPECT_EQ(gm->getLevelNumber(), 0);
@@ -167,6 +189,34 @@ TEST_F(PersistedValues, RefusedWritesReadBackAndAreSavedOnceThereIsRoom) {
     auto reopened = engine::PreferencesStore::open(dataDir(), log);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened.store().getInt("colorIndex", -1), 3);
+}
+
+// What belongs together reaches the file together: read back inside the group, stored in one
+// transaction at its end, and, when the store refuses it, kept and written whole later.
+TEST_F(PersistedValues, ValuesStoredTogetherReadBackAndAreWrittenWhole) {
+    using Fault = engine::PreferencesStore::WriteFault;
+    gm->storeTogether([&] {
+        gm->setLevelNumber(45);
+        EXPECT_EQ(gm->getLevelNumber(), 45);
+        EXPECT_EQ(store().getInt("Level", -1), 0) << "nothing is written before the group ends";
+        gm->setLevelNumber(40);
+        gm->setObstecleTotalNumber(10);
+    });
+    EXPECT_EQ(store().getInt("Level", -1), 40);
+    EXPECT_EQ(store().getInt("obstecleTotalNumber", -1), 10);
+
+    ASSERT_TRUE(store().injectWriteFaultForTesting(Fault::ReadOnly));
+    gm->storeTogether([&] {
+        gm->setLevelNumber(41);
+        gm->setObstecleTotalNumber(11);
+    });
+    EXPECT_EQ(store().getInt("Level", -1), 40);
+    EXPECT_EQ(store().getInt("obstecleTotalNumber", -1), 10);
+    EXPECT_EQ(gm->getLevelNumber(), 41);
+    ASSERT_TRUE(store().injectWriteFaultForTesting(Fault::None));
+    gm->setScore(60);
+    EXPECT_EQ(store().getInt("Level", -1), 41);
+    EXPECT_EQ(store().getInt("obstecleTotalNumber", -1), 11);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "run/LevelChanger.hpp"
 #include "run/LevelManager.hpp"
 #include "services/GameManager.hpp"
+#include "services/GameScenes.hpp"
 
 namespace soak {
 
@@ -26,8 +27,6 @@ constexpr int waitFrameLimit = 60 * 15;
 constexpr long hitEvery = 2;
 /// One offered continue in this many is taken.
 constexpr long continueEvery = 4;
-/// Shipped level scenes, when no GameManager says how many there are.
-constexpr int shippedLevels = 45;
 
 /// Hold to top speed, then hold every other frame: the speed stays at 16-17 while the flash
 /// meter (filled at 50/s, drained at 60/s) never fills, so an obstacle shatters the body
@@ -48,7 +47,10 @@ bool tap(engine::GameObject* parent, std::string_view name) {
 bool SoakPlay::playUntil(long loads, long shatterFrames, std::string& failure) {
     while (counts_.loads < loads || counts_.shatterFrames < shatterFrames) {
         const quorbel::GameManager* gm = quorbel::GameManager::manager.get();
-        const int levels = gm != nullptr && gm->totalLevel > 0 ? gm->totalLevel : shippedLevels;
+        // The launcher counts the shipped levels into totalLevel; without one, count them here.
+        const int levels = gm != nullptr && gm->totalLevel > 0
+                               ? gm->totalLevel
+                               : quorbel::GameScenes::shippedLevelCount(quorbel::GameScenes::assetsDir(session_.world()));
         if (!loadLevel(static_cast<int>(counts_.loads % levels), failure)) return false;
         // Every other load ends in a hit, and more when the shattered frames fall behind, so
         // both totals are reached together and the hits are spread over every level.
@@ -64,7 +66,7 @@ bool SoakPlay::playUntil(long loads, long shatterFrames, std::string& failure) {
 }
 
 bool SoakPlay::loadLevel(int number, std::string& failure) {
-    const std::string name = "Level" + std::to_string(number);
+    const std::string name = quorbel::GameScenes::level(number);
     const engine::Ref<LevelManager> previous = LevelManager::manager;
     // Through the scene switcher the level's menus use; the launcher has none for a level.
     if (quorbel::LevelChanger* changer = previous ? previous->levelChanger.get() : nullptr) {

@@ -6,10 +6,13 @@
 
 #include "level/PlayerMovement.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/ui/UIButton.hpp"
+#include "platform/ui/UILayout.hpp"
 #include "run/LevelManager.hpp"
 #include "scenes/LevelData.hpp"
 #include "scenes/LevelScene.hpp"
 #include "services/GameManager.hpp"
+#include "services/GameScenes.hpp"
 #include "support/GameFixture.hpp"
 
 namespace test_support {
@@ -44,7 +47,7 @@ protected:
         startGame(s);
         session_->runFrames(60);
         if (prepare) prepare(*quorbel::GameManager::manager);
-        ASSERT_TRUE(world().loadSceneNow("Level" + std::to_string(number))) << world().lastSceneError();
+        ASSERT_TRUE(world().loadSceneNow(quorbel::GameScenes::level(number))) << world().lastSceneError();
     }
 
     /// Runs `count` frames with the pointer held or not.
@@ -59,6 +62,18 @@ protected:
         return done();
     }
     engine::TestAdNetwork& ads() { return session_->ads(); }
+
+    /// Taps the screen at the centre of `target`'s rect, as the window does: whatever button
+    /// is on top there takes the tap (`target` may be hidden: its place is still there).
+    /// Returns the object whose button was clicked, or nullptr when the tap reached none.
+    /// `at` is where in the rect, (0.5, 0.5) its centre.
+    engine::GameObject* tapAt(const engine::GameObject& target, glm::vec2 at = {0.5f, 0.5f}) {
+        const auto rect = engine::UILayout::screenRect(target, tapWindow);
+        if (!rect) return nullptr;
+        engine::UIButton* button = engine::UIButton::hitTest(world(), rect->min + rect->size() * at, tapWindow);
+        return button != nullptr && button->click() ? &button->gameObject() : nullptr;
+    }
+    static constexpr glm::vec2 tapWindow{1080.0f, 1920.0f};
 
     quorbel::SessionSettings settings;
     quorbel::LevelManager& level() { return *quorbel::LevelManager::manager; }

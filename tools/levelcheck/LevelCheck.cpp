@@ -7,21 +7,18 @@
 #include "ScratchDirectory.hpp"
 #include "app/GameSession.hpp"
 #include "app/HoldSchedule.hpp"
-#include "app/LevelRecording.hpp"
+#include "autoplay/LevelRecording.hpp"
 #include "app/LevelRun.hpp"
 #include "platform/core/World.hpp"
 #include "platform/path/BezierPathComponent.hpp"
 #include "run/LevelManager.hpp"
 #include "services/GameManager.hpp"
+#include "services/GameScenes.hpp"
 
 namespace levelcheck {
 
-namespace {
-
-/// A fresh game on its own store, past the launcher's first frame.
-std::unique_ptr<quorbel::GameSession> openGame(const std::filesystem::path& dataDir,
-                                               const std::filesystem::path& assetsDir, std::uint64_t seed,
-                                               std::string& error) {
+std::unique_ptr<quorbel::GameSession> openGame(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir,
+                                               std::uint64_t seed, std::string& error) {
     quorbel::SessionSettings settings;
     settings.dataDir = dataDir;
     settings.assetsDir = assetsDir;
@@ -38,13 +35,14 @@ std::unique_ptr<quorbel::GameSession> openGame(const std::filesystem::path& data
     return session;
 }
 
-/// Stores an obstacle total and set as a game that had them would.
 void storeObstacles(int total, const std::vector<int>& set) {
     quorbel::GameManager& gm = *quorbel::GameManager::manager;
     gm.setObstecleTotalNumber(total);
     gm.obstacleTotalNumber = gm.getObstecleTotalNumber();
     gm.setObstecleNumber(set);
 }
+
+namespace {
 
 std::string joined(const std::vector<int>& values) {
     std::string s;
@@ -64,7 +62,7 @@ LevelCheck::Draw LevelCheck::draw(int level, std::uint64_t seed) {
     if (session == nullptr) return draw;
     session->runFrames(1);
     storeObstacles(options_.obstacleTotal, {});
-    if (!session->world().loadSceneNow("Level" + std::to_string(level))) return draw;
+    if (!session->world().loadSceneNow(quorbel::GameScenes::level(level))) return draw;
     session->runFrames(1);  // the level's first frame draws and stores the set
     draw.set = quorbel::GameManager::manager->getObstecleNumber();
     if (const quorbel::LevelManager* manager = quorbel::LevelManager::manager.get()) {

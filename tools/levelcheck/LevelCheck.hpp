@@ -7,12 +7,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Autoplayer.hpp"
+#include "autoplay/Autoplayer.hpp"
+
+namespace quorbel {
+class GameSession;
+}  // namespace quorbel
 
 namespace levelcheck {
+
+/// A fresh game on its own store in `dataDir`, started (nullptr with `error` set when it can't).
+std::unique_ptr<quorbel::GameSession> openGame(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir,
+                                               std::uint64_t seed, std::string& error);
+/// Stores an obstacle total and set as a game that had them would.
+void storeObstacles(int total, const std::vector<int>& set);
 
 struct CheckOptions {
     /// The game's content folder.

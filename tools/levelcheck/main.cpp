@@ -1,4 +1,5 @@
-// levelcheck: proves every shipped level beatable without a continue (see LevelCheck.hpp).
+// levelcheck: proves every shipped level beatable without a continue (see LevelCheck.hpp), or
+// with --difficulty measures how hard the progression's levels are (see DifficultyCheck.hpp).
 // Levels are shared out to worker processes (one game world lives per process), which send
 // their rows back through a pipe; the table is printed in level order. Exit code 1 when any
 // level is not beaten, 64 on a usage error.
@@ -10,13 +11,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "DifficultyCheck.hpp"
 #include "LevelCheck.hpp"
-#include "quorbel/BuildSettings.hpp"
+#include "services/GameScenes.hpp"
 
 namespace {
 
@@ -40,11 +44,14 @@ bool parseLevels(const std::string& text, std::vector<int>& levels) {
     return !levels.empty();
 }
 
-/// Runs the levels `levels[k]`, k = worker, worker + jobs, ..., writing rows to `fd`.
-void work(levelcheck::LevelCheck& check, const std::vector<int>& levels, std::size_t worker, std::size_t jobs, int fd) {
+/// Lines the worker for `level` sends back.
+using LevelLines = std::function<std::vector<std::string>(int level)>;
+
+/// Runs the levels `levels[k]`, k = worker, worker + jobs, ..., writing their lines to `fd`.
+void work(const LevelLines& lines, const std::vector<int>& levels, std::size_t worker, std::size_t jobs, int fd) {
     for (std::size_t k = worker; k < levels.size(); k += jobs) {
-        for (const auto& row : check.check(levels[k])) {
-            const std::string line = levelcheck::LevelCheck::serialize(row) + '\n';
+        for (const std::string& row : lines(levels[k])) {
+            const std::string line = row + '\n';
             for (std::size_t done = 0; done < line.size();) {
                 const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
                 if (n <= 0) return;
@@ -54,8 +61,8 @@ void work(levelcheck::LevelCheck& check, const std::vector<int>& levels, std::si
     }
 }
 
-std::vector<levelcheck::CaseResult> runWorkers(levelcheck::LevelCheck& check, const std::vector<int>& levels,
-                                               std::size_t jobs) {
+/// Every line the workers sent, in the order they arrived.
+std::vector<std::string> runWorkers(const LevelLines& lines, const std::vector<int>& levels, std::size_t jobs) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     std::vector<pid_t> children;
@@ -63,51 +70,110 @@ std::vector<levelcheck::CaseResult> runWorkers(levelcheck::LevelCheck& check, co
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(fds[0]);
-            work(check, levels, w, jobs, fds[1]);
+            work(lines, levels, w, jobs, fds[1]);
             ::close(fds[1]);
             std::_Exit(0);
         }
         if (pid > 0) children.push_back(pid);
     }
     ::close(fds[1]);
-    std::vector<levelcheck::CaseResult> results;
+    std::vector<std::string> received;
     std::string pending;
     char buffer[4096];
     for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
         pending.append(buffer, static_cast<std::size_t>(n));
         for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
-            levelcheck::CaseResult row;
-            if (levelcheck::LevelCheck::parse(pending.substr(0, nl), row)) results.push_back(row);
+            received.push_back(pending.substr(0, nl));
         }
     }
     ::close(fds[0]);
     for (pid_t pid : children) ::waitpid(pid, nullptr, 0);
-    return results;
+    return received;
+}
+
+/// The difficulty table of player levels `levels`, and its plot written to `plot`.
+int difficulty(const std::string& assets, const std::vector<int>& levels, std::size_t jobs, int samples,
+               const std::string& plot) {
+    levelcheck::DifficultyCheck check(assets, samples);
+    const auto lines = runWorkers([&](int level) { return std::vector<std::string>{levelcheck::DifficultyCheck::serialize(check.measure(level))}; },
+                                  levels, jobs);
+    std::vector<levelcheck::DifficultyRow> rows;
+    for (const std::string& line : lines) {
+        levelcheck::DifficultyRow row;
+        if (levelcheck::DifficultyCheck::parse(line, row)) rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.stage.player < b.stage.player; });
+    levelcheck::DifficultyCheck::printTable(std::cout, rows);
+    std::ofstream out(plot);
+    levelcheck::DifficultyCheck::writePlot(out, rows);
+    if (!out) {
+        std::cerr << "levelcheck: can't write the plot " << plot << '\n';
+        return 1;
+    }
+    std::cout << "plot: " << plot << '\n';
+    const bool planned = std::all_of(rows.begin(), rows.end(), [](const auto& r) { return r.planned; });
+    return planned && rows.size() == levels.size() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Proves the shipped levels beatable without a continue.", "levelcheck"};
-    std::string levelsText = "0-44";
-    std::string assets = quorbel::build::assetsDir;
+    std::string levelsText;
+    std::string assets = QUORBEL_SOURCE_DIR "/assets";
     std::size_t jobs = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    app.add_option("--levels", levelsText, "Levels to check: N, A-B or a comma list (default 0-44)");
+    app.add_option("--levels", levelsText, "Levels to check: N, A-B or a comma list (default: every level shipped)");
     app.add_option("--assets", assets, "Folder of the game's content");
     app.add_option("--jobs", jobs, "Worker processes (default: the cores, at most 4)")->check(CLI::Range(1, 64));
+    bool measureDifficulty = false;
+    int samples = 16;
+    std::string plot = "difficulty.svg";
+    app.add_flag("--difficulty", measureDifficulty,
+                 "Measure player levels (--levels, default 1-200) as the progression serves them: the plan, the "
+                 "share of +-2 and +-4-frame jitters of it that finish, its releases, whether holding finishes");
+    app.add_option("--samples", samples, "With --difficulty: jittered plays per jitter size (default 16)")
+        ->check(CLI::Range(1, 1000));
+    app.add_option("--plot", plot, "With --difficulty: the SVG plot to write (default difficulty.svg)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
     std::vector<int> levels;
+    if (measureDifficulty && levelsText.empty()) levelsText = "1-200";
+    if (levelsText.empty()) {
+        const int shipped = quorbel::GameScenes::shippedLevelCount(assets);
+        if (shipped == 0) {
+            std::cerr << "levelcheck: no level files under " << assets << "/levels (Level0.json first)\n";
+            return 66;
+        }
+        levelsText = "0-" + std::to_string(shipped - 1);
+    }
     if (!parseLevels(levelsText, levels)) {
         std::cerr << "levelcheck: --levels \"" << levelsText << "\" must be N, A-B or a comma list of those\n";
         return 64;
     }
+    if (measureDifficulty) {
+        if (std::find(levels.begin(), levels.end(), 0) != levels.end()) {
+            std::cerr << "levelcheck: --difficulty counts levels as the player does, from 1\n";
+            return 64;
+        }
+        return difficulty(assets, levels, std::min(jobs, levels.size()), samples, plot);
+    }
     const auto started = std::chrono::steady_clock::now();
     levelcheck::LevelCheck check(levelcheck::CheckOptions{.assetsDir = assets});
-    auto results = runWorkers(check, levels, std::min(jobs, levels.size()));
+    std::vector<levelcheck::CaseResult> results;
+    const auto lines = runWorkers(
+        [&](int level) {
+            std::vector<std::string> rows;
+            for (const auto& row : check.check(level)) rows.push_back(levelcheck::LevelCheck::serialize(row));
+            return rows;
+        },
+        levels, std::min(jobs, levels.size()));
+    for (const std::string& line : lines) {
+        levelcheck::CaseResult row;
+        if (levelcheck::LevelCheck::parse(line, row)) results.push_back(row);
+    }
     std::sort(results.begin(), results.end(), [](const auto& a, const auto& b) {
         return a.level != b.level ? a.level < b.level : a.name < b.name;
     });

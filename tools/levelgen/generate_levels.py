@@ -2,7 +2,7 @@
 """Writes assets/levels/Level<N>.json: a deterministic road and obstacle layout per level.
 
 The levels are checked in as data and may be tuned by hand afterwards; run this only to start
-a level afresh:  tools/levelgen/generate_levels.py 0 1 2 3 4 40   (no numbers: all 45)
+a level afresh:  tools/levelgen/generate_levels.py 0 1 2 3 4 40   (no numbers: every level shipped)
 The road always heads on towards +Z (the level camera keeps its heading) and swings sideways.
 Difficulty rises with the number: more groups, closer together, moving faster, of more
 demanding kinds. `levelcheck` proves each level beatable; a level it fails is tuned here or
@@ -106,9 +106,18 @@ def dump(data):
     return "\n".join(lines) + "\n"
 
 
+def shipped_count(folder):
+    """The levels the game plays: Level0.json, Level1.json, ... up to the first missing number
+    (the rule of GameScenes::shippedLevelCount). A new level is written by giving its number."""
+    count = 0
+    while (folder / f"Level{count}.json").is_file():
+        count += 1
+    return count
+
+
 def main(argv):
     out = Path(__file__).resolve().parents[2] / "assets" / "levels"
-    numbers = [int(a) for a in argv] or list(range(45))
+    numbers = [int(a) for a in argv] or list(range(shipped_count(out)))
     for n in numbers:
         (out / f"Level{n}.json").write_text(dump(level(n)))
         print(f"wrote Level{n}.json")

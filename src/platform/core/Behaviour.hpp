@@ -35,7 +35,7 @@ public:
     void cancelWaits();
 
 protected:
-    Behaviour() = default;
+    Behaviour() : Component(Kind::Behaviour) {}
 
 private:
     friend class World;

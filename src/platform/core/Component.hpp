@@ -40,8 +40,16 @@ public:
     /// what they pointed at.
     virtual std::unique_ptr<Component> clone() const { return nullptr; }
 
+    /// The engine base a component derives from, for the frame path's lookups (behaviour
+    /// lists, trigger delivery, body binding) that run too often for a dynamic_cast.
+    enum class Kind : unsigned char { Plain, Behaviour, Collider, Rigidbody };
+    Kind kind() const { return kind_; }
+
 protected:
     Component() = default;
+    explicit Component(Kind kind) : kind_(kind) {}
+    /// For a type whose engine base is reached through a template (Cloneable<T, Component>).
+    void setKind(Kind kind) { kind_ = kind; }
 
     virtual void awake() {}
     virtual void onEnable() {}
@@ -49,7 +57,10 @@ protected:
     virtual void onDestroy() {}
 
     /// Copies what the engine keeps for every component (the enabled flag) from `other`.
-    void copyBaseState(const Component& other) { enabled_ = other.enabled_; }
+    void copyBaseState(const Component& other) {
+        enabled_ = other.enabled_;
+        kind_ = other.kind_;
+    }
 
     /// Makes this component answer the message `name` by calling `handler`. Register in awake()
     /// so copies made from templates answer too.
@@ -60,6 +71,7 @@ private:
     friend class GameObject;
 
     GameObject* owner_ = nullptr;
+    Kind kind_ = Kind::Plain;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;

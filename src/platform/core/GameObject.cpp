@@ -64,6 +64,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     parent_ = parent;
     auto& to = parent != nullptr ? parent->children_ : world().rootsForReparenting();
     to.push_back(std::move(self));
+    transform_.markChanged();
 
     if (keepWorldPose) {
         transform_.setPosition(position);

@@ -2,30 +2,71 @@
 
 namespace engine {
 
+void Input::push(std::deque<bool>& pending, bool held) {
+    pending.push_back(held);
+    // Changes alternate, so dropping the oldest pair keeps the rest in step with the raw state.
+    while (pending.size() > maxPending) {
+        pending.pop_front();
+        pending.pop_front();
+    }
+}
+
+bool Input::takeOne(std::deque<bool>& pending, bool& state) {
+    if (pending.empty()) return false;
+    state = pending.front();
+    pending.pop_front();
+    return true;
+}
+
 void Input::pressPointer(glm::vec2 position) {
     position_ = position;
+    if (rawHeld_) return;
     rawHeld_ = true;
-    pressed_ = true;
+    push(pointerPending_, true);
 }
 
 void Input::releasePointer(glm::vec2 position) {
     position_ = position;
+    if (!rawHeld_) return;
     rawHeld_ = false;
-    released_ = true;
+    push(pointerPending_, false);
 }
 
 void Input::setPointerHeld(bool held) {
-    if (held && !rawHeld_) pressPointer();
-    if (!held && rawHeld_) releasePointer();
+    // Scripted play (replays, the autoplayer, tests) sets each frame as it was recorded: the
+    // edges since the last frame, both in one frame if both happened, exactly as replay files
+    // written so far expect. Changes queued by the window before are dropped.
+    pointerPending_.clear();
+    if (held == rawHeld_) return;
+    rawHeld_ = held;
+    (held ? scriptedPress_ : scriptedRelease_) = true;
+}
+
+void Input::setBackHeld(bool held) {
+    if (held == backRaw_) return;
+    backRaw_ = held;
+    push(backPending_, held);
 }
 
 void Input::beginFrame() {
-    // A press and a release between two frames (a quick tap) yield both edges in one frame.
-    down_ = pressed_;
-    up_ = released_;
-    held_ = rawHeld_;
-    pressed_ = false;
-    released_ = false;
+    // One change per frame: a press and a release between two frames are a press now and a
+    // release on the next frame.
+    const bool wasHeld = held_;
+    down_ = false;
+    up_ = false;
+    if (scriptedPress_ || scriptedRelease_) {
+        down_ = scriptedPress_;
+        up_ = scriptedRelease_;
+        held_ = rawHeld_;
+        scriptedPress_ = scriptedRelease_ = false;
+    } else if (takeOne(pointerPending_, held_)) {
+        down_ = held_ && !wasHeld;
+        up_ = !held_ && wasHeld;
+    }
+    takeOne(backPending_, back_);
+    if (backLatched_ && !back_) backLatched_ = false;
+    focusLost_ = focusLostPending_;
+    focusLostPending_ = false;
 }
 
 }  // namespace engine

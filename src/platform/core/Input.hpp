@@ -1,7 +1,17 @@
 #pragma once
 // Input state as the game reads it each frame: the primary pointer went down / went up / is
-// held, its position, and the back key held. The window (or a test, or a replay) feeds raw
-// events; beginFrame() turns what arrived since the last frame into this frame's state.
+// held, its position, the back key held, and whether the window lost the player's attention.
+// The window (or a test, or a replay) feeds raw events; beginFrame() turns what arrived since
+// the last frame into this frame's state.
+//
+// Every press is seen: a press and its release that arrive between two frames (a touchpad tap,
+// a quick key tap) give the press this frame and the release the next, so a game that reads
+// one edge per frame never misses either. The back key works the same way, and a back key
+// still held when the scene changes counts as released in the new scene until it is let go,
+// so one press acts once.
+
+#include <cstddef>
+#include <deque>
 
 #include <glm/vec2.hpp>
 
@@ -16,34 +26,55 @@ public:
     /// The pointer is held at the end of this frame's input.
     bool pointerHeld() const { return held_; }
     /// The back key is held.
-    bool backHeld() const { return back_; }
+    bool backHeld() const { return back_ && !backLatched_; }
+    /// The window lost focus or was hidden since the last frame (pause what is running).
+    bool focusLost() const { return focusLost_; }
     /// Last known pointer position in window pixels (origin top-left).
     glm::vec2 pointerPosition() const { return position_; }
 
-    /// Raw event: the pointer was pressed (at `position`).
+    /// Raw event: the pointer was pressed (at `position`). A press while held is ignored.
     void pressPointer(glm::vec2 position);
     void pressPointer() { pressPointer(position_); }
-    /// Raw event: the pointer was released.
+    /// Raw event: the pointer was released. A release while not held is ignored.
     void releasePointer(glm::vec2 position);
     void releasePointer() { releasePointer(position_); }
     /// Raw event: the pointer moved.
     void movePointer(glm::vec2 position) { position_ = position; }
-    /// Convenience for tests and scripted play: press or release so the pointer ends up held or not.
+    /// For tests and scripted play: the pointer is held (or not) in the next frame, with the
+    /// edges since the last frame all in that frame (as replays are recorded); changes the
+    /// window queued before are dropped.
     void setPointerHeld(bool held);
-    /// Raw state: the back key is held or not.
-    void setBackHeld(bool held) { back_ = held; }
+    /// Raw event: the back key went down or up.
+    void setBackHeld(bool held);
+    /// Raw event: the window lost focus or was hidden.
+    void loseFocus() { focusLostPending_ = true; }
 
     /// Computes this frame's edges from the raw events since the last frame. World only.
     void beginFrame();
+    /// The scene changed: a back key held now acts again only after it is let go. World only.
+    void sceneChanged() { backLatched_ = back_ || backRaw_; }
+
+    /// Raw changes kept for later frames at most (a long stall is not replayed for seconds).
+    static constexpr std::size_t maxPending = 8;
 
 private:
+    /// Takes the oldest change of `pending` into `state`; true when there was one.
+    static bool takeOne(std::deque<bool>& pending, bool& state);
+    static void push(std::deque<bool>& pending, bool held);
+
     bool rawHeld_ = false;
-    bool pressed_ = false;
-    bool released_ = false;
+    std::deque<bool> pointerPending_;
+    bool scriptedPress_ = false;
+    bool scriptedRelease_ = false;
     bool down_ = false;
     bool up_ = false;
     bool held_ = false;
+    bool backRaw_ = false;
+    std::deque<bool> backPending_;
     bool back_ = false;
+    bool backLatched_ = false;
+    bool focusLostPending_ = false;
+    bool focusLost_ = false;
     glm::vec2 position_{0.0f};
 };
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/core/JsonNumber.hpp"
 #include "platform/core/QuotedText.hpp"
+#include "platform/core/ReaderFields.hpp"
 #include "platform/core/World.hpp"
 
 namespace engine {
@@ -17,22 +17,6 @@ constexpr std::size_t maxTemplateBytes = 4u << 20;
 // Reading, copying and destroying a tree all recurse on its depth; the shipped templates are at
 // most four levels deep, and a file nested a hundred thousand deep would overflow the stack.
 constexpr int maxNesting = 32;
-
-bool readVec3(const nlohmann::json& json, const char* member, glm::vec3& out, std::string& error,
-              const std::string& where) {
-    if (!json.contains(member)) return true;
-    const auto& v = json.at(member);
-    if (isFloatNumber(v)) {
-        out = glm::vec3(v.get<float>());
-        return true;
-    }
-    if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const auto& e) { return isFloatNumber(e); })) {
-        error = where + "\"" + member + "\" must be three numbers";
-        return false;
-    }
-    out = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-    return true;
-}
 
 bool readFile(const std::filesystem::path& file, std::string& text, std::string& error) {
     std::error_code ec;
@@ -73,49 +57,44 @@ void Resources::registerComponent(std::string type, ComponentReader reader) {
 }
 
 std::string Resources::readObject(const nlohmann::json& json, GameObject& object, const std::string& where, int depth) {
-    if (!json.is_object()) return where + "must be an object";
     if (depth > maxNesting) return where + "children are nested more than " + std::to_string(maxNesting) + " levels deep";
-    if (json.contains("tag")) {
-        if (!json["tag"].is_string()) return where + "\"tag\" must be a text";
-        object.setTag(json["tag"].get<std::string>());
-    }
-    std::string error;
+    ReaderFields f(json, where, false);
+    std::string tag;
     glm::vec3 position(0.0f), rotation(0.0f), scale(1.0f);
-    if (!readVec3(json, "position", position, error, where) || !readVec3(json, "rotation", rotation, error, where) ||
-        !readVec3(json, "scale", scale, error, where)) {
-        return error;
-    }
+    bool active = true;
+    std::string name;
+    f.text("name", name);  // taken by the caller, which names the object before reading it
+    f.text("tag", tag);
+    f.vec3("position", position);
+    f.vec3("rotation", rotation);
+    f.vec3("scale", scale);
+    f.boolean("active", active);
+    const nlohmann::json& components = f.member("components");
+    const nlohmann::json& children = f.member("children");
+    if (!f.failed() && !components.is_null() && !components.is_array()) f.fail("\"components\" must be a list");
+    if (!f.failed() && !children.is_null() && !children.is_array()) f.fail("\"children\" must be a list");
+    if (std::string error = f.finish(); !error.empty()) return error;
+    if (f.has("tag")) object.setTag(tag);
     object.transform().setLocalPosition(position);
     object.transform().setLocalEulerAngles(rotation);
     object.transform().setLocalScale(scale);
-    if (json.contains("active")) {
-        if (!json["active"].is_boolean()) return where + "\"active\" must be true or false";
-        object.setActive(json["active"].get<bool>());
+    if (f.has("active")) object.setActive(active);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const std::string at = where + "components[" + std::to_string(i) + "]: ";
+        const auto& c = components[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return at + "needs a \"type\" text";
+        auto reader = readers_.find(c["type"].get<std::string>());
+        if (reader == readers_.end()) return at + "unknown component type " + quotedText(c["type"].get<std::string>());
+        if (std::string e = readComponent(reader->second, object, c); !e.empty()) return at + e;
     }
-    if (json.contains("components")) {
-        const auto& list = json["components"];
-        if (!list.is_array()) return where + "\"components\" must be a list";
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string at = where + "components[" + std::to_string(i) + "]: ";
-            const auto& c = list[i];
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return at + "needs a \"type\" text";
-            auto reader = readers_.find(c["type"].get<std::string>());
-            if (reader == readers_.end()) return at + "unknown component type " + quotedText(c["type"].get<std::string>());
-            if (std::string e = readComponent(reader->second, object, c); !e.empty()) return at + e;
-        }
-    }
-    if (json.contains("children")) {
-        const auto& list = json["children"];
-        if (!list.is_array()) return where + "\"children\" must be a list";
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const auto& c = list[i];
-            const std::string at = where + "children[" + std::to_string(i) + "]: ";
-            const std::string name = c.is_object() && c.contains("name") && c["name"].is_string()
-                                         ? c["name"].get<std::string>()
-                                         : "child" + std::to_string(i);
-            GameObject& child = world_.createObject(name, &object);
-            if (std::string e = readObject(c, child, at, depth + 1); !e.empty()) return e;
-        }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const auto& c = children[i];
+        const std::string at = where + "children[" + std::to_string(i) + "]: ";
+        const std::string childName = c.is_object() && c.contains("name") && c["name"].is_string()
+                                          ? c["name"].get<std::string>()
+                                          : "child" + std::to_string(i);
+        GameObject& child = world_.createObject(childName, &object);
+        if (std::string e = readObject(c, child, at, depth + 1); !e.empty()) return e;
     }
     return {};
 }

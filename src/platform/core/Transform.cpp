@@ -22,7 +22,44 @@ const Transform* Transform::parent() const {
     return p != nullptr ? &p->transform() : nullptr;
 }
 
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { rotation_ = eulerDegrees(degrees); }
+void Transform::markChanged() {
+    if (stale_) return;
+    stale_ = true;
+    matrixStale_ = true;
+    inverseStale_ = true;
+    ++changes_;
+    for (std::size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i).transform().markChanged();
+}
+
+void Transform::refresh() const {
+    if (!stale_) return;
+    // The same expressions, in the same order, as walking the chain on every read: cached and
+    // uncached values are bit for bit the same.
+    if (const Transform* p = parent()) {
+        p->refresh();
+        worldPosition_ = glm::vec3(p->localToWorld() * glm::vec4(position_, 1.0f));
+        worldRotation_ = glm::normalize(p->worldRotation_ * rotation_);
+        worldScale_ = p->worldScale_ * scale_;
+    } else {
+        worldPosition_ = position_;
+        worldRotation_ = rotation_;
+        worldScale_ = scale_;
+    }
+    stale_ = false;
+}
+
+const glm::mat4& Transform::worldInverse() const {
+    if (inverseStale_ || stale_) {
+        inverse_ = glm::inverse(localToWorld());
+        inverseStale_ = false;
+    }
+    return inverse_;
+}
+
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+    rotation_ = eulerDegrees(degrees);
+    markChanged();
+}
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), position_);
@@ -31,28 +68,35 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
-    const Transform* p = parent();
-    return p != nullptr ? p->localToWorld() * localMatrix() : localMatrix();
+    refresh();
+    if (matrixStale_) {
+        const Transform* p = parent();
+        world_ = p != nullptr ? p->localToWorld() * localMatrix() : localMatrix();
+        matrixStale_ = false;
+    }
+    return world_;
 }
 
 glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p != nullptr ? glm::vec3(p->localToWorld() * glm::vec4(position_, 1.0f)) : position_;
+    refresh();
+    return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p != nullptr ? glm::normalize(p->rotation() * rotation_) : rotation_;
+    refresh();
+    return worldRotation_;
 }
 
 void Transform::setPosition(glm::vec3 world) {
     const Transform* p = parent();
-    position_ = p != nullptr ? glm::vec3(glm::inverse(p->localToWorld()) * glm::vec4(world, 1.0f)) : world;
+    position_ = p != nullptr ? glm::vec3(p->worldInverse() * glm::vec4(world, 1.0f)) : world;
+    markChanged();
 }
 
 void Transform::setRotation(glm::quat world) {
     const Transform* p = parent();
     rotation_ = glm::normalize(p != nullptr ? glm::inverse(p->rotation()) * world : world);
+    markChanged();
 }
 
 void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(eulerDegrees(degrees)); }
@@ -77,15 +121,18 @@ glm::vec3 Transform::eulerAngles() const {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p != nullptr ? p->lossyScale() * scale_ : scale_;
+    refresh();
+    return worldScale_;
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-void Transform::rotate(glm::vec3 degrees) { rotation_ = glm::normalize(rotation_ * eulerDegrees(degrees)); }
+void Transform::rotate(glm::vec3 degrees) {
+    rotation_ = glm::normalize(rotation_ * eulerDegrees(degrees));
+    markChanged();
+}
 
 void Transform::rotateAround(glm::vec3 axis, float degrees) {
     if (glm::length(axis) == 0.0f) return;

@@ -1,7 +1,12 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent. World values are
-// computed through the parent chain on demand (hierarchies here are shallow), so there is no
-// cache to go stale. Axes: +Y up, +Z forward, +X right.
+// computed through the parent chain when first read after a change and kept until the next
+// change of this transform or an ancestor's (a change marks the whole subtree), so reading a
+// pose many times a frame costs one computation. `changes()` counts those changes, so a
+// consumer such as physics can skip every transform that did not move since it last looked.
+// Axes: +Y up, +Z forward, +X right.
+
+#include <cstdint>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -18,9 +23,18 @@ public:
     glm::vec3 localPosition() const { return position_; }
     glm::quat localRotation() const { return rotation_; }
     glm::vec3 localScale() const { return scale_; }
-    void setLocalPosition(glm::vec3 p) { position_ = p; }
-    void setLocalRotation(glm::quat r) { rotation_ = glm::normalize(r); }
-    void setLocalScale(glm::vec3 s) { scale_ = s; }
+    void setLocalPosition(glm::vec3 p) {
+        position_ = p;
+        markChanged();
+    }
+    void setLocalRotation(glm::quat r) {
+        rotation_ = glm::normalize(r);
+        markChanged();
+    }
+    void setLocalScale(glm::vec3 s) {
+        scale_ = s;
+        markChanged();
+    }
     /// Local rotation from Euler angles in degrees (applied Z, then X, then Y).
     void setLocalEulerAngles(glm::vec3 degrees);
 
@@ -60,13 +74,37 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
 
+    /// Grows whenever this transform's world pose or scale may have changed (its own values,
+    /// an ancestor's, or its parent). Equal counts mean the world values are the same.
+    std::uint32_t changes() const { return changes_; }
+    /// Marks the world values of this transform and its subtree as changed; the engine calls
+    /// it when the object changes parent.
+    void markChanged();
+
 private:
     const Transform* parent() const;
+    /// Recomputes the cached world pose and scale when a change made them stale.
+    void refresh() const;
+    /// The inverse of localToWorld(), kept like it (children set world values through it).
+    const glm::mat4& worldInverse() const;
 
     GameObject* owner_;
     glm::vec3 position_{0.0f};
     glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale_{1.0f};
+    std::uint32_t changes_ = 0;
+    // The world values, valid while !stale_. A stale transform's whole subtree is stale too,
+    // which is what lets markChanged() stop at a child that already is. The matrices are
+    // computed only when asked for (most transforms are read for their pose alone) and are
+    // stale whenever the pose is.
+    mutable bool stale_ = true;
+    mutable bool matrixStale_ = true;
+    mutable bool inverseStale_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverse_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
 };
 
 /// Euler angles in degrees (Z, then X, then Y) as a quaternion.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/FrameStats.hpp"
 #include "platform/core/Resources.hpp"
 
 namespace engine {
@@ -13,6 +14,11 @@ std::uint32_t nextWorldSerial = 1;
 std::vector<void (*)()>& staticResets() {
     static std::vector<void (*)()> resets;
     return resets;
+}
+
+// Every component added, awoken or removed passes here: its kind says what a cast would.
+Behaviour* asBehaviour(Component& component) {
+    return component.kind() == Component::Kind::Behaviour ? static_cast<Behaviour*>(&component) : nullptr;
 }
 }  // namespace
 
@@ -117,7 +123,7 @@ void World::componentAttached(Component& component) {
     registerObject(component);
     // Template behaviours never get calls, and templates are deleted on the spot
     // (destroyTemplate), so they stay out of the frame's list.
-    if (auto* b = dynamic_cast<Behaviour*>(&component); b != nullptr && !component.gameObject().isTemplate()) {
+    if (auto* b = asBehaviour(component); b != nullptr && !component.gameObject().isTemplate()) {
         b->frameIndex_ = behaviours_.size();
         behaviours_.push_back(b);
     }
@@ -141,7 +147,7 @@ void World::awakeComponent(Component& component) {
     if (component.awoken_) return;
     component.awoken_ = true;
     component.awake();
-    if (auto* b = dynamic_cast<Behaviour*>(&component); b != nullptr && !b->startQueued_) {
+    if (auto* b = asBehaviour(component); b != nullptr && !b->startQueued_) {
         b->startQueued_ = true;
         startQueue_.push_back(b->id());
     }
@@ -253,7 +259,7 @@ void World::finalizeComponent(Component& component) {
     }
     if (component.awoken_) component.onDestroy();
     waits_.cancel(component.id());
-    if (auto* b = dynamic_cast<Behaviour*>(&component);
+    if (auto* b = asBehaviour(component);
         b != nullptr && b->frameIndex_ < behaviours_.size() && behaviours_[b->frameIndex_] == b) {
         behaviours_[b->frameIndex_] = nullptr;
         behavioursRemoved_ = true;
@@ -350,6 +356,8 @@ bool World::loadSceneNow(std::string_view name) {
     }
     sceneName_ = std::string(name);
     sceneError_.clear();
+    // The back press that left the last scene must not act again in this one.
+    input_.sceneChanged();
     return true;
 }
 
@@ -357,7 +365,11 @@ void World::switchSceneIfAsked() {
     if (!sceneRequested_) return;
     sceneRequested_ = false;
     std::string name = std::move(sceneRequest_);
-    loadSceneNow(name);
+    // An unknown name leaves the current scene standing; a builder that failed took it down.
+    if (loadSceneNow(name) || fallbackScene_.empty() || name == fallbackScene_ || !sceneName_.empty()) return;
+    // The failed load has said why in one line; lastSceneError() keeps that reason.
+    std::string reason = sceneError_;
+    if (loadSceneNow(fallbackScene_)) sceneError_ = std::move(reason);
 }
 
 // --- frame ------------------------------------------------------------------------------------
@@ -412,6 +424,7 @@ void World::runUpdates(bool late) {
 }
 
 void World::runFrame(float seconds) {
+    if (frameStats_ != nullptr) frameStats_->beginFrame();
     time_.beginFrame(seconds);
     waits_.beginFrame();
     for (auto& poll : pollers_) poll();
@@ -425,6 +438,7 @@ void World::runFrame(float seconds) {
     if (draw_) draw_();
     removeDestroyed();
     switchSceneIfAsked();
+    if (frameStats_ != nullptr) frameStats_->endFrame();
 }
 
 // --- lookups ----------------------------------------------------------------------------------

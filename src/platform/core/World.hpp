@@ -32,6 +32,7 @@
 
 namespace engine {
 
+class FrameStats;
 class Resources;
 
 struct WorldSettings {
@@ -93,6 +94,9 @@ public:
     const std::string& sceneName() const { return sceneName_; }
     /// The reason the last failed scene load gave, empty when none failed.
     const std::string& lastSceneError() const { return sceneError_; }
+    /// The scene loaded in place of one asked for with loadScene() that fails to load, so a
+    /// bad switch never leaves the world without a scene; empty: none.
+    void setFallbackScene(std::string name) { fallbackScene_ = std::move(name); }
 
     // --- frame -------------------------------------------------------------------------------
     /// Runs one frame of `seconds` real time.
@@ -104,6 +108,8 @@ public:
     PhysicsStage* physics() const { return physics_.get(); }
     /// Sets what draws a frame (windowed only).
     void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+    /// Times every frame from here on into `stats` (nullptr: stop); it must outlive its use.
+    void measureFrames(FrameStats* stats) { frameStats_ = stats; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -189,12 +195,14 @@ private:
     std::unique_ptr<PhysicsStage> physics_;
     std::vector<std::function<void()>> pollers_;
     std::function<void()> draw_;
+    FrameStats* frameStats_ = nullptr;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 
     std::string sceneName_;
     std::string sceneRequest_;
     bool sceneRequested_ = false;
     std::string sceneError_;
+    std::string fallbackScene_;
 };
 
 template <class T>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -31,7 +31,12 @@ struct WorldTriangle {
 std::vector<std::uint32_t> weldedIds(const std::vector<glm::vec3>& positions) {
     struct Hash {
         std::size_t operator()(const glm::vec3& p) const {
-            const auto bits = [](float f) { return static_cast<std::size_t>(std::bit_cast<std::uint32_t>(f + 0.0f)); };
+            const auto bits = [](float f) {
+                f += 0.0f;  // -0 and +0 hash alike
+                std::uint32_t word = 0;
+                std::memcpy(&word, &f, sizeof word);  // not bit_cast: the browser build's library lacks it
+                return static_cast<std::size_t>(word);
+            };
             return bits(p.x) * 73856093u ^ bits(p.y) * 19349663u ^ bits(p.z) * 83492791u;
         }
     };

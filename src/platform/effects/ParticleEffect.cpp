@@ -25,7 +25,7 @@ ParticleEffect::ParticleEffect(const ParticleEffect& other)
     : Cloneable(other), colorOverLifetimeEnabled(other.colorOverLifetimeEnabled),
       colorOverLifetime(other.colorOverLifetime), startColor(other.startColor), emissionRate(other.emissionRate),
       lifetime(other.lifetime), startSize(other.startSize), startSpeed(other.startSpeed),
-      maxParticles(other.maxParticles), material(other.material) {}
+      maxParticles(other.maxParticles), acceleration(other.acceleration), material(other.material) {}
 
 void ParticleEffect::clear() {
     particles_.clear();
@@ -40,8 +40,10 @@ Color ParticleEffect::colorOf(const Particle& particle) const {
 
 void ParticleEffect::update() {
     const float dt = world().time().deltaTime();
-    std::erase_if(particles_, [dt](Particle& p) {
+    const glm::vec3 gain = acceleration * dt;
+    std::erase_if(particles_, [dt, gain](Particle& p) {
         p.age += dt;
+        p.velocity += gain;
         p.position += p.velocity * dt;
         return p.age >= p.lifetime;
     });

@@ -8,6 +8,7 @@
 // Particles live in world space (they stay behind a moving object) and vanish when the
 // object is deactivated.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     /// Removes every particle.
     void clear();
+    /// Restarts the effect's own directions from `seed` (effects side by side that should
+    /// not throw their particles the same ways).
+    void seed(std::uint64_t seed) { random_.seed(seed); }
     /// Colour of `particle` now: startColor, times the colour-over-lifetime gradient at its
     /// age / lifetime when that is enabled.
     Color colorOf(const Particle& particle) const;
@@ -61,6 +65,8 @@ public:
     float startSpeed = 1.5f;
     /// Most particles alive at once; while full, new particles are skipped.
     int maxParticles = 100;
+    /// Added to every particle's velocity each second (gravity, for confetti that falls).
+    glm::vec3 acceleration{0.0f};
     /// Shared material the particles are drawn with; nullptr draws nothing.
     std::shared_ptr<Material> material;
 

@@ -53,7 +53,7 @@ public:
     PhysicsBody* physicsBody() const { return body_; }
 
 protected:
-    Collider() = default;
+    Collider() : Component(Kind::Collider) {}
     /// Sets the shared settings while constructing, and in clones (a clone never shares the
     /// original's physics body).
     void initSettings(const ColliderSettings& settings) { settings_ = settings; }

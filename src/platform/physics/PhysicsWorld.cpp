@@ -35,7 +35,16 @@ PhysicsWorld& PhysicsWorld::install(World& world, PhysicsSettings settings) {
     return physics;
 }
 
-PhysicsWorld* PhysicsWorld::of(World& world) { return dynamic_cast<PhysicsWorld*>(world.physics()); }
+namespace {
+constexpr char physicsWorldType = 0;
+}  // namespace
+
+const void* PhysicsWorld::stageType() const { return &physicsWorldType; }
+
+PhysicsWorld* PhysicsWorld::of(World& world) {
+    PhysicsStage* stage = world.physics();
+    return stage != nullptr && stage->stageType() == &physicsWorldType ? static_cast<PhysicsWorld*>(stage) : nullptr;
+}
 
 void PhysicsWorld::step(float seconds) {
     // Push even when paused, so queries and the next step see where game code put things.
@@ -69,7 +78,7 @@ void PhysicsWorld::deliverTriggers() {
         if (receiver == nullptr) return;
         std::vector<ObjectId> behaviours;
         for (const auto& component : receiver->gameObject().components()) {
-            if (dynamic_cast<Behaviour*>(component.get()) != nullptr) behaviours.push_back(component->id());
+            if (component->kind() == Component::Kind::Behaviour) behaviours.push_back(component->id());
         }
         for (ObjectId id : behaviours) {
             Collider* other = resolveCollider(otherId);
@@ -92,14 +101,16 @@ void PhysicsWorld::setGravity(glm::vec3 gravity) {
     scene_->setGravity(gravity);
 }
 
-std::vector<OverlapHit> PhysicsWorld::overlapSphere(glm::vec3 centre, float radius) {
+std::vector<OverlapHit> PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, OverlapTargets targets) {
     scene_->pushMovedTransforms();
-    return SceneQueries::overlapSphere(scene_->dynamics(), centre, radius);
+    scene_->updateMovedAabbs(true);
+    return SceneQueries::overlapSphere(scene_->dynamics(), centre, radius, targets);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 bool hitTriggers) {
     scene_->pushMovedTransforms();
+    scene_->updateMovedAabbs(true);
     return SceneQueries::raycast(scene_->dynamics(), origin, direction, maxDistance, hitTriggers);
 }
 
@@ -111,8 +122,9 @@ void PhysicsWorld::rebuildCollider(Collider& collider) { scene_->rebuild(collide
 
 void PhysicsWorld::rigidbodyChanged(GameObject& object) {
     for (const auto& component : object.components()) {
-        auto* collider = dynamic_cast<Collider*>(component.get());
-        if (collider == nullptr || collider->physicsBody() == nullptr || collider->isBeingDestroyed()) continue;
+        if (component->kind() != Component::Kind::Collider) continue;
+        auto* collider = static_cast<Collider*>(component.get());
+        if (collider->physicsBody() == nullptr || collider->isBeingDestroyed()) continue;
         const Rigidbody* wanted = BodyFactory::bindingFor(*collider);
         const ObjectId wantedId = wanted != nullptr ? wanted->id() : ObjectId{};
         if (collider->physicsBody()->rigidbodyId != wantedId) scene_->rebuild(*collider);

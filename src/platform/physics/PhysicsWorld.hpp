@@ -55,6 +55,7 @@ public:
 
     /// One frame of `seconds` scaled game time: push, sub-steps, pull, trigger delivery.
     void step(float seconds) override;
+    const void* stageType() const override;
 
     /// The world's gravity in m/s².
     glm::vec3 gravity() const;
@@ -64,9 +65,10 @@ public:
     /// Sub-steps the last step() ran.
     int lastSubSteps() const { return lastSubSteps_; }
 
-    /// Every collider (solid and trigger) whose shape really overlaps or touches the sphere,
-    /// each once. Objects moved since the last step are pushed first, so answers are current.
-    std::vector<OverlapHit> overlapSphere(glm::vec3 centre, float radius);
+    /// Every collider (solid and trigger; only Rigidbody-driven ones for OverlapTargets::Bodies)
+    /// whose shape really overlaps or touches the sphere, each once. Objects moved since the
+    /// last step are pushed first, so answers are current.
+    std::vector<OverlapHit> overlapSphere(glm::vec3 centre, float radius, OverlapTargets targets = OverlapTargets::All);
     /// The first collider hit by the ray from `origin` along `direction` within `maxDistance`,
     /// or nothing. Triggers are skipped unless `hitTriggers`.
     std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

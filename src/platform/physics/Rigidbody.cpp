@@ -18,12 +18,13 @@ btRigidBody* dynamicBody(PhysicsBody* body) {
 
 }  // namespace
 
-Rigidbody::Rigidbody(RigidbodySettings settings) : settings_(settings) {}
+Rigidbody::Rigidbody(RigidbodySettings settings) : settings_(settings) { setKind(Kind::Rigidbody); }
 
 PhysicsBody* Rigidbody::physicsBody() const {
     for (const auto& component : gameObject().components()) {
-        auto* collider = dynamic_cast<const Collider*>(component.get());
-        if (collider != nullptr && collider->physicsBody() != nullptr && collider->physicsBody()->rigidbodyId == id()) {
+        if (component->kind() != Kind::Collider) continue;
+        const auto* collider = static_cast<const Collider*>(component.get());
+        if (collider->physicsBody() != nullptr && collider->physicsBody()->rigidbodyId == id()) {
             return collider->physicsBody();
         }
     }

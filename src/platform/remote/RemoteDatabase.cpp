@@ -17,9 +17,13 @@
 // - TLS peers and host names are always verified; settings only pick which CAs are trusted.
 // - Error texts are short and never include a URL, since a base URL may carry credentials.
 // - curl_global_init runs once per process and is never undone: curl and OpenSSL may have
-//   other users in the process that outlive this client.
+//   other users in the process that outlive this client. It and the multi handle wait for the
+//   first readiness check or read, so a game that never reads (network off, tools, tests)
+//   never loads TLS.
 
 #include "platform/remote/RemoteDatabase.hpp"
+
+#include <sys/stat.h>
 
 #include <curl/curl.h>
 
@@ -64,12 +68,24 @@ struct Transfer {
     EasyHandle easy;
     RemoteDatabase::ReadDone done;
     UrlScheme scheme = UrlScheme::Https;
+    /// Begun on loopback http: every redirect must stay on this machine too.
+    bool loopbackOnly = false;
     int redirectsLeft = 0;
     Clock::time_point deadline;
     std::size_t maxBody = 0;
     std::string body;
     bool overCap = false;
 };
+
+/// Why the file a file:// URL names can't be read at once: a FIFO or a device would block the
+/// frame loop inside curl's open() or read(), so only regular files (or none) go to curl.
+std::optional<std::string> notAFile(const std::string& url) {
+    const std::optional<std::string> path = UrlPolicy::localPath(url);
+    struct stat info {};
+    if (!path || ::stat(path->c_str(), &info) != 0) return std::nullopt;  // curl reports it missing
+    if (S_ISREG(info.st_mode)) return std::nullopt;
+    return "not a regular file";
+}
 
 std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -104,27 +120,15 @@ long millisecondsLeft(Clock::time_point deadline) {
     return static_cast<long>(left.count());
 }
 
-// Settings that would switch a limit off in curl (0 means "no time-out" there) fall back to
-// the defaults.
-RemoteSettings sanitised(RemoteSettings settings, Log& log) {
-    const RemoteSettings defaults;
-    if (settings.connectTimeout.count() <= 0 || settings.transferTimeout.count() <= 0 ||
-        settings.maxRedirects < 0) {
-        log.error("remote database: non-positive time-out or negative redirect limit, using defaults");
-        if (settings.connectTimeout.count() <= 0) settings.connectTimeout = defaults.connectTimeout;
-        if (settings.transferTimeout.count() <= 0) settings.transferTimeout = defaults.transferTimeout;
-        settings.maxRedirects = std::max(settings.maxRedirects, 0);
-    }
-    return settings;
-}
-
 }  // namespace
 
 struct RemoteDatabase::Impl {
     Impl(MainThreadQueue& queue, Log& log, RemoteSettings settings);
     ~Impl();
 
-    DependencyStatus decideStatus() const;
+    DependencyStatus decideStatus();
+    /// Initialises curl and the multi handle on first use; false when curl can't be used.
+    bool curlReady();
     void post(ReadDone done, ReadResult result);
     void begin(std::string url, UrlScheme scheme, ReadDone done);
     EasyHandle makeEasy(Transfer& transfer) const;
@@ -140,13 +144,20 @@ struct RemoteDatabase::Impl {
     RemoteSettings settings;
     std::string baseUrl;
     CURLM* multi = nullptr;
+    bool curlTried = false;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
 };
 
 RemoteDatabase::Impl::Impl(MainThreadQueue& queue_, Log& log_, RemoteSettings settings_)
-    : queue(queue_), log(log_), settings(sanitised(std::move(settings_), log_)) {
-    if (curlGlobalReady()) multi = curl_multi_init();
-    if (multi == nullptr) log.error("remote database: curl could not be initialised, reads will fail");
+    : queue(queue_), log(log_), settings(settings_.sanitised(log_)) {}
+
+bool RemoteDatabase::Impl::curlReady() {
+    if (!curlTried) {
+        curlTried = true;
+        if (curlGlobalReady()) multi = curl_multi_init();
+        if (multi == nullptr) log.error("remote database: curl could not be initialised, reads will fail");
+    }
+    return multi != nullptr;
 }
 
 RemoteDatabase::Impl::~Impl() {
@@ -155,9 +166,9 @@ RemoteDatabase::Impl::~Impl() {
     if (multi != nullptr) curl_multi_cleanup(multi);
 }
 
-DependencyStatus RemoteDatabase::Impl::decideStatus() const {
+DependencyStatus RemoteDatabase::Impl::decideStatus() {
     if (settings.forcedStatus) return *settings.forcedStatus;
-    if (multi == nullptr) return DependencyStatus::UnavailableOther;
+    if (!curlReady()) return DependencyStatus::UnavailableOther;
     if (!curlSupportsHttps()) return DependencyStatus::UnavailableMissingDependency;
     return DependencyStatus::Available;
 }
@@ -169,6 +180,7 @@ void RemoteDatabase::Impl::post(ReadDone done, ReadResult result) {
 void RemoteDatabase::Impl::begin(std::string url, UrlScheme scheme, ReadDone done) {
     auto transfer = std::make_unique<Transfer>();
     transfer->scheme = scheme;
+    transfer->loopbackOnly = scheme == UrlScheme::Http;
     transfer->redirectsLeft = settings.maxRedirects;
     transfer->deadline = Clock::now() + settings.transferTimeout;
     transfer->maxBody = settings.maxBodyBytes;
@@ -262,6 +274,7 @@ std::optional<std::string> RemoteDatabase::Impl::followRedirect(Transfer& transf
     if (transfer.redirectsLeft <= 0) return "too many redirects";
     const std::optional<UrlScheme> scheme = UrlPolicy::check(target);
     if (!scheme || !UrlPolicy::redirectAllowed(transfer.scheme, *scheme)) return "redirect target not accepted";
+    if (transfer.loopbackOnly && !UrlPolicy::isLoopback(target)) return "redirect target not accepted";
     --transfer.redirectsLeft;
     transfer.scheme = *scheme;
     return startHop(transfer, target);
@@ -309,13 +322,16 @@ const std::string& RemoteDatabase::appOptionsUrl() const { return impl_->setting
 void RemoteDatabase::read(std::string_view path, ReadDone done) {
     assert(done && "read needs a completion");
     Impl& d = *impl_;
-    if (d.multi == nullptr) return d.post(std::move(done), ReadResult::failure("curl unavailable"));
+    if (!d.curlReady()) return d.post(std::move(done), ReadResult::failure("curl unavailable"));
     if (!UrlPolicy::isDatabasePath(path)) return d.post(std::move(done), ReadResult::failure("path not accepted"));
     const std::optional<UrlScheme> scheme = UrlPolicy::checkBase(d.baseUrl);
     if (!scheme) return d.post(std::move(done), ReadResult::failure("URL not accepted"));
     std::string url = d.baseUrl;
     url.append(path);
     url += ".json";
+    if (*scheme == UrlScheme::File) {
+        if (std::optional<std::string> problem = notAFile(url)) return d.post(std::move(done), ReadResult::failure(*problem));
+    }
     d.begin(std::move(url), *scheme, std::move(done));
 }
 

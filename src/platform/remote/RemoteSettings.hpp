@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Log;
+
 /// Settings of a `RemoteDatabase`; fixed for the client's lifetime.
 struct RemoteSettings {
     /// Largest body accepted; a transfer is aborted as soon as it goes over.
@@ -27,6 +29,10 @@ struct RemoteSettings {
     std::optional<DependencyStatus> forcedStatus;
     /// The database URL carried by the app's own options; empty when the app has none.
     std::string appOptionsUrl;
+
+    /// These settings with every limit that would switch itself off (a time-out of 0 means
+    /// none to a transfer library) back at its default, with one log line when any was.
+    RemoteSettings sanitised(Log& log) const;
 };
 
 }  // namespace engine

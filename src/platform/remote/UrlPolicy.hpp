@@ -29,6 +29,15 @@ public:
     /// send a read to the local disk, and https never drops to plain http.
     static bool redirectAllowed(UrlScheme from, UrlScheme to);
 
+    /// True when `url` names a loopback host (localhost, 127.0.0.0/8, [::1]). A read that began
+    /// on loopback http (a local test server) may be redirected only to loopback hosts, so a
+    /// local server can't send the game out to the network.
+    static bool isLoopback(std::string_view url);
+
+    /// The local file a file:// URL names, percent-decoded; nullopt for anything else. Desktop
+    /// only: the browser build fetches its files.
+    static std::optional<std::string> localPath(std::string_view url);
+
     /// True for a database path: non-empty, only [A-Za-z0-9_-/], and no "..".
     static bool isDatabasePath(std::string_view path);
 

@@ -10,6 +10,7 @@
 #include "platform/render/Window.hpp"
 #include "platform/render/detail/AdOverlayPainter.hpp"
 #include "platform/render/detail/EffectsPass.hpp"
+#include "platform/render/detail/FontLookup.hpp"
 #include "platform/render/detail/FrameView.hpp"
 #include "platform/render/detail/GlApi.hpp"
 #include "platform/render/detail/MeshCache.hpp"
@@ -31,9 +32,15 @@ Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::create(const Window& window, const RendererSettings& settings, std::string& error) {
     const bool es = window.context().es;
+    std::filesystem::path fontFile = settings.fontFile;
+    if (fontFile.empty()) {
+        auto found = gl::FontLookup::find(settings.fontPattern, error);
+        if (!found) return nullptr;
+        fontFile = *found;
+    }
     auto passes = std::make_unique<Passes>();
     if (!passes->meshPass.init(es, error) || !passes->effects.init(es, error) ||
-        !passes->ui.init(es, settings.fontFile, error)) {
+        !passes->ui.init(es, fontFile, error)) {
         return nullptr;
     }
     // Our meshes come out clockwise on screen (Camera flips Z into GL's eye space).
@@ -79,7 +86,7 @@ void Renderer::render(World& world, glm::ivec2 drawableSize) {
         passes_->meshPass.draw(world, view, passes_->meshes, counts);
         passes_->effects.draw(world, view, counts);
     }
-    passes_->ui.draw(world, size_, counts);
+    passes_->ui.draw(world, size_, view.background, counts);
     if (adOverlay_ != nullptr) {
         gl::AdOverlayPainter::paint(*adOverlay_, size_, passes_->ui.painter(), passes_->ui.atlas());
         passes_->ui.flush(size_, counts);
@@ -94,6 +101,8 @@ void Renderer::render(World& world, glm::ivec2 drawableSize) {
     stats_.cachedMeshes = static_cast<int>(passes_->meshes.size());
     stats_.glErrors = gl::drainErrors();
 }
+
+std::optional<UIRect> Renderer::inkOf(const UIText& text) const { return passes_->ui.inkOf(text); }
 
 Image Renderer::capture() const {
     Image image;

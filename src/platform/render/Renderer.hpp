@@ -10,13 +10,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
 
 #include "platform/render/Screenshot.hpp"
+#include "platform/ui/UIRect.hpp"
 
 namespace engine {
+
+class UIText;
 
 class AdOverlay;
 class Window;
@@ -24,8 +28,10 @@ class World;
 
 /// How a renderer is made.
 struct RendererSettings {
-    /// The UI's font (DejaVu Sans Bold from fonts-dejavu-core).
-    std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    /// The UI's font, a fontconfig pattern matched when the renderer is made.
+    std::string fontPattern = "sans-serif:bold";
+    /// A TrueType file to use instead of the pattern's match; empty: the match.
+    std::filesystem::path fontFile;
 };
 
 /// What the last frame drew.
@@ -59,6 +65,10 @@ public:
     void setAdOverlay(const AdOverlay* overlay) { adOverlay_ = overlay; }
     /// What the last render() drew.
     const RenderStats& stats() const { return stats_; }
+    /// Where the glyphs of `text` went in the last render() (window pixels, y up), or nullopt
+    /// when it drew none: layouts can be checked for text that leaves its panel or runs into
+    /// other text.
+    std::optional<UIRect> inkOf(const UIText& text) const;
 
     /// Colour the picture is cleared to when the scene has no camera.
     static constexpr Color noCameraColor{0.11f, 0.12f, 0.16f, 1.0f};

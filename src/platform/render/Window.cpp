@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/World.hpp"
+#include "platform/render/detail/DisplayWatch.hpp"
 #include "platform/render/detail/GlApi.hpp"
 
 namespace engine {
@@ -15,9 +16,11 @@ struct Window::Native {
     bool mouseDown = false;
 
     ~Native() {
+        // On a lost display every X call would fail; the process is ending anyway.
+        if (detail::displayLost()) return;
         if (context != nullptr) SDL_GL_DeleteContext(context);
         if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     }
 };
 
@@ -49,10 +52,27 @@ void askFor(ContextKind kind, int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+/// True when SDL chose a driver with no screen by itself (not named in SDL_VIDEODRIVER).
+bool isHeadlessDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || name != asked;
+}
+
 bool initVideo(bool allowOffscreen, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        if (allowOffscreen || !isHeadlessDriver()) return true;
+        // SDL picks a driver that draws nowhere when there is no display: a window nobody can
+        // see or close would run for ever, so say there is none, unless asked for by name.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return false;
+    }
     error = SDL_GetError();
     if (!allowOffscreen) return false;
     // No display: SDL's offscreen driver renders the same pixels through EGL pbuffers.
@@ -96,6 +116,11 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         return nullptr;
     }
     auto native = std::make_unique<Native>();
+    // A window closed earlier in this process leaves its last events (hidden, focus lost)
+    // queued, and window numbers start again with the video subsystem: they are not ours.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    // Controllers are optional: without them the game still runs (the Native quits it too).
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // ES 3.0 first (SDL's default binding, the API phones have), then desktop GL 3.3 core;
     // a context that refuses multisampling is tried again without it.
     bool made = false;
@@ -117,7 +142,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     }
     // Fails under GLX on Xvfb; the frame pacer keeps 60 Hz either way.
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    detail::watchDisplay(native->window);
     std::unique_ptr<Window> window(new Window(std::move(native)));
+    window->followFocus_ = settings.followFocus;
     GlContextInfo& info = window->context_;
     info.version = glString(GL_VERSION);
     info.renderer = glString(GL_RENDERER);
@@ -125,6 +152,15 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     info.videoDriver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &info.msaaSamples);
     return window;
+}
+
+void Window::showError(const std::string& title, const std::string& message) {
+    // Without a video driver SDL has nowhere to show it and returns at once.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
+bool Window::hidden() const {
+    return (SDL_GetWindowFlags(native_->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
 glm::ivec2 Window::size() const {
@@ -141,7 +177,9 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
-void Window::swapBuffers() { SDL_GL_SwapWindow(native_->window); }
+void Window::swapBuffers() {
+    if (!detail::displayLost()) SDL_GL_SwapWindow(native_->window);
+}
 
 bool Window::takeScreenshotRequest() {
     const bool asked = screenshotRequested_;
@@ -149,16 +187,71 @@ bool Window::takeScreenshotRequest() {
     return asked;
 }
 
-void Window::handleKey(int key, bool down) {
+void Window::handleKey(World& world, int key, bool down) {
     switch (key) {
         case SDLK_ESCAPE: escapeHeld_ = down; break;
         case SDLK_BACKSPACE: backspaceHeld_ = down; break;
         case SDLK_AC_BACK: acBackHeld_ = down; break;
+        case SDLK_SPACE: spaceHeld_ = down; break;
+        case SDLK_UP: upHeld_ = down; break;
         case SDLK_F12:
             if (down) screenshotRequested_ = true;
             break;
         default: break;
     }
+    syncHold(world);
+    syncBack(world);
+}
+
+void Window::handleControllerButton(World& world, int button, bool down) {
+    if (button == SDL_CONTROLLER_BUTTON_A) controllerRunHeld_ = down;
+    if (button == SDL_CONTROLLER_BUTTON_B) controllerBackHeld_ = down;
+    syncHold(world);
+    syncBack(world);
+}
+
+void Window::handleWindowEvent(World& world, int event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!followFocus_) break;
+            [[fallthrough]];
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            // The release of whatever was held goes to another window: let go here.
+            releaseEverything(world);
+            world.input().loseFocus();
+            break;
+        default: break;
+    }
+}
+
+bool Window::covered() const { return capture_ != nullptr && capture_->capturesAll(); }
+
+void Window::syncHold(World& world) {
+    // Keys and buttons hold the game's pointer only while nothing covers the game.
+    const bool keys = !covered() && (spaceHeld_ || upHeld_ || controllerRunHeld_);
+    const bool held = pressOwner_ == PressOwner::Game || keys;
+    if (held) {
+        world.input().pressPointer();
+    } else {
+        world.input().releasePointer();
+    }
+}
+
+void Window::syncBack(World& world) {
+    world.input().setBackHeld(!covered() && (escapeHeld_ || backspaceHeld_ || acBackHeld_ || controllerBackHeld_));
+}
+
+void Window::releaseEverything(World& world) {
+    if (pressOwner_ == PressOwner::Game) taps_.cancel();
+    pressOwner_ = PressOwner::None;
+    native_->mouseDown = false;
+    native_->fingerDown = false;
+    escapeHeld_ = backspaceHeld_ = acBackHeld_ = controllerBackHeld_ = false;
+    spaceHeld_ = upHeld_ = controllerRunHeld_ = false;
+    syncHold(world);
+    syncBack(world);
 }
 
 void Window::pointerDown(World& world, glm::vec2 point, glm::vec2 windowSize) {
@@ -168,7 +261,8 @@ void Window::pointerDown(World& world, glm::vec2 point, glm::vec2 windowSize) {
         return;
     }
     pressOwner_ = PressOwner::Game;
-    world.input().pressPointer(point);
+    world.input().movePointer(point);
+    syncHold(world);
     taps_.press(world, point, windowSize);
 }
 
@@ -178,7 +272,8 @@ void Window::pointerUp(World& world, glm::vec2 point, glm::vec2 windowSize) {
     if (owner == PressOwner::Capture && capture_ != nullptr) {
         capture_->release(point, windowSize);
     } else if (owner == PressOwner::Game) {
-        world.input().releasePointer(point);
+        world.input().movePointer(point);
+        syncHold(world);
         taps_.release(world, point, windowSize);
     }
 }
@@ -191,14 +286,16 @@ void Window::pointerMoved(World& world, glm::vec2 point) {
 void Window::yieldToCapture(World& world) {
     // Something now covers the game: a press it was holding ends here, clicking nothing, and
     // the release that follows goes nowhere.
-    if (capture_ == nullptr || !capture_->capturesAll() || pressOwner_ != PressOwner::Game) return;
-    world.input().releasePointer();
-    taps_.cancel();
-    pressOwner_ = PressOwner::None;
+    if (!covered()) return;
+    if (pressOwner_ == PressOwner::Game) {
+        taps_.cancel();
+        pressOwner_ = PressOwner::None;
+    }
+    syncHold(world);
+    syncBack(world);
 }
 
 bool Window::pumpEvents(World& world) {
-    Input& input = world.input();
     const glm::vec2 windowSize = size();
     yieldToCapture(world);
     SDL_Event e;
@@ -206,11 +303,20 @@ bool Window::pumpEvents(World& world) {
         switch (e.type) {
             case SDL_QUIT: closeRequested_ = true; break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+                // A window closed earlier in the process may still have events queued.
+                if (e.window.windowID == SDL_GetWindowID(native_->window)) handleWindowEvent(world, e.window.event);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.repeat == 0) handleKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
+                if (e.key.repeat == 0) handleKey(world, e.key.keysym.sym, e.type == SDL_KEYDOWN);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                // Opened so its buttons arrive; SDL closes it when it goes away.
+                SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                handleControllerButton(world, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -257,8 +363,13 @@ bool Window::pumpEvents(World& world) {
             default: break;
         }
     }
-    const bool covered = capture_ != nullptr && capture_->capturesAll();
-    input.setBackHeld(!covered && (escapeHeld_ || backspaceHeld_ || acBackHeld_));
+    // An overlay that came up in the frame takes the keys from the game.
+    syncHold(world);
+    syncBack(world);
+    if (detail::displayLost() && !closeRequested_) {
+        closeRequested_ = true;
+        world.log().info("the window's display connection was lost: ending the game");
+    }
     return !closeRequested_;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The game's window: an SDL2 window with an OpenGL ES 3.0 context (a desktop GL 3.3 core
-// context where ES is not offered), and the events that feed the engine. The pointer is the
-// left mouse button or the first finger on a touch screen; Escape, Backspace and the Android
-// back key are the back key; taps reach UI buttons through a TapRouter. Engine code: it knows
-// nothing of any game. No SDL type appears here, so game code may include it.
+// context where ES is not offered), and the events that feed the engine. The pointer is held
+// while the left mouse button, the first finger on a touch screen, Space, the Up arrow or a
+// game controller's A button is (only the mouse and the finger tap UI buttons, through a
+// TapRouter); Escape, Backspace, the Android back key and a controller's B are the back key.
+// Losing focus or being hidden lets go of everything and tells the game (Input::focusLost).
+// Engine code: it knows nothing of any game. No SDL type appears here, so game code may
+// include it.
 //
 // Sizes: size() is the window in window pixels, the unit pointer positions come in (y down);
 // drawableSize() is the pixels the picture has, larger on high-DPI screens. The UI layout is
@@ -32,6 +35,9 @@ struct WindowSettings {
     bool vsync = true;             ///< asked for; harmless when the driver refuses
     /// With no display to open, use SDL's offscreen driver (render tests, CI without X).
     bool allowOffscreen = false;
+    /// Losing focus lets go of everything and tells the game. Render tests that share one
+    /// display with other tests' windows turn it off: those windows take the focus at random.
+    bool followFocus = true;
 };
 
 /// What kind of GL context the window got.
@@ -48,6 +54,10 @@ public:
     /// Opens a window with a current GL context and loaded GL functions; nullptr with the
     /// reason in `error` when no video driver or context works.
     static std::unique_ptr<Window> open(const WindowSettings& settings, std::string& error);
+    /// Shows `message` in a desktop message box and waits for the player to close it; does
+    /// nothing where no display can show one. For errors that end the program before a
+    /// window exists, which a player who started it from a menu would otherwise never see.
+    static void showError(const std::string& title, const std::string& message);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -63,6 +73,8 @@ public:
     /// True once when F12 was pressed since the last call (save a screenshot).
     bool takeScreenshotRequest();
 
+    /// True while the window is hidden or minimised (nothing of it can be seen or heard).
+    bool hidden() const;
     /// The window's size in window pixels (the unit of pointer positions).
     glm::ivec2 size() const;
     /// The picture's size in pixels (larger than size() on high-DPI screens).
@@ -77,7 +89,16 @@ private:
     explicit Window(std::unique_ptr<Native> native);
     /// Who a press went to; its moves and its release go there too.
     enum class PressOwner { None, Game, Capture };
-    void handleKey(int key, bool down);
+    void handleKey(World& world, int key, bool down);
+    void handleControllerButton(World& world, int button, bool down);
+    void handleWindowEvent(World& world, int event);
+    /// Presses or releases the game's pointer so it is held while any hold source is.
+    void syncHold(World& world);
+    /// Sets the back key from every key and button that is one.
+    void syncBack(World& world);
+    /// Lets go of every press and key: the player's attention went elsewhere.
+    void releaseEverything(World& world);
+    bool covered() const;
     void pointerDown(World& world, glm::vec2 point, glm::vec2 windowSize);
     void pointerUp(World& world, glm::vec2 point, glm::vec2 windowSize);
     void pointerMoved(World& world, glm::vec2 point);
@@ -93,6 +114,11 @@ private:
     bool escapeHeld_ = false;
     bool backspaceHeld_ = false;
     bool acBackHeld_ = false;
+    bool controllerBackHeld_ = false;
+    bool spaceHeld_ = false;
+    bool upHeld_ = false;
+    bool controllerRunHeld_ = false;
+    bool followFocus_ = true;
 };
 
 }  // namespace engine

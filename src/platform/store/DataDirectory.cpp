@@ -45,4 +45,12 @@ std::filesystem::path DataDirectory::defaultDirectory() {
     return fromEnvironment(nullptr, home.c_str());
 }
 
+std::filesystem::path DataDirectory::storeHome(const std::filesystem::path& directory, std::string_view fileName) {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::canonical(directory / fileName, ec);
+    if (!ec) return file.parent_path();
+    const std::filesystem::path folder = std::filesystem::canonical(directory, ec);
+    return ec ? directory : folder;
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // $HOME/.local/share/quorbel.
 
 #include <filesystem>
+#include <string_view>
 
 namespace engine {
 
@@ -15,6 +16,11 @@ public:
     /// The same rule on given values (null or empty means unset). XDG_DATA_HOME counts only
     /// when absolute: the XDG base-directory rules ignore a relative one.
     static std::filesystem::path fromEnvironment(const char* xdgDataHome, const char* home);
+
+    /// The folder the store file `fileName` in `directory` really lives in, through any
+    /// symlinks (of the file or of the folders): the lock beside it then keeps out a second
+    /// game that reaches the same file another way. `directory` itself when nothing resolves.
+    static std::filesystem::path storeHome(const std::filesystem::path& directory, std::string_view fileName);
 };
 
 }  // namespace engine

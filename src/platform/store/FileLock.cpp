@@ -54,4 +54,16 @@ void FileLock::release() noexcept {
     }
 }
 
+bool FileLock::heldByOthers(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    int rc = 0;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    const bool held = rc != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // drops the lock if we got it
+    return held;
+}
+
 }  // namespace engine

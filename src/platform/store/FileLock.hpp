@@ -30,6 +30,9 @@ public:
     Status tryAcquire(const std::filesystem::path& path, std::string& error);
 
     bool held() const { return fd_ >= 0; }
+    /// True when someone holds the lock on `path` now. Creates nothing: a missing lock file
+    /// is held by no one. Takes and drops the lock at once when it is free.
+    static bool heldByOthers(const std::filesystem::path& path);
     /// Releases the lock (the lock file stays, so no one races on its creation).
     void release() noexcept;
 

@@ -1,14 +1,18 @@
 #include "platform/store/PreferencesStore.hpp"
 
+#include "platform/store/DataDirectory.hpp"
+
 #include "platform/core/Log.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -331,6 +335,20 @@ bool moveAside(const fs::path& file, const std::string& reason, Log& log, std::s
     return true;
 }
 
+#ifdef QUORBEL_STORE_KILL_SWITCH
+/// The crash tests' kill switch (see the header): dies just before the Nth row write.
+void killBeforeWriteIfAsked() {
+    static const long killAt = [] {
+        const char* text = std::getenv("QUORBEL_STORE_KILL_AT_WRITE");
+        return text != nullptr ? std::strtol(text, nullptr, 10) : 0L;
+    }();
+    static long writes = 0;
+    if (killAt > 0 && ++writes == killAt) ::kill(::getpid(), SIGKILL);
+}
+#else
+void killBeforeWriteIfAsked() {}
+#endif
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -346,7 +364,9 @@ PreferencesStore::OpenResult PreferencesStore::open(const fs::path& directory, L
 
     FileLock lock;
     std::string lockError;
-    switch (lock.tryAcquire(directory / kLockFileName, lockError)) {
+    // Beside the file the store really is, so two data directories that reach one store
+    // through a symlink find each other's lock.
+    switch (lock.tryAcquire(DataDirectory::storeHome(directory, kFileName) / kLockFileName, lockError)) {
         case FileLock::Status::Acquired:
             break;
         case FileLock::Status::HeldElsewhere:
@@ -457,30 +477,90 @@ std::string PreferencesStore::getString(std::string_view key, std::string_view f
     return std::string(fallback);
 }
 
+std::optional<StoreValueKind> PreferencesStore::kindOf(std::string_view key) const {
+    if (db_ == nullptr) return std::nullopt;
+    sqlite3_stmt* statement = statements_.get;
+    StatementScope scope(statement);
+    int rc = bindBytes(statement, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        const int type = sqlite3_column_type(statement, 0);
+        if (type == SQLITE_INTEGER && fitsInt(sqlite3_column_int64(statement, 0))) return StoreValueKind::Int;
+        if (type == SQLITE_TEXT) return StoreValueKind::Text;
+        return std::nullopt;
+    }
+    if (rc != SQLITE_DONE) reportError("could not read " + quotedKey(key), errorText(db_, rc));
+    return std::nullopt;
+}
+
 bool PreferencesStore::setInt(std::string_view key, int value) { return write(key, &value, {}); }
 
 bool PreferencesStore::setString(std::string_view key, std::string_view value) { return write(key, nullptr, value); }
 
-bool PreferencesStore::write(std::string_view key, const int* intValue, std::string_view textValue) {
-    if (db_ == nullptr) {
-        reportError("could not save " + quotedKey(key), "the store is closed");
-        return false;
-    }
+bool PreferencesStore::writeRow(std::string_view key, const int* intValue, std::string_view textValue,
+                                std::string& detail) {
+    killBeforeWriteIfAsked();
     sqlite3_stmt* statement = statements_.set;
     int rc = bindBytes(statement, 1, key);
     if (rc == SQLITE_OK) {
         rc = intValue != nullptr ? sqlite3_bind_int(statement, 2, *intValue) : bindBytes(statement, 2, textValue);
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    const bool committed = rc == SQLITE_DONE;
-    std::string detail = committed ? std::string() : errorText(db_, rc);
+    const bool written = rc == SQLITE_DONE;
+    if (!written) detail = errorText(db_, rc);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (committed) return true;
-    // Autocommit: SQLite has rolled the statement back. Should a transaction still be open
-    // (it can after some I/O errors), roll it back so the committed value stays.
+    return written;
+}
+
+void PreferencesStore::rollBackOpenTransaction() {
+    // Should a transaction still be open (it can after some I/O errors), roll it back so the
+    // committed values stay.
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool PreferencesStore::write(std::string_view key, const int* intValue, std::string_view textValue) {
+    if (db_ == nullptr) {
+        reportError("could not save " + quotedKey(key), "the store is closed");
+        return false;
+    }
+    std::string detail;
+    // Autocommit: the row is its own transaction, and SQLite rolls a failed one back.
+    if (writeRow(key, intValue, textValue, detail)) return true;
+    rollBackOpenTransaction();
     reportError("could not save " + quotedKey(key), detail);
+    return false;
+}
+
+bool PreferencesStore::setAll(std::span<const StoreEntry> entries) {
+    if (entries.empty()) return true;
+    const std::string what = entries.size() == 1 ? "could not save " + quotedKey(entries.front().key)
+                                                 : "could not save " + std::to_string(entries.size()) +
+                                                       " values of the game's data together (" +
+                                                       printable(entries.front().key) + ", ...)";
+    if (db_ == nullptr) {
+        reportError(what, "the store is closed");
+        return false;
+    }
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        reportError(what, errorText(db_, rc));
+        return false;
+    }
+    std::string detail;
+    for (const StoreEntry& entry : entries) {
+        const bool isInt = entry.kind == StoreValueKind::Int;
+        if (!writeRow(entry.key, isInt ? &entry.intValue : nullptr, entry.text, detail)) {
+            rollBackOpenTransaction();
+            reportError(what, detail);
+            return false;
+        }
+    }
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    detail = errorText(db_, rc);
+    rollBackOpenTransaction();
+    reportError(what, detail);
     return false;
 }
 
@@ -522,21 +602,5 @@ void PreferencesStore::reportError(std::string_view what, std::string_view detai
     if (log_ == nullptr) return;
     log_->error(std::string(what) + " in " + filePath(directory_).string() + ": " + std::string(detail));
 }
-
-// ---------------------------------------------------------------------------------------------
-
-PreferencesStore::OpenResult PreferencesStore::OpenResult::success(PreferencesStore store) {
-    OpenResult result;
-    result.store_.emplace(std::move(store));
-    return result;
-}
-
-PreferencesStore::OpenResult PreferencesStore::OpenResult::failure(StoreOpenErrorKind kind, std::string message) {
-    OpenResult result;
-    result.error_ = StoreOpenError{kind, std::move(message)};
-    return result;
-}
-
-PreferencesStore& PreferencesStore::OpenResult::store() { return store_.value(); }
 
 }  // namespace engine

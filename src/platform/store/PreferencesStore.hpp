@@ -10,6 +10,11 @@
 // A lock file (prefs.lock) keeps a second running game from opening the same directory; the
 // SQLite file is also held in exclusive locking mode while open (so no other tool reads it then).
 //
+// Crash tests: a build configured with QUORBEL_BUILD_STRESS compiles in a kill switch. With
+// QUORBEL_STORE_KILL_AT_WRITE=N in its environment the process SIGKILLs itself just before
+// its Nth row write (counted from the start, every row of setAll counting), so a test can
+// stop the game at each single write in turn. Other builds have no such code.
+//
 // Not thread-safe: use one store from one thread. The Log given to open() must outlive it.
 
 #include "platform/store/FileLock.hpp"
@@ -18,6 +23,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,12 +66,19 @@ public:
     int getInt(std::string_view key, int fallback) const;
     /// The text under `key`, byte for byte; `fallback` when missing or when it holds an integer.
     std::string getString(std::string_view key, std::string_view fallback) const;
+    /// What the key holds, as entries() would list it: nullopt when it is missing or holds a
+    /// value no setter writes (a real, a blob, an integer outside int).
+    std::optional<StoreValueKind> kindOf(std::string_view key) const;
 
     /// Stores an integer (the key becomes an integer key). False, with one error line in the
     /// log, when the write could not be committed; the previous value then stays.
     [[nodiscard]] bool setInt(std::string_view key, int value);
     /// Stores a text byte for byte (any bytes, including NUL). Same failure rule as setInt.
     [[nodiscard]] bool setString(std::string_view key, std::string_view value);
+    /// Stores every entry in one transaction: after a kill at any instant the file holds all of
+    /// them or none. False, with one error line, when it could not be committed; the previous
+    /// values then all stay. A key given twice keeps its last value.
+    [[nodiscard]] bool setAll(std::span<const StoreEntry> entries);
 
     /// Every key with its value, sorted by key in byte order.
     std::vector<StoreEntry> entries() const;
@@ -90,6 +103,9 @@ private:
     PreferencesStore(std::filesystem::path directory, FileLock lock, sqlite3* db, Statements statements, Log& log);
 
     bool write(std::string_view key, const int* intValue, std::string_view textValue);
+    /// Binds and runs one row write; on failure `detail` says why.
+    bool writeRow(std::string_view key, const int* intValue, std::string_view textValue, std::string& detail);
+    void rollBackOpenTransaction();
     void reportError(std::string_view what, std::string_view detail) const;
     void close() noexcept;
 

@@ -171,7 +171,12 @@ void PagedScrollView::layout() {
     const float width = effectivePageWidth();
     if (auto* r = c->getComponent<RectTransform>()) r->anchoredPosition.x = -offset_;
     for (std::size_t i = 0; i < c->childCount(); ++i) {
-        if (auto* r = c->child(i).getComponent<RectTransform>()) r->anchoredPosition.x = static_cast<float>(i) * width;
+        GameObject& page = c->child(i);
+        const float at = static_cast<float>(i) * width;
+        if (auto* r = page.getComponent<RectTransform>()) r->anchoredPosition.x = at;
+        // A page wholly outside the view is not drawn (nothing clips the UI, and a wider
+        // window would show the neighbours) and can't be tapped.
+        page.setActive(std::abs(at - offset_) < width);
     }
 }
 

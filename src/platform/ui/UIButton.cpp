@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/audio/Audio.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -60,6 +61,7 @@ bool UIButton::canClick() const { return interactable && isActiveAndEnabled() &&
 
 bool UIButton::click() {
     if (!canClick()) return false;
+    if (Audio* audio = Audio::of(world())) audio->buttonClicked();
     onClick.raise();
     return true;
 }

@@ -33,6 +33,9 @@ public:
     /// A tap on this image stops here instead of reaching buttons drawn below it (a prompt's
     /// backdrop that must cover the screen under it).
     bool blocksTaps = false;
+    /// For pictograms (icons, not panels or bars): the contrast (WCAG ratio) kept against what
+    /// is drawn behind, by an outline where the colour alone falls short. 1 or less: none.
+    float minimumContrast = 3.0f;
 
     /// The visible fraction, 0 to 1.
     float fillAmount() const { return fillAmount_; }

@@ -29,6 +29,9 @@ public:
     VerticalAlignment verticalAlignment = VerticalAlignment::Middle;
     /// Drawn in the bold face.
     bool bold = false;
+    /// The contrast (WCAG ratio) the text keeps against what is drawn behind it: where its
+    /// colour alone falls short, the renderer outlines it. 1 or less draws it as it is.
+    float minimumContrast = 4.5f;
 
     /// The code points of UTF-8 `text`; each byte that does not start a well-formed sequence
     /// (stray continuation, overlong form, surrogate, beyond U+10FFFF, cut short) becomes U+FFFD.

@@ -1,5 +1,6 @@
 // Input as behaviours read it: raw events between frames become this frame's went-down /
-// went-up / held state, including a press and release within one frame.
+// went-up / held state; a press and release within one frame are seen on two frames, for the
+// pointer and the back key, and a back key held over a scene change acts only once.
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                       i.pressPointer();
                       i.releasePointer();
                   },
-                  nothing, {"DU", "-", "-"}},
+                  nothing, {"DH", "U", "-"}},
         InputCase{"release and press again within one frame", [](Input& i) { i.pressPointer(); },
                   [](Input& i) {
                       i.releasePointer();
                       i.pressPointer();
                   },
-                  {"DH", "DUH", "H"}},
+                  {"DH", "U", "DH"}},
         InputCase{"held set twice is one press",
                   [](Input& i) {
                       i.setPointerHeld(true);
@@ -80,7 +81,49 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-class InputStateTest : public WorldFixture {};
+class InputStateTest : public WorldFixture {
+protected:
+    /// What the back key looked like to update() in each frame: "B" held, "-" not.
+    std::vector<std::string> backSeen;
+    void readBack() {
+        recorded("back reader").on("update", [this](Recorder&) { backSeen.push_back(world.input().backHeld() ? "B" : "-"); });
+    }
+};
+
+TEST_F(InputStateTest, AQuickBackTapIsHeldForOneFrame) {
+    readBack();
+    world.input().setBackHeld(true);
+    world.input().setBackHeld(false);
+    frames(3);
+    EXPECT_EQ(backSeen, (std::vector<std::string>{"B", "-", "-"}));
+}
+
+TEST_F(InputStateTest, ABackKeyHeldOverASceneChangeActsAgainOnlyAfterItIsLetGo) {
+    world.scenes().add("Next", [](engine::World&, std::string_view) { return engine::SceneResult{}; });
+    world.input().setBackHeld(true);
+    frames(1);
+    EXPECT_TRUE(world.input().backHeld());
+    ASSERT_TRUE(world.loadSceneNow("Next"));
+    readBack();
+    frames(2);
+    world.input().setBackHeld(false);
+    frames(1);
+    world.input().setBackHeld(true);
+    frames(1);
+    EXPECT_EQ(backSeen, (std::vector<std::string>{"-", "-", "-", "B"}));
+}
+
+TEST_F(InputStateTest, AStallReplaysOnlyTheLastFewTaps) {
+    for (int i = 0; i < 50; ++i) {
+        world.input().pressPointer();
+        world.input().releasePointer();
+    }
+    int downs = 0;
+    recorded("counter").on("update", [&](Recorder&) { downs += world.input().pointerDown() ? 1 : 0; });
+    frames(40);
+    EXPECT_EQ(downs, static_cast<int>(engine::Input::maxPending / 2));
+    EXPECT_FALSE(world.input().pointerHeld());
+}
 
 TEST_F(InputStateTest, BackKeyAndPointerPosition) {
     world.input().pressPointer({120, 340});

@@ -133,6 +133,27 @@ TEST_F(SceneTest, FailingBuilderLeavesNothingAndReportsWhy) {
     EXPECT_TRUE(world.lastSceneError().empty());
 }
 
+TEST_F(SceneTest, ASwitchThatFailsLandsOnTheFallbackSceneWithOneErrorLine) {
+    addRecordedScene("Home");
+    addRecordedScene("Shop");
+    world.scenes().add("Broken", [](World&, std::string_view) { return SceneResult::failure("Level9.json: gone"); });
+    world.setFallbackScene("Home");
+    ASSERT_TRUE(world.loadSceneNow("Shop"));
+    world.loadScene("Broken");
+    frames(1);
+    EXPECT_EQ(world.sceneName(), "Home");
+    EXPECT_NE(world.find("Home"), nullptr);
+    EXPECT_EQ(world.lastSceneError(), "Level9.json: gone");
+    const auto errors = world.log().linesOf(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("Broken"));
+    // A scene that doesn't exist at all, asked for in a frame, lands there too.
+    ASSERT_TRUE(world.loadSceneNow("Shop"));
+    world.loadScene("Nowhere");
+    frames(1);
+    EXPECT_EQ(world.sceneName(), "Shop") << "an unknown name never destroyed the scene in the first place";
+}
+
 TEST_F(SceneTest, KeptRootsAndTheirTreesSurviveLoads) {
     addRecordedScene("Home");
     addRecordedScene("Level1");

@@ -103,6 +103,40 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
     expectNear(grandchild.transform().position(), {0, 0, 1});
 }
 
+// World values are kept between reads: every way of moving an ancestor must reach the
+// grandchild's next read, and its change count, while a read alone changes nothing.
+TEST_F(TransformTest, ReadsAfterAnAncestorMovesSeeTheMove) {
+    engine::Transform& t = grandchild.transform();
+    const std::uint32_t before = t.changes();
+    const glm::vec3 at = t.position();
+    EXPECT_EQ(t.changes(), before) << "reading is not a change";
+
+    root.transform().translate({0, 5, 0});
+    expectNear(t.position(), at + glm::vec3(0, 5, 0));
+    const std::uint32_t moved = t.changes();
+    EXPECT_NE(moved, before);
+
+    child.transform().rotate({0, 45, 0});
+    expectSameRotation(t.rotation(), yaw(180));
+    EXPECT_NE(t.changes(), moved);
+
+    root.transform().setLocalScale(glm::vec3(3));
+    expectNear(t.lossyScale(), glm::vec3(3));
+
+    grandchild.setParent(&root, false);
+    expectNear(t.position(), root.transform().position() + yaw(90) * glm::vec3(0, 0, 3));
+    expectNear(glm::vec3(t.localToWorld()[3]), t.position());
+
+    // Two changes before a read count at least once; the sibling that did not move keeps its count.
+    GameObject& other = world.createObject("other", &child);
+    const std::uint32_t otherCount = (other.transform().position(), other.transform().changes());
+    const std::uint32_t grandchildCount = t.changes();
+    grandchild.transform().setLocalPosition({1, 1, 1});
+    grandchild.transform().setLocalPosition({2, 2, 2});
+    EXPECT_NE(t.changes(), grandchildCount);
+    EXPECT_EQ(other.transform().changes(), otherCount);
+}
+
 TEST_F(TransformTest, LookAtAndRotateAroundTurnInWorldSpace) {
     GameObject& eye = world.createObject("eye");
     eye.transform().setPosition({1, 1, 1});

@@ -86,7 +86,7 @@ protected:
         world.log().setSink({});
         world.provide(materials);
         engine::registerGraphicsComponents(world.resources(), *materials);
-        engine::registerEffectsComponents(world.resources());
+        engine::registerEffectsComponents(world.resources(), *materials);
     }
 
     /// Runs `count` headless frames.

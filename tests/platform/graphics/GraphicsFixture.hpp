@@ -1,6 +1,6 @@
 #pragma once
-// A fresh headless world per test with the graphics readers registered against its own
-// material library, the log kept off stderr, and a helper to run frames as the game does.
+// A fresh headless world per test with the graphics and effects readers registered against its
+// own material library (skins and the trail and particle tests here read effects entries), the log kept off stderr, and a helper to run frames as the game does.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "platform/core/Resources.hpp"
 #include "platform/core/World.hpp"
+#include "platform/effects/EffectsComponentReaders.hpp"
 #include "platform/graphics/GraphicsComponentReaders.hpp"
 #include "platform/graphics/MaterialLibrary.hpp"
 
@@ -22,6 +23,7 @@ protected:
         world.log().setSink({});
         world.provide(materials);
         engine::registerGraphicsComponents(world.resources(), *materials);
+        engine::registerEffectsComponents(world.resources(), *materials);
     }
 
     /// Runs `count` headless frames.

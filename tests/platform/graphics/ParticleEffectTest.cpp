@@ -56,6 +56,29 @@ TEST_F(ParticleEffectTest, ParticlesFlyOutFromTheEmitterAtTheStartSpeed) {
     EXPECT_NEAR(farthest, 9 * frameSeconds, 1e-5f);
 }
 
+TEST_F(ParticleEffectTest, AccelerationBendsEveryParticlesFlight) {
+    effect.startSpeed = 0.0f;
+    effect.lifetime = 2.0f;
+    effect.acceleration = {0.0f, -9.0f, 0.0f};
+    frames(30);
+    ASSERT_FALSE(effect.particles().empty());
+    for (const auto& p : effect.particles()) {
+        // Starting at rest, a particle falls at 9 units/s per second of its age.
+        EXPECT_NEAR(p.velocity.y, -9.0f * p.age, 1e-3f);
+        EXPECT_LT(p.position.y, origin.y + 1e-5f);
+    }
+}
+
+TEST_F(ParticleEffectTest, EffectsWithOtherSeedsThrowTheirParticlesOtherWays) {
+    ParticleEffect& other = world.createObject("Other").addComponent<ParticleEffect>(effect);
+    other.transform().setPosition(origin);
+    other.seed(7);
+    frames(1);
+    ASSERT_FALSE(effect.particles().empty());
+    ASSERT_FALSE(other.particles().empty());
+    EXPECT_GT(glm::distance(effect.particles().front().velocity, other.particles().front().velocity), 0.1f);
+}
+
 TEST_F(ParticleEffectTest, ParticlesStayWhereTheyWereBornWhenTheEmitterMoves) {
     effect.startSpeed = 0.0f;
     frames(1);

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ClosestDistance, ::testing::ValuesIn(path_test:
 TEST(ClosestDistanceOnHairpin, PicksTheReturnLegBesideTheOutwardLeg) {
     // Out along x = 0, back along x = 2: a point at x = 1.6 belongs to the way back, which
     // comes more than 33 units later along the path.
-    const VertexPath path(BezierPath(path_test::hairpin()));
+    const VertexPath path{BezierPath(path_test::hairpin())};
     const glm::vec3 query{1.6f, 0.0f, 10.0f};
     const float d = path.closestDistanceTo(query);
     EXPECT_GT(d, 33.0f);
@@ -95,7 +95,7 @@ TEST(ClosestDistanceOnStraightPath, IsTheProjectionAndClampsAtTheEnds) {
 }
 
 TEST(ClosestDistanceOnAnyPath, NonFinitePointsGiveTheStart) {
-    const VertexPath path(BezierPath(path_test::winding()));
+    const VertexPath path{BezierPath(path_test::winding())};
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(path.closestDistanceTo({nan, 0, 0}), 0.0f);
     EXPECT_EQ(path.closestPointTo({0, std::numeric_limits<float>::infinity(), 0}), path.point(0));

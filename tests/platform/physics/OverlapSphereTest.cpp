@@ -1,6 +1,7 @@
 // overlapSphere answers with the colliders whose shapes really meet the sphere (narrow
 // phase, not bounding boxes), solids and triggers alike with the trigger flag, and never
-// colliders that are disabled or on inactive objects. Raycasts find the nearest solid.
+// colliders that are disabled or on inactive objects; asked for bodies only, with exactly the
+// bodies among them. Raycasts find the nearest solid.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,9 +32,10 @@ protected:
     }
 
     /// "name" or "name(trigger)" for each hit.
-    std::vector<std::string> overlapping(glm::vec3 centre, float radius) {
+    std::vector<std::string> overlapping(glm::vec3 centre, float radius,
+                                         engine::OverlapTargets targets = engine::OverlapTargets::All) {
         std::vector<std::string> names;
-        for (const engine::OverlapHit& hit : physics.overlapSphere(centre, radius)) {
+        for (const engine::OverlapHit& hit : physics.overlapSphere(centre, radius, targets)) {
             names.push_back(hit.collider->gameObject().name() + (hit.isTrigger ? "(trigger)" : ""));
         }
         return names;
@@ -45,6 +47,8 @@ struct OverlapCase {
     glm::vec3 centre;
     float radius;
     std::vector<std::string> expected;
+    /// What the bodies-only query finds.
+    std::vector<std::string> bodies = {};
     friend void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -53,6 +57,7 @@ class OverlapTableTest : public OverlapSphereTest, public ::testing::WithParamIn
 TEST_P(OverlapTableTest, FindsExactlyTheShapesTheSphereMeets) {
     const OverlapCase& c = GetParam();
     EXPECT_THAT(overlapping(c.centre, c.radius), UnorderedElementsAreArray(c.expected));
+    EXPECT_THAT(overlapping(c.centre, c.radius, engine::OverlapTargets::Bodies), UnorderedElementsAreArray(c.bodies));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"NearACornerOnly", {0.85f, 0.85f, 0.85f}, 0.5f, {}},
                       OverlapCase{"TriggerSphere", {5.8f, 0.0f, 0.0f}, 0.4f, {"ball(trigger)"}},
                       OverlapCase{"NearTheTriggerOnly", {5.6f, 0.6f, 0.0f}, 0.3f, {}},
-                      OverlapCase{"DynamicBody", {10.0f, 0.0f, 0.7f}, 0.3f, {"body"}},
+                      OverlapCase{"DynamicBody", {10.0f, 0.0f, 0.7f}, 0.3f, {"body"}, {"body"}},
+                      OverlapCase{"TouchingTheBodysFace", {11.0f, 0.0f, 0.0f}, 0.5f, {"body"}, {"body"}},
+                      OverlapCase{"JustOffTheBodysFace", {11.02f, 0.0f, 0.0f}, 0.5f, {}, {}},
+                      OverlapCase{"NearTheBodysCornerOnly", {10.85f, 0.85f, 0.85f}, 0.5f, {}, {}},
+                      OverlapCase{"EverythingAtOnce", {5.0f, -1.0f, 0.0f}, 6.0f, {"box", "ball(trigger)", "body", "road"}, {"body"}},
                       OverlapCase{"RoadSurface", {2.0f, -2.6f, 2.0f}, 0.5f, {"road"}},
                       OverlapCase{"AboveTheRoad", {2.0f, -2.4f, 2.0f}, 0.5f, {}},
                       OverlapCase{"BoxAndTriggerAtOnce", {2.5f, 0.0f, 0.0f}, 2.1f, {"box", "ball(trigger)"}}),

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,3 +77,20 @@ TEST_P(RemoteFileTest, ReadsFromTheDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RemoteFileTest, ::testing::ValuesIn(kFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RemoteFileKinds, AFifoOrAFolderFailsAtOnceInsteadOfBlockingTheFrame) {
+    engine::Log log;
+    log.setSink({});
+    engine::MainThreadQueue queue;
+    test_support::TempDir dir{"remote-kinds"};
+    // Nobody ever writes to the pipe: opening it for reading would wait for ever.
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.json");
+    RemoteDatabase db(queue, log, engine::RemoteSettings{});
+    db.setBaseUrl("file://" + dir.path().string());
+    for (const char* path : {"pipe", "folder"}) {
+        const ReadResult result = FrameLoop(db, queue).read(path);
+        EXPECT_TRUE(result.failed) << path;
+        EXPECT_EQ(result.error, "not a regular file") << path;
+    }
+}

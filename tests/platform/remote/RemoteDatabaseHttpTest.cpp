@@ -37,6 +37,8 @@ const RejectedRedirect kRejectedRedirects[] = {
     {"Ftp", "ftp://127.0.0.1/colors.json"},
     {"PrivateNetwork", "http://10.0.0.1/colors.json"},
     {"SchemeRelativeElsewhere", "//example.invalid/colors.json"},
+    // Begun on loopback http, a read stays on this machine even where https would be trusted.
+    {"HttpsElsewhere", "https://example.invalid/colors.json"},
 };
 
 class RemoteHttpTest : public ::testing::Test {

@@ -48,6 +48,15 @@ protected:
         return image;
     }
 
+    /// Draws the world as it stands, without running a frame (pictures to compare must show
+    /// the same moment).
+    engine::Image drawStill() {
+        renderer_->render(world(), window_->drawableSize());
+        engine::Image image = renderer_->capture();
+        window_->swapBuffers();
+        return image;
+    }
+
     /// Saves `image` as test-artifacts/<name>.
     static void saveArtifact(const engine::Image& image, const std::string& name) {
         const std::filesystem::path folder = QUORBEL_TEST_ARTIFACTS;

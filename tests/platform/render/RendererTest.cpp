@@ -39,7 +39,7 @@ TEST_F(Renderer, AnEmptyCornerOfALevelShowsTheCameraBackground) {
 
 TEST_F(Renderer, TheRoadCentreAheadOfTheBodyShowsTheRoadColour) {
     loadLevel(straightLevel());
-    frames(10, false);
+    frames(20, false);  // past the screen's fade-in
     const engine::VertexPath& path = level().pathCreator->path();
     const glm::vec3 ahead = path.pointAtDistance(body().distanceTravelled + 14.0f, engine::EndOfPathInstruction::Stop);
     const glm::ivec2 at = project(ahead);
@@ -55,7 +55,7 @@ TEST_F(Renderer, TheRoadCentreAheadOfTheBodyShowsTheRoadColour) {
 
 TEST_F(Renderer, LevelLabelTextStandsOutOfItsBadge) {
     loadShippedLevel(0);
-    frames(5, false);
+    frames(20, false);  // past the screen's fade-in
     const engine::Image image = drawFrame();
     const engine::UIText& label = *level().currentLevelText;
     const engine::Color badge = level().allImage.front()->color;
@@ -111,6 +111,31 @@ TEST_F(Renderer, TheFinishAndRewardPanelRenders) {
     EXPECT_EQ(renderer_->stats().glErrors, 0);
     EXPECT_GT(renderer_->stats().uiQuads, 20);
     saveArtifact(finish, "finish.png");
+}
+
+// The pause menu is drawn over every other level menu: its shade darkens the continue offer.
+TEST_F(Renderer, ThePauseMenuIsDrawnOverTheContinueOffer) {
+    loadShippedLevel(0, [](quorbel::GameManager& gm) { gm.obstacleTotalNumber = 0; });
+    ASSERT_TRUE(runUntil([&] { return ads().isRewardedVideoAvailable(game().AndroidVideoID); }, 120));
+    body().explode();
+    level().gameOver(1.5f);
+    ASSERT_TRUE(runUntil([&] { return level().cotinueMenu->activeSelf(); }, 61));
+    const engine::GameObject& offer = *level().cotinueMenu->findChild("Offer");
+    const auto rect = engine::UILayout::screenRect(offer, glm::vec2(window_->drawableSize()));
+    ASSERT_TRUE(rect.has_value());
+    // The right end of the offer, beside the pause menu's buttons.
+    const int x = static_cast<int>(rect->min.x + rect->size().x * 0.95f);
+    const int y = static_cast<int>(rect->center().y);
+    const auto brightness = [&](const engine::Image& image) {
+        const engine::Color c = image.pixel(x, image.height - 1 - y);
+        return c.x + c.y + c.z;
+    };
+    const float offered = brightness(drawFrame());
+    level().showPauseMenu();
+    const engine::Image paused = drawFrame();
+    EXPECT_EQ(renderer_->stats().glErrors, 0);
+    EXPECT_LT(brightness(paused), offered * 0.7f) << "the offer is drawn over the pause menu's shade";
+    saveArtifact(paused, "pause-over-continue.png");
 }
 
 TEST_F(Renderer, MeshesOfAnUnloadedSceneAreReleased) {

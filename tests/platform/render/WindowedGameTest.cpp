@@ -8,10 +8,15 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <chrono>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/GameSession.hpp"
+#include "app/HoldSchedule.hpp"
 #include "app/WindowedLoop.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
@@ -19,6 +24,8 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/ui/UILayout.hpp"
+#include "menus/HomeManager.hpp"
+#include "services/GameScenes.hpp"
 #include "support/LevelFixture.hpp"
 
 namespace {
@@ -31,10 +38,14 @@ protected:
     }
 
     /// Opens the windowed loop on the running game, with the test's link opener and clipboard.
-    void openWindow() {
+    /// `followFocus` only where a test is about focus: other tests' windows on the shared
+    /// display take it at random.
+    void openWindow(bool followFocus = false, const quorbel::HoldSchedule* holds = nullptr) {
         quorbel::WindowedSettings s;
+        s.holds = holds;
         s.window.allowOffscreen = true;
         s.window.vsync = false;
+        s.window.followFocus = followFocus;
         s.urlOpener = [this](const std::string& url) {
             opened.push_back(url);
             return true;
@@ -76,6 +87,31 @@ protected:
         e.button.y = static_cast<int>(point.y);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
+    /// A key goes down or up, as the system would send it.
+    static void key(SDL_Keycode sym, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    /// A game controller's button goes down or up.
+    static void controller(SDL_GameControllerButton button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(button);
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void windowEvent(SDL_WindowEventID event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(event);
+        e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    /// A point on the road, away from every button.
+    glm::vec2 open() { return windowSize() * glm::vec2(0.5f, 0.6f); }
     void tap(glm::vec2 point) {
         pointer(point, true);
         pointer(point, false);
@@ -239,6 +275,141 @@ TEST_F(WindowedGame, TheHomeScreensLinksAndCopyReachTheDesktopHooks) {
     device.quit();
     std::ostringstream out;
     EXPECT_FALSE(loop_->step(out, out)) << "the loop runs on after the game quit";
+}
+
+TEST_F(WindowedGame, AClickShorterThanAFrameIsAPressThenARelease) {
+    loadLevel(straightLevel());
+    openWindow();
+    steps(3);
+    ASSERT_TRUE(level().isGameStart);
+    // Both arrive before the next frame, as a touchpad's tap-to-click sends them.
+    pointer(open(), true);
+    pointer(open(), false);
+    steps(1);
+    EXPECT_TRUE(body().isPlaying) << "the press was not seen";
+    EXPECT_EQ(body().Speed, 1.0f);
+    steps(1);
+    EXPECT_FALSE(body().isPlaying) << "the release was lost: the body runs as if held";
+    steps(5);
+    EXPECT_EQ(body().Speed, 0.0f);
+}
+
+struct HoldSource {
+    const char* name;
+    std::function<void(bool)> hold;
+};
+
+TEST_F(WindowedGame, SpaceUpAndAControllersAButtonHoldToRunAndBIsBack) {
+    loadLevel(straightLevel(400.0f));
+    openWindow();
+    steps(3);
+    const std::vector<HoldSource> sources = {
+        {"Space", [](bool down) { key(SDLK_SPACE, down); }},
+        {"Up", [](bool down) { key(SDLK_UP, down); }},
+        {"controller A", [](bool down) { controller(SDL_CONTROLLER_BUTTON_A, down); }},
+    };
+    for (const HoldSource& source : sources) {
+        source.hold(true);
+        steps(10);
+        EXPECT_TRUE(body().isPlaying) << source.name;
+        EXPECT_GE(body().Speed, 9.0f) << source.name;
+        source.hold(false);
+        steps(20);
+        EXPECT_FALSE(body().isPlaying) << source.name;
+        EXPECT_EQ(body().Speed, 0.0f) << source.name;
+    }
+    // Space held while the mouse button goes up still runs.
+    key(SDLK_SPACE, true);
+    pointer(open(), true);
+    steps(3);
+    pointer(open(), false);
+    steps(3);
+    EXPECT_TRUE(body().isPlaying) << "the mouse let go of a hold Space still keeps";
+    key(SDLK_SPACE, false);
+    steps(2);
+    EXPECT_FALSE(body().isPlaying);
+
+    controller(SDL_CONTROLLER_BUTTON_B, true);
+    controller(SDL_CONTROLLER_BUTTON_B, false);
+    steps(2);
+    EXPECT_TRUE(level().isGamePaused) << "B is back: it pauses the level";
+    EXPECT_TRUE(level().pauseMenu->activeSelf());
+}
+
+TEST_F(WindowedGame, LosingFocusLetsGoAndPausesARunningLevel) {
+    loadLevel(straightLevel(400.0f));
+    openWindow(true);
+    steps(3);
+    pointer(open(), true);
+    key(SDLK_UP, true);
+    steps(10);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    steps(2);
+    EXPECT_FALSE(world().input().pointerHeld()) << "the release goes to another window";
+    EXPECT_TRUE(level().isGamePaused);
+    EXPECT_TRUE(level().pauseMenu->activeSelf());
+    // The release that follows elsewhere changes nothing here.
+    pointer(open(), false);
+    key(SDLK_UP, false);
+    steps(2);
+    EXPECT_TRUE(level().isGamePaused);
+    // Back in the game, the body coasts: nobody holds it.
+    level().resumeGame();
+    steps(2);
+    EXPECT_FALSE(body().isPlaying);
+}
+
+TEST_F(WindowedGame, ScriptedHoldsPlayOnFixedFramesHoweverSlowlyTheWindowDraws) {
+    // Holds name frames, so a scripted run in a window must be the run headless plays: a slow
+    // frame (a busy machine, a screenshot being saved) may not carry the body further.
+    loadLevel(straightLevel(400.0f));
+    std::string error;
+    const auto holds = quorbel::HoldSchedule::parse("0:600", error);
+    ASSERT_TRUE(holds) << error;
+    openWindow(false, &*holds);
+    steps(3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    steps(1);
+    EXPECT_FLOAT_EQ(world().time().unscaledDeltaTime(), quorbel::GameSession::frameSeconds);
+}
+
+TEST_F(WindowedGame, AHiddenWindowRunsNoGameFrames) {
+    loadLevel(straightLevel(400.0f));
+    openWindow();
+    steps(3);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_HideWindow(window);
+    ASSERT_TRUE(loop_->window().hidden());
+    const auto before = world().time().frameCount();
+    steps(30);
+    EXPECT_EQ(world().time().frameCount(), before) << "the countdown and the ads would run out unseen";
+    SDL_ShowWindow(window);
+    steps(2);
+    EXPECT_GT(world().time().frameCount(), before);
+}
+
+TEST_F(WindowedGame, OneBackPressInTheShopGoesHomeAndNoFurther) {
+    quorbel::SessionSettings s;
+    s.network = false;
+    startGame(s);
+    openWindow();
+    steps(3);
+    ASSERT_TRUE(world().loadSceneNow(quorbel::GameScenes::skinShop));
+    steps(3);
+    key(SDLK_ESCAPE, true);
+    steps(10);  // held as long as a player's press lasts
+    key(SDLK_ESCAPE, false);
+    steps(5);
+    EXPECT_EQ(world().sceneName(), quorbel::GameScenes::launcher);
+    auto* home = world().findObjectOfType<quorbel::HomeManager>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(home->exitMenu->activeSelf()) << "the press that left the shop opened the exit prompt too";
+    // A quick tap, down and up before one frame, still opens it.
+    key(SDLK_ESCAPE, true);
+    key(SDLK_ESCAPE, false);
+    steps(2);
+    EXPECT_TRUE(home->exitMenu->activeSelf());
 }
 
 }  // namespace

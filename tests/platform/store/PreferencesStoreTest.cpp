@@ -477,6 +477,21 @@ TEST_F(PreferencesStoreTest, ASecondOpenInTheSameProcessIsLocked) {
     EXPECT_EQ(third.store().getInt("level", 0), 3);
 }
 
+TEST_F(PreferencesStoreTest, TwoDirectoriesReachingOneStoreThroughASymlinkAreLocked) {
+    PreferencesStore first = openStore();
+    ASSERT_TRUE(first.setInt("level", 3));
+    test_support::TempDir other{"store-link"};
+    // The store file linked into another folder, and a folder linked to this one.
+    std::filesystem::create_symlink(file(), other / std::string(PreferencesStore::kFileName));
+    std::filesystem::create_directory_symlink(dir.path(), other / "linked");
+    for (const std::filesystem::path& way : {other.path(), other / "linked"}) {
+        auto second = PreferencesStore::open(way, log);
+        ASSERT_FALSE(second.ok()) << way;
+        EXPECT_EQ(second.error().kind, StoreOpenErrorKind::Locked) << way << ": " << second.error().message;
+    }
+    EXPECT_EQ(first.getInt("level", 0), 3);
+}
+
 TEST_F(PreferencesStoreTest, AnOpenFromAnotherProcessIsLocked) {
     PreferencesStore store = openStore();
     ASSERT_TRUE(store.setInt("level", 3));
@@ -542,6 +557,40 @@ TEST_F(PreferencesStoreTest, AWriteOnAReadOnlyStoreFailsAndKeepsTheOldValue) {
     EXPECT_EQ(store.getInt("diamonds", 0), 10);
     EXPECT_EQ(log.linesOf(LogLevel::Error).size(), 2U);
     EXPECT_TRUE(log.contains("'diamonds'", LogLevel::Error));
+}
+
+TEST_F(PreferencesStoreTest, ValuesStoredTogetherAreCommittedTogetherOrNotAtAll) {
+    PreferencesStore store = openStore();
+    ASSERT_TRUE(store.setInt("score", 1000));
+    ASSERT_TRUE(store.setInt("skins", 1));
+    const std::vector<StoreEntry> purchase = {
+        {.key = "score", .kind = StoreValueKind::Int, .intValue = 250, .text = {}},
+        {.key = "skins", .kind = StoreValueKind::Int, .intValue = 9, .text = {}},
+        {.key = "note", .kind = StoreValueKind::Text, .intValue = 0, .text = std::string("a\0b", 3)},
+    };
+    ASSERT_TRUE(store.setAll(purchase));
+    EXPECT_EQ(store.getInt("score", 0), 250);
+    EXPECT_EQ(store.getInt("skins", 0), 9);
+    EXPECT_EQ(store.getString("note", ""), std::string("a\0b", 3));
+
+    // A full disk refuses the group: nothing of it is stored, one error line says so.
+    ASSERT_TRUE(store.injectWriteFaultForTesting(PreferencesStore::WriteFault::DiskFull));
+    log.clear();
+    std::vector<StoreEntry> big = {{.key = "score", .kind = StoreValueKind::Int, .intValue = 1, .text = {}}};
+    for (int i = 0; i < 200; ++i) {
+        big.push_back({.key = named("new", i), .kind = StoreValueKind::Text, .intValue = 0, .text = std::string(500, 'n')});
+    }
+    EXPECT_FALSE(store.setAll(big));
+    EXPECT_EQ(log.linesOf(LogLevel::Error).size(), 1U);
+    EXPECT_EQ(store.getInt("score", 0), 250);
+    EXPECT_FALSE(store.has(named("new", 0)));
+    // The connection is usable afterwards: no transaction was left open.
+    ASSERT_TRUE(store.injectWriteFaultForTesting(PreferencesStore::WriteFault::None));
+    EXPECT_TRUE(store.setInt("score", 2));
+    { PreferencesStore closing = std::move(store); }
+    PreferencesStore reopened = openStore();
+    EXPECT_EQ(reopened.getInt("score", 0), 2);
+    EXPECT_FALSE(reopened.has(named("new", 0)));
 }
 
 // --- kill -9 ----------------------------------------------------------------------------------------

@@ -40,11 +40,18 @@ std::string describe(const Collider& collider) { return "collider on \"" + colli
 Rigidbody* BodyFactory::bindingFor(const Collider& collider) {
     if (collider.isTrigger() || collider.shape().type == ShapeType::Mesh) return nullptr;
     const GameObject& object = collider.gameObject();
-    auto* rigidbody = object.getComponent<Rigidbody>();
+    Rigidbody* rigidbody = nullptr;
+    for (const auto& component : object.components()) {
+        if (component->kind() == Component::Kind::Rigidbody && !component->isBeingDestroyed()) {
+            rigidbody = static_cast<Rigidbody*>(component.get());
+            break;
+        }
+    }
     if (rigidbody == nullptr || !rigidbody->enabled()) return nullptr;
     for (const auto& component : object.components()) {
-        auto* c = dynamic_cast<const Collider*>(component.get());
-        if (c == nullptr || !c->enabled() || c->isBeingDestroyed() || c->isTrigger()) continue;
+        if (component->kind() != Component::Kind::Collider) continue;
+        const auto* c = static_cast<const Collider*>(component.get());
+        if (!c->enabled() || c->isBeingDestroyed() || c->isTrigger()) continue;
         if (c->shape().type == ShapeType::Mesh) continue;
         return c == &collider ? rigidbody : nullptr;
     }
@@ -100,6 +107,7 @@ std::unique_ptr<PhysicsBody> BodyFactory::build(Collider& collider, Rigidbody* r
     body->position = transform.position();
     body->rotation = transform.rotation();
     body->scale = transform.lossyScale();
+    body->transformChanges = transform.changes();
     body->isMesh = collider.shape().type == ShapeType::Mesh;
     if (body->isMesh) {
         if (!attachMesh(*body, collider, log)) return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/physics/detail/BulletScene.hpp"
 
+#include <algorithm>
+
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include "platform/core/GameObject.hpp"
@@ -78,6 +80,10 @@ void BulletScene::add(Collider& collider) {
 }
 
 void BulletScene::take(PhysicsBody& body) {
+    if (body.aabbPending) {
+        pendingAabbs_.erase(std::find(pendingAabbs_.begin(), pendingAabbs_.end(), &body));
+        body.aabbPending = false;
+    }
     triggers_.forget(body.colliderId);
     if (body.trigger) --triggerCount_;
     dynamics_.removeCollisionObject(body.object.get());
@@ -135,7 +141,7 @@ void BulletScene::teleport(PhysicsBody& body, glm::vec3 position, glm::quat rota
             }
             break;
     }
-    dynamics_.updateSingleAabb(&object);
+    deferAabb(body);
     body.position = position;
     body.rotation = rotation;
 }
@@ -163,6 +169,9 @@ void BulletScene::rescale(PhysicsBody& body, glm::vec3 scale) {
 void BulletScene::pushMovedTransforms() {
     for (auto& body : bodies_) {
         const Transform& transform = body->collider->transform();
+        // Most bodies never move between steps: their transforms say so without a pose read.
+        if (transform.changes() == body->transformChanges) continue;
+        body->transformChanges = transform.changes();
         const glm::vec3 scale = transform.lossyScale();
         const glm::vec3 position = transform.position();
         const glm::quat rotation = transform.rotation();
@@ -175,7 +184,24 @@ void BulletScene::pushMovedTransforms() {
     }
 }
 
+void BulletScene::deferAabb(PhysicsBody& body) {
+    if (body.aabbPending) return;
+    body.aabbPending = true;
+    pendingAabbs_.push_back(&body);
+}
+
+void BulletScene::updateMovedAabbs(bool awakeToo) {
+    for (PhysicsBody* body : pendingAabbs_) {
+        body->aabbPending = false;
+        if (awakeToo || !body->object->isActive()) dynamics_.updateSingleAabb(body->object.get());
+    }
+    pendingAabbs_.clear();
+}
+
 void BulletScene::subStep(float seconds) {
+    // The step itself updates the boxes of every awake object; only sleeping ones that moved
+    // need theirs here, so a moved trigger's box goes into the broadphase once, not twice.
+    updateMovedAabbs(false);
     // maxSubSteps 0: exactly one step of `seconds`; the accumulator is PhysicsWorld's.
     dynamics_.stepSimulation(seconds, 0);
     if (triggerCount_ > 0) triggers_.scan(dispatcher_);
@@ -184,6 +210,11 @@ void BulletScene::subStep(float seconds) {
 void BulletScene::pullDynamicBodies() {
     for (auto& body : bodies_) {
         if (body->kind != PhysicsBody::Kind::Dynamic) continue;
+        // A sleeping body stays where its last awake step left it, and that pose was written
+        // when it fell asleep: writing it again would only mark its transform moved.
+        const bool asleep = !body->rigid()->isActive();
+        if (asleep && body->pulledAsleep) continue;
+        body->pulledAsleep = asleep;
         const btTransform& pose = body->rigid()->getWorldTransform();
         const glm::quat rotation = toGlm(pose.getRotation());
         const glm::vec3 position = toGlm(pose.getOrigin()) - rotation * (body->center * body->scale);
@@ -193,6 +224,7 @@ void BulletScene::pullDynamicBodies() {
         // Keep what the transform reads back, so rounding through a parent never looks like a move.
         body->position = transform.position();
         body->rotation = transform.rotation();
+        body->transformChanges = transform.changes();
     }
 }
 

@@ -38,6 +38,9 @@ public:
 
     /// Teleports every body whose object's pose or scale changed since physics last saw it.
     void pushMovedTransforms();
+    /// Brings the broadphase boxes of bodies teleported since the last step up to date (all of
+    /// them with `awakeToo`, for a query; only sleeping ones before a step, which does the rest).
+    void updateMovedAabbs(bool awakeToo);
     /// Runs one sub-step of `seconds` and records the trigger touches after it.
     void subStep(float seconds);
     /// Writes every dynamic body's pose back to its object's transform.
@@ -55,6 +58,7 @@ private:
     void teleport(PhysicsBody& body, glm::vec3 position, glm::quat rotation);
     void rescale(PhysicsBody& body, glm::vec3 scale);
     void insert(PhysicsBody& body);
+    void deferAabb(PhysicsBody& body);
     void take(PhysicsBody& body);
 
     World& world_;
@@ -65,6 +69,8 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld dynamics_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    /// Teleported since the last step or query, boxes not yet updated.
+    std::vector<PhysicsBody*> pendingAabbs_;
     TriggerTracker triggers_;
     int triggerCount_ = 0;
 };

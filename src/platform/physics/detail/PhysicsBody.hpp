@@ -6,6 +6,7 @@
 // physics last wrote or read, so a pose that differs is known to have been moved by game code.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include <btBulletDynamicsCommon.h>
@@ -41,6 +42,12 @@ struct PhysicsBody {
     /// The object's world pose physics last wrote or read.
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// The transform's change count when physics last wrote or read it: equal means unmoved.
+    std::uint32_t transformChanges = 0;
+    /// A dynamic body's pose was written back after it fell asleep (nothing to write until it wakes).
+    bool pulledAsleep = false;
+    /// Teleported, with its broadphase box still to update (BulletScene::pendingAabbs_).
+    bool aabbPending = false;
     /// Position in the scene's body list.
     std::size_t index = 0;
 

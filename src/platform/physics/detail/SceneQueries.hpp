@@ -20,7 +20,10 @@ namespace engine {
 class SceneQueries {
 public:
     /// Colliders whose shapes overlap or touch the sphere, each once.
-    static std::vector<OverlapHit> overlapSphere(btCollisionWorld& world, glm::vec3 centre, float radius);
+    static std::vector<OverlapHit> overlapSphere(btCollisionWorld& world, glm::vec3 centre, float radius,
+                                                 OverlapTargets targets);
+    /// Dynamic and kinematic bodies (boxes and spheres) within `radius` of `centre`, each once.
+    static std::vector<OverlapHit> bodiesInSphere(btCollisionWorld& world, glm::vec3 centre, float radius);
     /// The nearest hit along the ray, or nothing; triggers only when `hitTriggers`.
     static std::optional<RaycastHit> raycast(btCollisionWorld& world, glm::vec3 origin, glm::vec3 direction,
                                              float maxDistance, bool hitTriggers);

@@ -113,13 +113,36 @@ float TextAtlas::lineWidth(std::u32string_view line, float pixelSize) const {
     return width;
 }
 
+void TextAtlas::wrap(std::u32string_view paragraph, float pixelSize, float width,
+                     std::vector<std::u32string_view>& lines) const {
+    // Greedy: as many words as fit on each line; a word wider than the box alone is cut
+    // where it stops fitting. Spaces at a break are dropped.
+    while (true) {
+        if (lineWidth(paragraph, pixelSize) <= width || paragraph.size() <= 1) {
+            lines.push_back(paragraph);
+            return;
+        }
+        std::size_t fits = 1;
+        while (fits < paragraph.size() && lineWidth(paragraph.substr(0, fits + 1), pixelSize) <= width) ++fits;
+        std::size_t cut = paragraph.substr(0, fits + 1).rfind(U' ');
+        if (cut == std::u32string_view::npos || cut == 0) cut = fits;
+        std::u32string_view line = paragraph.substr(0, cut);
+        while (!line.empty() && line.back() == U' ') line.remove_suffix(1);
+        lines.push_back(line);
+        paragraph.remove_prefix(cut);
+        while (!paragraph.empty() && paragraph.front() == U' ') paragraph.remove_prefix(1);
+        if (paragraph.empty()) return;
+    }
+}
+
 void TextAtlas::layout(std::u32string_view text, float pixelSize, const UIRect& box, HorizontalAlignment horizontal,
                        VerticalAlignment vertical, std::vector<GlyphQuad>& out) const {
     if (!face_ || text.empty() || !(pixelSize > 0.0f)) return;
     std::vector<std::u32string_view> lines;
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find(U'\n', start);
-        lines.push_back(text.substr(start, end == std::u32string_view::npos ? std::u32string_view::npos : end - start));
+        wrap(text.substr(start, end == std::u32string_view::npos ? std::u32string_view::npos : end - start), pixelSize,
+             box.size().x, lines);
         if (end == std::u32string_view::npos) break;
         start = end + 1;
     }

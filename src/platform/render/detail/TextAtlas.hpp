@@ -1,5 +1,5 @@
 #pragma once
-// The UI's glyphs: one TrueType face (DejaVu Sans Bold) rasterized once with stb_truetype into
+// The UI's glyphs: one TrueType face (a bold sans, FontLookup) rasterized once with stb_truetype into
 // a single-channel texture at a size large enough for the biggest titles, and the layout of a
 // text in a rect (lines, alignment, kerning) as textured quads drawn scaled from that size.
 // Code points the atlas lacks are drawn as U+FFFD, or '?' when the face has no U+FFFD either.
@@ -37,7 +37,8 @@ public:
     /// The atlas texture (single channel: coverage).
     unsigned texture() const { return texture_; }
 
-    /// Appends the quads of `text` at `pixelSize` (the height of a line) laid out in `box`.
+    /// Appends the quads of `text` at `pixelSize` (the height of a line) laid out in `box`;
+    /// lines wider than the box wrap at spaces (a word wider than the box on its own is cut).
     void layout(std::u32string_view text, float pixelSize, const UIRect& box, HorizontalAlignment horizontal,
                 VerticalAlignment vertical, std::vector<GlyphQuad>& out) const;
     /// Width in pixels of one line of text at `pixelSize`.
@@ -50,6 +51,8 @@ private:
     struct Face;
     const void* glyphFor(char32_t c) const;
     float kerning(char32_t a, char32_t b, float scale) const;
+    /// Appends the lines `paragraph` (no line breaks) wraps into within `width` pixels.
+    void wrap(std::u32string_view paragraph, float pixelSize, float width, std::vector<std::u32string_view>& lines) const;
 
     std::unique_ptr<Face> face_;
     unsigned texture_ = 0;

@@ -93,7 +93,7 @@ void UiPainter::shape(const UIRect& rect, const ShapeStyle& style) {
     v.half = half;
     v.color = style.color;
     v.shape = {static_cast<float>(style.shape), style.shape == Shape::Ring ? style.thickness : style.radius,
-               style.softness, 0.0f};
+               style.softness, style.flat ? 1.0f : 0.0f};
     // An unclipped shape clips to a rect well outside itself.
     const float far = 1e6f;
     v.clip = style.clipped ? glm::vec4(style.clip.min - centre, style.clip.max - centre) : glm::vec4(-far, -far, far, far);

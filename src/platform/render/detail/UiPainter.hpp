@@ -20,7 +20,8 @@ namespace engine::gl {
 enum class Shape {
     Rect = 0, Rounded = 1, Circle = 2, Ring = 3, Gem = 4, Bolt = 5, Video = 6, Glyph = 7, Rays = 8,
     // Icons.
-    Play = 9, Shop = 10, Share = 11, Star = 12, Gear = 13, Check = 14, Lock = 15, Price = 16
+    Play = 9, Shop = 10, Share = 11, Star = 12, Gear = 13, Check = 14, Lock = 15, Price = 16,
+    Speaker = 17, SpeakerOff = 18, Note = 19, NoteOff = 20
 };
 
 /// How one shape is drawn.
@@ -30,6 +31,7 @@ struct ShapeStyle {
     float radius = 0.0f;     ///< corner radius of Rounded, in pixels
     float thickness = 0.0f;  ///< line width of Ring, in pixels
     float softness = 0.0f;   ///< extra edge blur in pixels (soft shadows)
+    bool flat = false;       ///< one colour throughout (a gem's facets left out: outlines)
     /// Only this part of the shape shows (a bar's fill); the whole rect when unset.
     bool clipped = false;
     UIRect clip;

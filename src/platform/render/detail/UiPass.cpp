@@ -12,6 +12,7 @@
 #include "platform/render/detail/FaceShapes.hpp"
 #include "platform/ui/Animator.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Legibility.hpp"
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UILayout.hpp"
@@ -34,6 +35,7 @@ Shape shapeNamed(std::string_view sprite) {
         {"diamond", Shape::Gem},   {"bolt", Shape::Bolt},       {"video", Shape::Video},   {"rays", Shape::Rays},
         {"play", Shape::Play},     {"shop", Shape::Shop},       {"share", Shape::Share},   {"star", Shape::Star},
         {"gear", Shape::Gear},     {"check", Shape::Check},     {"lock", Shape::Lock},     {"price", Shape::Price},
+        {"sound", Shape::Speaker}, {"soundOff", Shape::SpeakerOff}, {"music", Shape::Note}, {"musicOff", Shape::NoteOff},
     };
     const auto it = shapes.find(sprite);
     return it != shapes.end() ? it->second : Shape::Rect;
@@ -51,6 +53,25 @@ float radialStart(FillOrigin origin) {
 }
 
 float luminance(Color c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
+
+/// Pictograms, which keep a contrast against what they lie on; panels, bars, rings, rays and
+/// price tags are what lies under things.
+bool isPictogram(Shape shape) {
+    switch (shape) {
+        case Shape::Rect:
+        case Shape::Rounded:
+        case Shape::Circle:
+        case Shape::Ring:
+        case Shape::Rays:
+        case Shape::Price: return false;
+        default: return true;
+    }
+}
+
+/// Offsets, as fractions of the outline width, that ring a shape all around.
+constexpr glm::vec2 outlineOffsets[] = {{1, 0},       {0.866f, 0.5f},  {0.5f, 0.866f},   {0, 1},
+                                        {-0.5f, 0.866f}, {-0.866f, 0.5f}, {-1, 0},          {-0.866f, -0.5f},
+                                        {-0.5f, -0.866f}, {0, -1},       {0.5f, -0.866f},  {0.866f, -0.5f}};
 
 }  // namespace
 
@@ -83,7 +104,10 @@ std::vector<UiPass::Pop> UiPass::popsOf(const GameObject& object, glm::vec2 view
     return pops;
 }
 
-void UiPass::draw(World& world, glm::ivec2 viewport, DrawCounts& counts) {
+void UiPass::draw(World& world, glm::ivec2 viewport, Color scene, DrawCounts& counts) {
+    scene_ = scene;
+    backdrops_.clear();
+    ink_.clear();
     std::vector<Canvas*> roots;
     for (Canvas* canvas : world.findObjectsOfType<Canvas>()) {
         if (UILayout::rootCanvas(canvas->gameObject()) == canvas) roots.push_back(canvas);
@@ -166,6 +190,19 @@ void UiPass::drawImage(const UIImage& image, const UIRect& rect, float unit) {
             style.arcSweep = image.fillAmount() * 2.0f * pi * (image.fillClockwise ? -1.0f : 1.0f);
         }
     }
+    if (isPictogram(style.shape)) {
+        const Color under = behind(shown, style.color);
+        const Color ring = Legibility::outlineFor(Legibility::over(style.color, under), under, image.minimumContrast);
+        if (ring.w > 0.0f) {
+            // The outline goes inside the rect: the icon shrinks by its width, so nothing
+            // spills onto what lies next to it.
+            const float width = std::max(2.5f, 0.03f * shortSide);
+            shown = UIRect{shown.min + glm::vec2(width), shown.max - glm::vec2(width)};
+            outline(shown, style, Color(glm::vec3(ring), style.color.w), width);
+        }
+    } else if (style.color.w >= 0.05f) {
+        backdrops_.push_back({style.clipped ? style.clip : shown, style.color});
+    }
     if (button != nullptr && style.color.w > 0.0f) {
         ShapeStyle shadow = style;
         shadow.color = Color(0.0f, 0.0f, 0.0f, 0.2f * style.color.w);
@@ -174,6 +211,39 @@ void UiPass::drawImage(const UIImage& image, const UIRect& rect, float unit) {
         painter_.shape(UIRect{shown.min + drop, shown.max + drop}, shadow);
     }
     painter_.shape(shown, style);
+}
+
+std::optional<UIRect> UiPass::inkOf(const UIText& text) const {
+    const auto it = ink_.find(&text);
+    if (it == ink_.end()) return std::nullopt;
+    return it->second;
+}
+
+Color UiPass::behind(const UIRect& rect, Color fill) const {
+    const glm::vec2 c = rect.center();
+    Color under = scene_;
+    bool covered = false;
+    for (const Backdrop& b : backdrops_) {
+        if (c.x >= b.rect.min.x && c.x <= b.rect.max.x && c.y >= b.rect.min.y && c.y <= b.rect.max.y) {
+            under = Legibility::over(b.color, under);
+            covered = covered || b.color.w >= 0.5f;
+        }
+    }
+    // Over the scene, or a faint veil of it, anything may pass behind (the road, an obstacle, a
+    // flying piece): taken as the fill's own colour, so such texts and icons are always outlined.
+    return covered ? under : Color(glm::vec3(fill), 1.0f);
+}
+
+void UiPass::outline(const UIRect& rect, ShapeStyle style, Color color, float width) {
+    style.color = color;
+    style.flat = true;
+    for (const glm::vec2 offset : outlineOffsets) {
+        const glm::vec2 d = offset * width;
+        UIRect moved{rect.min + d, rect.max + d};
+        if (style.clipped) style.clip = UIRect{style.clip.min + d, style.clip.max + d};
+        painter_.shape(moved, style);
+        if (style.clipped) style.clip = UIRect{style.clip.min - d, style.clip.max - d};
+    }
 }
 
 void UiPass::drawFace(const std::string& sprite, const UIRect& rect, Color tint) {
@@ -186,9 +256,23 @@ void UiPass::drawText(const UIText& text, const UIRect& rect, float pixelScale) 
     const float pixelSize = text.fontSize * pixelScale;
     glyphs_.clear();
     atlas_.layout(decoded, pixelSize, rect, text.horizontalAlignment, text.verticalAlignment, glyphs_);
-    // Light text gets a soft shadow so it reads over any colour; dark text on light buttons
-    // stays clean.
-    if (luminance(text.color) > 0.5f) {
+    if (!glyphs_.empty()) {
+        UIRect ink = glyphs_.front().rect;
+        for (const GlyphQuad& g : glyphs_) ink = UIRect{glm::min(ink.min, g.rect.min), glm::max(ink.max, g.rect.max)};
+        ink_[&text] = ink;
+    }
+    const Color under = behind(rect, text.color);
+    const Color ring = Legibility::outlineFor(Legibility::over(text.color, under), under, text.minimumContrast);
+    if (ring.w > 0.0f) {
+        const float width = std::max(2.5f, 0.07f * pixelSize);
+        const Color shade(glm::vec3(ring), text.color.w);
+        for (const glm::vec2 offset : outlineOffsets) {
+            const glm::vec2 d = offset * width;
+            for (const GlyphQuad& g : glyphs_) painter_.glyph(UIRect{g.rect.min + d, g.rect.max + d}, g.uvMin, g.uvMax, shade);
+        }
+    } else if (luminance(text.color) > 0.5f) {
+        // Light text gets a soft shadow so it reads over any colour; dark text on light
+        // buttons stays clean.
         const glm::vec2 drop = glm::vec2(0.035f, -0.05f) * pixelSize;
         const Color shade(0.0f, 0.0f, 0.0f, 0.32f * text.color.w);
         for (const GlyphQuad& g : glyphs_) painter_.glyph(UIRect{g.rect.min + drop, g.rect.max + drop}, g.uvMin, g.uvMax, shade);

@@ -1,11 +1,15 @@
 #pragma once
 // Draws every root canvas (lowest sort order first) in UILayout::forEachRect order: images as
 // shapes named by their sprite, with their colour and fill, and texts from the glyph atlas
-// with a soft shadow under light text. Buttons get a soft drop shadow and sink a little while
+// with a soft shadow under light text. A text or icon whose colour is too close to what is
+// drawn behind it (the shapes drawn before it), or that lies straight on the scene, is
+// outlined (see Legibility). Buttons get a soft drop shadow and sink a little while
 // pressed; a panel with an Animator pops in over the state's time. Models hanging in the UI
 // (UiModelPass) are drawn in the same order, between the quads before and after them.
 
 #include <filesystem>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -29,8 +33,11 @@ class UiPass {
 public:
     /// Builds the painter and the glyph atlas from `fontFile`; false with the reason in `error`.
     bool init(bool es, const std::filesystem::path& fontFile, std::string& error);
-    /// Draws the UI over a picture of `viewport` pixels.
-    void draw(World& world, glm::ivec2 viewport, DrawCounts& counts);
+    /// Draws the UI over a picture of `viewport` pixels whose scene shows `scene` where nothing
+    /// covers it.
+    void draw(World& world, glm::ivec2 viewport, Color scene, DrawCounts& counts);
+    /// The bounds of the glyphs `text` drew in the last draw(), or nullopt.
+    std::optional<UIRect> inkOf(const UIText& text) const;
     /// The painter and the glyph atlas, for what is drawn over the UI (ads).
     UiPainter& painter() { return painter_; }
     const TextAtlas& atlas() const { return atlas_; }
@@ -54,6 +61,20 @@ private:
     void drawImage(const UIImage& image, const UIRect& rect, float unit);
     void drawFace(const std::string& sprite, const UIRect& rect, Color tint);
     void drawText(const UIText& text, const UIRect& rect, float pixelScale);
+    /// The colour under the centre of `rect`: the backdrops drawn so far over the scene; where
+    /// none covers it, `fill` itself (whatever the scene shows there may match it).
+    Color behind(const UIRect& rect, Color fill) const;
+    /// Draws `shape` in `rect` at offsets of `width` pixels all around, in `color`.
+    void outline(const UIRect& rect, ShapeStyle style, Color color, float width);
+
+    /// A solid shape drawn this frame, which what comes later may lie on.
+    struct Backdrop {
+        UIRect rect;
+        Color color;
+    };
+    std::vector<Backdrop> backdrops_;
+    std::unordered_map<const UIText*, UIRect> ink_;
+    Color scene_{0.0f, 0.0f, 0.0f, 1.0f};
 
     UiPainter painter_;
     UiModelPass models_;

@@ -151,6 +151,33 @@ float padlock(vec2 q) {
     return min(max(body, -keyhole), arch(q, vec2(0.0, 0.22), 0.4, 0.07, 0.0));
 }
 
+float speaker(vec2 q) {
+    float magnet = sdBox(q - vec2(-0.58, 0.0), vec2(0.17, 0.22), 0.04);
+    vec2 v[6] = vec2[6](vec2(-0.46, 0.22), vec2(-0.06, 0.62), vec2(-0.06, -0.62), vec2(-0.46, -0.22), vec2(0.0), vec2(0.0));
+    return min(magnet, sdPolygon(q, v, 4) - 0.02);
+}
+
+// Sound waves: rings around the speaker's mouth, cut to a wedge opening right.
+float waves(vec2 q) {
+    vec2 h = q - vec2(-0.02, 0.0);
+    float rings = min(abs(length(h) - 0.36), abs(length(h) - 0.66)) - 0.07;
+    return max(rings, abs(h.y) - h.x * 0.95);
+}
+
+float note(vec2 q) {
+    vec2 s = vec2(1.0, 1.3);
+    float heads = min(length((q - vec2(-0.42, -0.5)) * s), length((q - vec2(0.4, -0.36)) * s)) / 1.3 - 0.19;
+    float stems = min(sdSegment(q, vec2(-0.25, -0.5), vec2(-0.25, 0.5)), sdSegment(q, vec2(0.57, -0.36), vec2(0.57, 0.64))) - 0.055;
+    float beam = sdSegment(q, vec2(-0.25, 0.5), vec2(0.57, 0.64)) - 0.11;
+    return min(heads, min(stems, beam));
+}
+
+// A shape struck through from corner to corner, with a gap cut around the stroke.
+float struck(float shape, vec2 q) {
+    float line = sdSegment(q, vec2(-0.72, -0.72), vec2(0.72, 0.72));
+    return min(max(shape, 0.2 - line), line - 0.08);
+}
+
 // A price tag filling its whole rect (p and its half size in pixels): pointed on the left, with a string hole.
 float priceTag(vec2 p, vec2 size) {
     float corner = min(size.x, size.y) * 0.18;
@@ -192,8 +219,9 @@ void main() {
     vec2 q = p / max(vHalf, vec2(1e-3));
     if (kind == 4) {
         d = gem(q) * unit;
-        // Facets: a light crown over a darker right pavilion.
-        if (q.y > 0.22) color.rgb = mix(color.rgb, vec3(1.0), 0.3);
+        // Facets: a light crown over a darker right pavilion (none on a flat outline).
+        if (vShape.w > 0.5) {
+        } else if (q.y > 0.22) color.rgb = mix(color.rgb, vec3(1.0), 0.3);
         else if (q.x > 0.0) color.rgb *= 0.82;
     } else if (kind == 5) {
         d = bolt(q) * unit;
@@ -217,6 +245,14 @@ void main() {
         d = tick(q);
     } else if (kind == 15) {
         d = padlock(q);
+    } else if (kind == 17) {
+        d = min(speaker(q), waves(q));
+    } else if (kind == 18) {
+        d = struck(speaker(q + vec2(-0.25, 0.0)), q);
+    } else if (kind == 19) {
+        d = note(q);
+    } else if (kind == 20) {
+        d = struck(note(q), q);
     } else {
         d = priceTag(p, vHalf) / unit;
     }

@@ -1,0 +1,43 @@
+#include "platform/render/web/WebShell.hpp"
+
+#include <emscripten/emscripten.h>
+
+namespace engine {
+
+namespace {
+
+EM_JS(int, web_open_url, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+    // With noopener the browser returns null even when the tab opened: only a throw fails.
+    return 1;
+});
+
+EM_JS(int, web_share_text, (const char* text), {
+    var value = UTF8ToString(text);
+    if (navigator.share) {
+        navigator.share({text: value}).catch(function () {});
+        return 1;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(value).catch(function () {});
+        return 1;
+    }
+    return 0;
+});
+
+EM_JS(void, web_game_state, (int started, int exitCode), {
+    if (started && Module.onGameStarted) Module.onGameStarted();
+    if (!started && Module.onGameEnded) Module.onGameEnded(exitCode);
+});
+
+}  // namespace
+
+bool WebShell::openUrl(const std::string& url) { return !url.empty() && web_open_url(url.c_str()) != 0; }
+
+bool WebShell::copyText(const std::string& text) { return web_share_text(text.c_str()) != 0; }
+
+void WebShell::gameStarted() { web_game_state(1, 0); }
+
+void WebShell::gameEnded(int exitCode) { web_game_state(0, exitCode); }
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "scenes/ContentCheck.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "platform/core/QuotedText.hpp"
+#include "platform/core/Resources.hpp"
+#include "platform/core/World.hpp"
+#include "scenes/LevelData.hpp"
+#include "scenes/LevelFile.hpp"
+#include "scenes/LevelRange.hpp"
+#include "scenes/LevelScene.hpp"
+#include "services/GameScenes.hpp"
+#include "services/SkinTemplates.hpp"
+
+namespace quorbel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// "Skin07.json": the file of skin `number`.
+std::string skinFileName(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Skin%02d.json", number);
+    return name;
+}
+
+/// How many skin files the folder has, whatever they are (a directory or a dangling link
+/// named like one still takes a number).
+int countSkinNames(const fs::path& folder) {
+    std::error_code ec;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("Skin") && entry.path().extension() == ".json") ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+std::string ContentCheck::run(engine::World& world, int totalLevel) {
+    if (std::string bad = checkSkins(world); !bad.empty()) return bad;
+    return checkLevels(world, totalLevel);
+}
+
+std::string ContentCheck::checkSkins(engine::World& world) {
+    const fs::path folder = world.resources().root() / SkinTemplates::folder;
+    const int count = countSkinNames(folder);
+    if (count == 0) return folder.string() + ": no skin templates";
+    for (int number = 0; number < count; ++number) {
+        const fs::path file = folder / skinFileName(number);
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) return file.string() + ": missing (skins are numbered by their files)";
+        if (!std::ifstream(file).good()) return file.string() + ": cannot be read";
+    }
+    const engine::TemplateLoad skins = world.resources().loadAll(SkinTemplates::folder);
+    return skins.ok() ? std::string() : skins.error;
+}
+
+std::string ContentCheck::checkLevels(engine::World& world, int totalLevel) {
+    const fs::path assets = GameScenes::assetsDir(world);
+    if (std::string gap = checkLevelNumbering(assets, totalLevel); !gap.empty()) return gap;
+    std::set<std::string> obstacleNames;
+    const engine::TemplateLoad obstacles = world.resources().loadAll(LevelScene::obstacleFolder);
+    if (!obstacles.ok()) return obstacles.error;
+    for (const engine::GameObject* t : obstacles.templates) obstacleNames.insert(t->name());
+    for (int number = 0; number < totalLevel; ++number) {
+        const fs::path file = GameScenes::levelFile(assets, number);
+        LevelData level;
+        std::string error;
+        if (!LevelFile::load(file, level, error)) return error;
+        for (const ObstaclePlacement& o : level.obstacles) {
+            if (obstacleNames.count(o.prefab) == 0) {
+                return file.string() + ": no obstacle template " + engine::quotedText(o.prefab) + " in " +
+                       LevelScene::obstacleFolder;
+            }
+        }
+    }
+    return {};
+}
+
+std::string ContentCheck::checkLevelNumbering(const fs::path& assets, int totalLevel) {
+    // Levels are played from Level0 up to the first missing number; one missing in the middle
+    // would silently drop every level after it.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(assets / "levels", ec)) {
+        const std::string stem = entry.path().stem().string();
+        const auto number = GameScenes::levelNumber(stem);
+        if (entry.path().extension() != ".json" || !number || *number < totalLevel) continue;
+        return GameScenes::levelFile(assets, totalLevel).string() + ": missing (" + entry.path().filename().string() +
+               " and the levels after the gap would never be played)";
+    }
+    if (totalLevel == 0) return GameScenes::levelFile(assets, 0).string() + ": missing (no levels)";
+    if (!LevelRange::exists(LevelRange::capLevel, totalLevel)) {
+        return GameScenes::levelFile(assets, LevelRange::capLevel).string() +
+               ": missing (play goes on there after the last level)";
+    }
+    return {};
+}
+
+}  // namespace quorbel

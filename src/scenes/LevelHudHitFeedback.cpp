@@ -1,0 +1,33 @@
+#include "scenes/LevelHudHitFeedback.hpp"
+
+#include <algorithm>
+
+#include "level/PlayerMovement.hpp"
+#include "platform/core/World.hpp"
+#include "platform/ui/UIImage.hpp"
+
+namespace quorbel {
+
+void LevelHudHitFeedback::update() {
+    // Last frame's shake comes off before the camera follows again.
+    if (camera) camera->transform().setPosition(camera->transform().position() - shaken_);
+    shaken_ = glm::vec3(0.0f);
+    const PlayerMovement* body = PlayerMovement::movement.get();
+    const bool whole = body != nullptr && body->gameObject().activeSelf();
+    // A body that goes to pieces before the finish was hit (a continue makes it whole again).
+    if (bodyWasWhole_ && !whole && body != nullptr && !body->isGameOver) sinceHit_ = 0.0f;
+    bodyWasWhole_ = whole;
+    if (sinceHit_ < 0.0f) return;
+    sinceHit_ += world().time().unscaledDeltaTime();
+    if (flash) flash->color.w = flashAlpha * std::clamp(1.0f - sinceHit_ / flashSeconds, 0.0f, 1.0f);
+}
+
+void LevelHudHitFeedback::lateUpdate() {
+    if (!camera || sinceHit_ < 0.0f || sinceHit_ >= shakeSeconds) return;
+    const float strength = shakeAmplitude * (1.0f - sinceHit_ / shakeSeconds);
+    const engine::Transform& t = camera->transform();
+    shaken_ = (t.right() * random_.range(-1.0f, 1.0f) + t.up() * random_.range(-1.0f, 1.0f)) * strength;
+    camera->transform().setPosition(camera->transform().position() + shaken_);
+}
+
+}  // namespace quorbel

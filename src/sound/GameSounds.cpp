@@ -1,0 +1,211 @@
+#include "sound/GameSounds.hpp"
+
+#include <cstdint>
+
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/SynthBuffer.hpp"
+
+namespace quorbel {
+
+namespace {
+
+using engine::NoiseSettings;
+using engine::SoundClip;
+using engine::SynthBuffer;
+using engine::ToneSettings;
+using engine::Wave;
+
+constexpr int rate = GameSounds::sampleRate;
+
+/// A small deterministic generator for the scattered parts of a sound (glass grains).
+class Scatter {
+public:
+    explicit Scatter(std::uint32_t seed) : state_(seed) {}
+    float next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(state_ >> 8) / 16777216.0f;
+    }
+    float between(float low, float high) { return low + (high - low) * next(); }
+
+private:
+    std::uint32_t state_;
+};
+
+SoundClip tap() {
+    SynthBuffer b(0.05f, rate);
+    b.addTone({.duration = 0.045f, .frequency = 1500.0f, .endFrequency = 900.0f, .volume = 0.6f, .attack = 0.001f});
+    b.addNoise({.duration = 0.012f, .volume = 0.25f, .cutoff = 6000.0f});
+    b.normalise(0.45f);
+    return b.toClip();
+}
+
+SoundClip run() {
+    // Half a second of whole cycles, so it loops without a seam: a low hum and four soft
+    // rolls, which speed up with the pitch.
+    const float length = 0.5f;
+    SynthBuffer b(length, rate, true);
+    b.addTone({.duration = length, .frequency = 110.0f, .volume = 0.35f, .attack = 0.0f, .hold = length});
+    b.addTone({.duration = length, .frequency = 220.0f, .wave = Wave::Triangle, .volume = 0.08f, .attack = 0.0f,
+               .hold = length});
+    for (int i = 0; i < 4; ++i) {
+        const float at = static_cast<float>(i) * length / 4.0f;
+        b.addTone({.start = at, .duration = 0.09f, .frequency = 95.0f, .endFrequency = 60.0f, .volume = 0.4f,
+                   .attack = 0.004f, .fallCurve = 4.0f});
+        b.addNoise({.start = at, .duration = 0.06f, .volume = 0.12f, .cutoff = 1800.0f, .endCutoff = 400.0f,
+                    .seed = 11u + static_cast<std::uint32_t>(i)});
+    }
+    b.normalise(0.5f);
+    return b.toClip();
+}
+
+SoundClip meter() {
+    SynthBuffer b(0.09f, rate);
+    b.addTone({.duration = 0.08f, .frequency = 660.0f, .endFrequency = 740.0f, .volume = 0.5f, .attack = 0.003f});
+    b.addTone({.duration = 0.06f, .frequency = 1320.0f, .wave = Wave::Triangle, .volume = 0.15f, .attack = 0.003f});
+    b.normalise(0.35f);
+    return b.toClip();
+}
+
+SoundClip flash() {
+    SynthBuffer b(0.6f, rate);
+    b.addTone({.duration = 0.55f, .frequency = 220.0f, .endFrequency = 880.0f, .wave = Wave::Saw, .volume = 0.18f,
+               .attack = 0.02f, .hold = 0.3f, .fallCurve = 3.0f});
+    b.addTone({.duration = 0.55f, .frequency = 440.0f, .endFrequency = 1760.0f, .wave = Wave::Triangle, .volume = 0.3f,
+               .attack = 0.02f, .hold = 0.3f, .fallCurve = 3.0f, .vibratoDepth = 0.3f, .vibratoRate = 14.0f});
+    b.addNoise({.duration = 0.5f, .volume = 0.25f, .attack = 0.05f, .hold = 0.2f, .fallCurve = 3.0f, .cutoff = 500.0f,
+                .endCutoff = 7000.0f, .seed = 5u});
+    b.normalise(0.7f);
+    return b.toClip();
+}
+
+SoundClip hit() {
+    SynthBuffer b(0.35f, rate);
+    b.addTone({.duration = 0.3f, .frequency = 150.0f, .endFrequency = 45.0f, .volume = 0.9f, .attack = 0.002f,
+               .fallCurve = 5.0f});
+    b.addNoise({.duration = 0.14f, .volume = 0.6f, .attack = 0.001f, .cutoff = 3000.0f, .endCutoff = 300.0f, .seed = 7u});
+    b.normalise(0.95f);
+    return b.toClip();
+}
+
+/// Glass: many tiny high pings, thick at first and thinning out.
+void addGrains(SynthBuffer& b, std::uint32_t seed, int count, float spread, float volume) {
+    Scatter s(seed);
+    for (int i = 0; i < count; ++i) {
+        const float u = s.next();
+        b.addTone({.start = spread * u * u, .duration = s.between(0.012f, 0.035f), .frequency = s.between(2200.0f, 5200.0f),
+                   .volume = volume * s.between(0.3f, 1.0f) * (1.0f - 0.6f * u), .attack = 0.0005f});
+    }
+}
+
+SoundClip shatter() {
+    SynthBuffer b(0.75f, rate);
+    addGrains(b, 21u, 48, 0.6f, 0.35f);
+    b.addNoise({.duration = 0.45f, .volume = 0.3f, .attack = 0.001f, .fallCurve = 5.0f, .cutoff = 7000.0f,
+                .endCutoff = 1500.0f, .seed = 9u});
+    b.normalise(0.8f);
+    return b.toClip();
+}
+
+SoundClip smash() {
+    SynthBuffer b(0.6f, rate);
+    b.addNoise({.duration = 0.35f, .volume = 0.6f, .attack = 0.001f, .fallCurve = 5.0f, .cutoff = 9000.0f,
+                .endCutoff = 2000.0f, .seed = 13u});
+    b.addTone({.duration = 0.25f, .frequency = 320.0f, .endFrequency = 90.0f, .volume = 0.6f, .attack = 0.001f});
+    b.addTone({.start = 0.01f, .duration = 0.5f, .frequency = 1318.5f, .wave = Wave::Triangle, .volume = 0.25f,
+               .attack = 0.002f, .fallCurve = 5.0f});
+    addGrains(b, 33u, 24, 0.3f, 0.3f);
+    b.normalise(0.85f);
+    return b.toClip();
+}
+
+SoundClip tick() {
+    SynthBuffer b(0.06f, rate);
+    b.addTone({.duration = 0.05f, .frequency = 1050.0f, .volume = 0.6f, .attack = 0.001f, .fallCurve = 8.0f});
+    b.addTone({.duration = 0.015f, .frequency = 2600.0f, .wave = Wave::Triangle, .volume = 0.25f, .attack = 0.0005f});
+    b.normalise(0.5f);
+    return b.toClip();
+}
+
+SoundClip finish() {
+    // C5 E5 G5 C6, the last one held, with a short echo.
+    SynthBuffer b(1.3f, rate);
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 4; ++i) {
+        const float at = 0.09f * static_cast<float>(i);
+        const float length = i == 3 ? 0.7f : 0.25f;
+        b.addTone({.start = at, .duration = length, .frequency = notes[i], .wave = Wave::Triangle, .volume = 0.4f,
+                   .attack = 0.005f, .fallCurve = 4.0f});
+        b.addTone({.start = at, .duration = length, .frequency = notes[i] * 2.0f, .volume = 0.12f, .attack = 0.005f,
+                   .fallCurve = 5.0f});
+    }
+    b.echo(0.16f, 0.3f, 2);
+    b.normalise(0.7f);
+    return b.toClip();
+}
+
+SoundClip diamond() {
+    SynthBuffer b(0.2f, rate);
+    b.addTone({.duration = 0.18f, .frequency = 1568.0f, .volume = 0.5f, .attack = 0.001f, .fallCurve = 6.0f});
+    b.addTone({.duration = 0.12f, .frequency = 2349.3f, .volume = 0.2f, .attack = 0.001f, .fallCurve = 6.0f});
+    b.normalise(0.4f);
+    return b.toClip();
+}
+
+SoundClip buy() {
+    SynthBuffer b(0.7f, rate);
+    b.addTone({.duration = 0.2f, .frequency = 987.77f, .wave = Wave::Triangle, .volume = 0.45f, .attack = 0.002f});
+    b.addTone({.start = 0.1f, .duration = 0.55f, .frequency = 1318.5f, .wave = Wave::Triangle, .volume = 0.45f,
+               .attack = 0.002f, .fallCurve = 5.0f});
+    b.addTone({.start = 0.1f, .duration = 0.4f, .frequency = 2637.0f, .volume = 0.1f, .attack = 0.002f});
+    addGrains(b, 41u, 10, 0.35f, 0.12f);
+    b.normalise(0.65f);
+    return b.toClip();
+}
+
+SoundClip select() {
+    SynthBuffer b(0.1f, rate);
+    b.addTone({.duration = 0.09f, .frequency = 520.0f, .endFrequency = 820.0f, .volume = 0.5f, .attack = 0.002f});
+    b.addTone({.duration = 0.06f, .frequency = 1040.0f, .volume = 0.15f, .attack = 0.002f});
+    b.normalise(0.45f);
+    return b.toClip();
+}
+
+SoundClip denied() {
+    SynthBuffer b(0.3f, rate);
+    b.addTone({.duration = 0.11f, .frequency = 196.0f, .wave = Wave::Square, .volume = 0.25f, .attack = 0.003f,
+               .hold = 0.07f, .fallCurve = 2.0f});
+    b.addTone({.start = 0.14f, .duration = 0.14f, .frequency = 147.0f, .wave = Wave::Square, .volume = 0.25f,
+               .attack = 0.003f, .hold = 0.08f, .fallCurve = 2.0f});
+    b.normalise(0.4f);
+    return b.toClip();
+}
+
+SoundClip prompt() {
+    SynthBuffer b(0.25f, rate);
+    b.addNoise({.duration = 0.2f, .volume = 0.3f, .attack = 0.04f, .fallCurve = 4.0f, .cutoff = 700.0f,
+                .endCutoff = 4500.0f, .seed = 17u});
+    b.addTone({.duration = 0.18f, .frequency = 440.0f, .endFrequency = 660.0f, .volume = 0.3f, .attack = 0.01f});
+    b.normalise(0.4f);
+    return b.toClip();
+}
+
+}  // namespace
+
+void GameSounds::registerAll(engine::Audio& audio) {
+    audio.addSound("tap", tap);
+    audio.addSound("run", run);
+    audio.addSound("meter", meter);
+    audio.addSound("flash", flash);
+    audio.addSound("hit", hit);
+    audio.addSound("shatter", shatter);
+    audio.addSound("smash", smash);
+    audio.addSound("tick", tick);
+    audio.addSound("finish", finish);
+    audio.addSound("diamond", diamond);
+    audio.addSound("buy", buy);
+    audio.addSound("select", select);
+    audio.addSound("denied", denied);
+    audio.addSound("prompt", prompt);
+}
+
+}  // namespace quorbel

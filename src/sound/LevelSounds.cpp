@@ -1,0 +1,69 @@
+#include "sound/LevelSounds.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/PlayerMovement.hpp"
+#include "level/RunnerRule.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/core/World.hpp"
+#include "run/LevelManager.hpp"
+#include "sound/GameAudio.hpp"
+
+namespace quorbel {
+
+float LevelSounds::pitchAt(float speed) {
+    // Past the top speed (the flashed state runs to 30) it keeps rising, a little slower.
+    const float s = std::max(speed, 0.0f) / RunnerRule::topSpeed;
+    return s <= 1.0f ? slowPitch + (topPitch - slowPitch) * s : topPitch * std::pow(s, 0.4f);
+}
+
+float LevelSounds::volumeAt(float speed) { return runVolume * std::clamp(speed / 6.0f, 0.0f, 1.0f); }
+
+void LevelSounds::lateUpdate() {
+    followRun();
+    followMeter();
+}
+
+void LevelSounds::followRun() {
+    const LevelManager* level = LevelManager::manager.get();
+    const PlayerMovement* body = PlayerMovement::movement.get();
+    const bool running = level != nullptr && body != nullptr && level->isGameStart && !level->isGamePaused &&
+                         !body->isGameOver && body->gameObject().activeInHierarchy() && body->Speed > 0.0f;
+    if (!running) {
+        stopRun();
+        return;
+    }
+    engine::Audio* audio = engine::Audio::of(world());
+    if (audio == nullptr) return;
+    const float pitch = pitchAt(body->Speed);
+    const float volume = volumeAt(body->Speed);
+    if (runVoice_ == 0) {
+        runVoice_ = audio->play("run", {.volume = volume, .pitch = pitch, .loop = true});
+    } else if (std::abs(pitch - pitch_) > 0.005f || std::abs(volume - volume_) > 0.005f) {
+        audio->change(runVoice_, volume, pitch);
+    }
+    pitch_ = pitch;
+    volume_ = volume;
+}
+
+void LevelSounds::followMeter() {
+    const LevelManager* level = LevelManager::manager.get();
+    if (level == nullptr) return;
+    if (level->isFlashed && !flashed_) GameAudio::play("flash");
+    flashed_ = level->isFlashed;
+    const int step = std::clamp(static_cast<int>(level->currentValue / 10.0f), 0, 10);
+    // Only filling is heard, a semitone higher each tenth; draining is silent.
+    if (!level->isFlashed && step > meterStep_ && step < 10) GameAudio::play("meter", std::exp2(static_cast<float>(step) / 12.0f));
+    meterStep_ = step;
+}
+
+void LevelSounds::stopRun() {
+    if (runVoice_ == 0) return;
+    if (engine::Audio* audio = engine::Audio::of(world())) audio->stop(runVoice_);
+    runVoice_ = 0;
+}
+
+void LevelSounds::onDisable() { stopRun(); }
+
+}  // namespace quorbel

@@ -1,0 +1,43 @@
+#pragma once
+// The sounds of a run that follow its state rather than one moment: the rolling loop while
+// the body runs (its pitch follows the speed, its volume fades in from a stop), a blip for
+// each tenth of the flash meter filled, and the power-up when the flashed state begins. Sits
+// on the level controller's object and only reads the run.
+
+#include "platform/audio/Mixer.hpp"
+#include "platform/core/Behaviour.hpp"
+
+namespace quorbel {
+
+class LevelSounds : public engine::Behaviour {
+public:
+    /// Playback rate of the run loop at a stop and at the top speed of 17.
+    static constexpr float slowPitch = 0.7f;
+    static constexpr float topPitch = 1.3f;
+    /// Volume of the run loop once at speed.
+    static constexpr float runVolume = 0.3f;
+
+    /// The run loop's pitch and volume at `speed`.
+    static float pitchAt(float speed);
+    static float volumeAt(float speed);
+
+    engine::VoiceId runVoice() const { return runVoice_; }
+
+protected:
+    /// After every update, so the loop follows the speed the body has this frame.
+    void lateUpdate() override;
+    void onDisable() override;
+
+private:
+    void followRun();
+    void followMeter();
+    void stopRun();
+
+    engine::VoiceId runVoice_ = 0;
+    float pitch_ = 0.0f;
+    float volume_ = 0.0f;
+    int meterStep_ = 0;
+    bool flashed_ = false;
+};
+
+}  // namespace quorbel

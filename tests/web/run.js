@@ -1,0 +1,244 @@
+#!/usr/bin/env node
+// The game in a real headless Chromium, served from build/web/site on 127.0.0.1:
+//   node tests/web/run.js DESKTOP_HOME.png [OUT_DIR]
+// DESKTOP_HOME.png is the desktop build's home screen at 540x960 (quorbel --screenshot); the
+// browser's screenshots go to OUT_DIR (default build/web/screens). One line per case; the
+// exit status is the number of failed cases.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const {root, serve, profile, launch, open, store, sleep} = require('./browser');
+
+const desktopHome = process.argv[2];
+const outDir = path.resolve(process.argv[3] || path.join(root, 'build/web/screens'));
+fs.mkdirSync(outDir, {recursive: true});
+
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+// Gives the page `testPixels(png, x, y, w, h)`: the RGBA pixels of a region of a PNG
+// (data URL), decoded by the browser itself.
+function installPixels(page) {
+  return page.evaluate(() => {
+    window.testPixels = async (src, x, y, w, h) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const g = new OffscreenCanvas(img.width, img.height).getContext('2d');
+      g.drawImage(img, 0, 0);
+      return {w: w || img.width, h: h || img.height, data: g.getImageData(x, y, w || img.width, h || img.height).data};
+    };
+  });
+}
+
+// Share of pixels whose largest channel difference is over 48 of 255, compared in the page.
+async function differingShare(page, pngA, pngB) {
+  const load = file => 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
+  await installPixels(page);
+  return page.evaluate(async (a, b) => {
+    const [x, y] = [await testPixels(a, 0, 0), await testPixels(b, 0, 0)];
+    if (x.w !== y.w || x.h !== y.h) return 1;
+    let off = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
+                         Math.abs(x.data[i + 2] - y.data[i + 2]));
+      if (d > 48) ++off;
+    }
+    return off / (x.w * x.h);
+  }, load(pngA), load(pngB));
+}
+
+async function canvasShot(page, name) {
+  const file = path.join(outDir, name);
+  await (await page.$('#canvas')).screenshot({path: file});
+  return file;
+}
+
+// True when the level's continue panel shows: its "No thanks" button is a white pill whose
+// band above the text (x 195-345, y 618-623 of the 540x960 picture) is wider than anything
+// white in a run.
+async function continuePanelShown(page) {
+  const shot = await (await page.$('#canvas')).screenshot({encoding: 'base64'});
+  await installPixels(page);
+  return page.evaluate(async src => {
+    const row = (await testPixels(src, 195, 618, 150, 6)).data;
+    for (let i = 0; i < row.length; i += 4) if (Math.min(row[i], row[i + 1], row[i + 2]) < 235) return false;
+    return true;
+  }, 'data:image/png;base64,' + shot);
+}
+
+// Holds the pointer (mouse button or finger) from the level's start until the run ends:
+// the continue panel of a hit or the finished level's credit.
+async function holdUntilResult(site, press, release) {
+  const browser = await launch(profile());
+  try {
+    const page = await open(browser, site.url + '?level=1');
+    const before = await store(page);
+    const box = await (await page.$('#canvas')).boundingBox();
+    check(!await continuePanelShown(page), 'the continue panel shows before the run');
+    await press(page, box.x + box.width / 2, box.y + box.height * 0.6);
+    let result = '';
+    for (let i = 0; i < 300 && !result; ++i) {
+      await sleep(100);
+      if (await continuePanelShown(page)) result = 'hit, continue panel';
+      else if ((await store(page)).score !== before.score) result = 'finished, credited';
+    }
+    await release(page, box.x + box.width / 2, box.y + box.height * 0.6);
+    check(result, 'the level reached no result in 30 s of holding');
+    return `${result}; ${path.basename(await canvasShot(page, 'level.png'))}`;
+  } finally {
+    await browser.close();
+  }
+}
+
+// Plays level 1 to its credit (the autoplayer, headless in the page) on `dir`; resolves once
+// the page has printed the credited total.
+async function creditLevel(browser, site) {
+  const page = await open(browser, site.url + '?autoplay=1');
+  const total = page.evaluate('page.lines.join("\\n")');
+  check(/level 1 .*total=90/.test(await total), 'the autoplayer did not credit level 1: ' + await total);
+  return page;
+}
+
+const cases = [
+  ['home screen matches the desktop', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url);
+      check(page !== null && await page.evaluate('page.exitCode') === null, 'the game did not start');
+      await sleep(1000);  // about the desktop screenshot's 60 frames
+      const shot = await canvasShot(page, 'home.png');
+      const share = await differingShare(page, shot, desktopHome);
+      check(share < 0.03, `${(share * 100).toFixed(1)}% of the pixels differ from the desktop's`);
+      const first = await page.evaluate('page.firstFrame');
+      return `${(share * 100).toFixed(2)}% differ, first frame after ${first.toFixed(0)} ms`;
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['shop screen', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url);
+      await sleep(500);
+      // The SKINS button: first of the bottom row (see the home screenshot).
+      const box = await (await page.$('#canvas')).boundingBox();
+      await page.mouse.click(box.x + box.width * 70 / 540, box.y + box.height * 780 / 960);
+      await sleep(1500);
+      return path.basename(await canvasShot(page, 'shop.png'));
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['a level played with the mouse held reaches its result', site =>
+    holdUntilResult(site, (p, x, y) => p.mouse.move(x, y).then(() => p.mouse.down()), p => p.mouse.up())],
+  ['a level played with a finger held reaches its result', site =>
+    holdUntilResult(site, (p, x, y) => p.touchscreen.touchStart(x, y), p => p.touchscreen.touchEnd())],
+  ['progress survives a reload and closing the browser', async site => {
+    const dir = profile();
+    let browser = await launch(dir);
+    try {
+      const page = await creditLevel(browser, site);
+      await page.goto(site.url, {waitUntil: 'load'});  // the same page, without ?autoplay
+      await page.waitForFunction('page.firstFrame > 0', {timeout: 60000});
+      let values = await store(page);
+      check(values.score === 90 && values.Level === 1, 'after a reload: ' + JSON.stringify(values));
+      await browser.close();
+      browser = await launch(dir);
+      values = await store(await open(browser, site.url));
+      check(values.score === 90 && values.Level === 1, 'after closing: ' + JSON.stringify(values));
+      return 'score 90, level 1';
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['progress survives a SIGKILL of the browser 100 ms after a credit', async site => {
+    const dir = profile();
+    let browser = await launch(dir);
+    await creditLevel(browser, site);
+    await sleep(100);
+    browser.process().kill('SIGKILL');
+    await sleep(500);
+    browser = await launch(dir);
+    try {
+      const values = await store(await open(browser, site.url));
+      check(values.score === 90 && values.Level === 1, 'after the kill: ' + JSON.stringify(values));
+      return 'score 90, level 1';
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['a second tab is refused with one clear message', async site => {
+    const browser = await launch(profile());
+    try {
+      await open(browser, site.url);
+      const second = await open(browser, site.url);
+      check(await second.evaluate('page.exitCode') === 2, 'the second tab was not refused');
+      const message = await second.evaluate('document.getElementById("message").textContent');
+      check(/already open in another tab/.test(message), 'message: ' + message);
+      return message;
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['a theme list over the size cap is not taken, one under it is', async () => {
+    const themes = name => `[{"name": "${name}", "background": "#102030", "obstacle": "#405060", "player": "#708090", ` +
+                           `"playertrails": "#A0B0C0", "raodcolor": "#D0E0F0", "textcolor": "#FFFFFF"}]`;
+    const padded = themes('Huge').replace(']', ' '.repeat(1 << 20) + ']');  // valid JSON, over 1 MiB
+    const results = [];
+    for (const [body, taken] of [[themes('Small'), true], [padded, false]]) {
+      const site = await serve(path.join(root, 'build/web/site'), {'/remote/colors.json': body});
+      const browser = await launch(profile());
+      try {
+        const page = await open(browser, site.url);
+        for (let i = 0; i < 100 && !site.sent['/remote/colors.json']; ++i) await sleep(100);
+        await sleep(500);  // the page has had the whole answer for a while: it has judged it
+        const colors = (await store(page)).colors || '';
+        check(colors.includes(taken ? 'Small' : 'Huge') === taken,
+              `${body.length} bytes served, stored: ${colors.slice(0, 60)}`);
+        results.push(`${body.length} bytes ${taken ? 'stored' : 'refused'}`);
+      } finally {
+        await browser.close();
+        await site.close();
+      }
+    }
+    return results.join(', ');
+  }],
+  ['the game plays offline after the first visit', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url);
+      await page.waitForFunction('navigator.serviceWorker.controller !== null', {timeout: 30000}).catch(() => page.reload());
+      await page.waitForFunction('navigator.serviceWorker.controller !== null', {timeout: 30000});
+      await page.setOfflineMode(true);
+      await site.close();  // nothing left to answer on the network
+      await page.reload({waitUntil: 'load'});
+      await page.waitForFunction('page.firstFrame > 0 || page.exitCode !== null', {timeout: 60000});
+      check(await page.evaluate('page.exitCode') === null, 'offline, the game did not start');
+      return 'first frame offline';
+    } finally {
+      await browser.close();
+    }
+  }],
+];
+
+(async () => {
+  let failed = 0;
+  for (const [name, run] of cases) {
+    const site = await serve(path.join(root, 'build/web/site'));
+    const started = Date.now();
+    try {
+      const detail = await run(site);
+      console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s): ${detail}`);
+    } catch (e) {
+      ++failed;
+      console.log(`FAIL ${name}: ${e.message}`);
+    } finally {
+      await site.close().catch(() => {});
+    }
+  }
+  console.log(`web: ${cases.length - failed} of ${cases.length} passed; screenshots in ${outDir}`);
+  process.exit(failed);
+})();
