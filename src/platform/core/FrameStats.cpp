@@ -41,8 +41,10 @@ double FrameStats::peakRssMiB() {
 }
 
 void FrameStats::print(std::ostream& out) const {
+    // Microsecond resolution: a headless frame can cost a few microseconds, which two decimals
+    // of a millisecond would print as 0.
     char line[200];
-    std::snprintf(line, sizeof line, "stats: frames=%zu frame_mean_ms=%.2f frame_p99_ms=%.2f first_frame_ms=%.1f peak_rss_mib=%.1f\n",
+    std::snprintf(line, sizeof line, "stats: frames=%zu frame_mean_ms=%.3f frame_p99_ms=%.3f first_frame_ms=%.1f peak_rss_mib=%.1f\n",
                   frames(), meanMs(), p99Ms(), firstFrameMs_, peakRssMiB());
     out << line;
 }
