@@ -4,6 +4,9 @@
 
 #include "app/GameSession.hpp"
 #include "app/HoldSchedule.hpp"
+#include "app/LevelTrace.hpp"
+#include "level/PlayerMovement.hpp"
+#include "run/LevelManager.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/sdl/SdlAudioDevice.hpp"
 #include "platform/core/World.hpp"
@@ -30,7 +33,9 @@ bool saveScreenshot(const engine::Renderer& renderer, const std::filesystem::pat
 }  // namespace
 
 WindowedLoop::WindowedLoop(GameSession& session, WindowedSettings settings)
-    : session_(session), settings_(std::move(settings)), stats_(settings_.started) {}
+    : session_(session), settings_(std::move(settings)), stats_(settings_.started) {
+    if (settings_.trace != nullptr) tracer_ = std::make_unique<LevelTrace>(*settings_.trace);
+}
 
 WindowedLoop::~WindowedLoop() {
     session_.world().setDrawHook({});
@@ -79,7 +84,11 @@ void WindowedLoop::reportScreenSize() {
 
 bool WindowedLoop::open(std::ostream& err) {
     std::string error;
-    window_ = engine::Window::open(settings_.window, error);
+    engine::WindowSettings window = settings_.window;
+    // A scripted run is the run its holds give headless: another window taking the focus must
+    // not pause it.
+    if (settings_.holds != nullptr) window.followFocus = false;
+    window_ = engine::Window::open(window, error);
     if (!window_) {
         err << "quorbel: no window: " << error << '\n';
         return false;
@@ -130,6 +139,11 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
     if (audio != nullptr) audio->poll();
     if (settings_.holds != nullptr) world.input().setPointerHeld(settings_.holds->held(frame_));
     world.runFrame(seconds);
+    if (tracer_) {
+        const LevelManager* manager = LevelManager::manager.get();
+        const PlayerMovement* body = PlayerMovement::movement.get();
+        if (manager != nullptr && body != nullptr) tracer_->write(frame_, *manager, *body);
+    }
     if (window_->takeScreenshotRequest()) saveScreenshot(*renderer_, engine::Screenshot::timestampedName(), out, err);
     ++frame_;
     const bool last = settings_.frames && frame_ == *settings_.frames;

@@ -29,6 +29,7 @@ namespace quorbel {
 
 class GameSession;
 class HoldSchedule;
+class LevelTrace;
 
 struct WindowedSettings {
     engine::WindowSettings window;
@@ -41,6 +42,8 @@ struct WindowedSettings {
     std::string scene;
     /// Holds the pointer on the frames it names (scripted runs); nullptr leaves it to the player.
     const HoldSchedule* holds = nullptr;
+    /// Gets a line per frame of a level run (the headless --trace format); nullptr for none.
+    std::ostream* trace = nullptr;
     /// Plays sound through the system's device (a window without one plays silent).
     bool audio = true;
     /// Prints frame-time figures at the end.
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<engine::AdOverlay> adOverlay_;
     engine::FramePacer pacer_;
     engine::FrameStats stats_;
+    std::unique_ptr<LevelTrace> tracer_;
     long frame_ = 0;
     glm::ivec2 reportedSize_{0, 0};
     int exitCode_ = 0;

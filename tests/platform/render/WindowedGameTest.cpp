@@ -373,6 +373,24 @@ TEST_F(WindowedGame, ScriptedHoldsPlayOnFixedFramesHoweverSlowlyTheWindowDraws) 
     EXPECT_FLOAT_EQ(world().time().unscaledDeltaTime(), quorbel::GameSession::frameSeconds);
 }
 
+TEST_F(WindowedGame, ScriptedHoldsLetGoWhereTheScheduleDoesAndIgnoreTheFocus) {
+    // The window syncs its own pointer (nobody holds it) before every frame: the script's
+    // release must still reach the game, and another window taking the focus must not pause
+    // the run the same holds give headless.
+    loadLevel(straightLevel(400.0f));
+    std::string error;
+    const auto holds = quorbel::HoldSchedule::parse("0:30", error);
+    ASSERT_TRUE(holds) << error;
+    openWindow(true, &*holds);
+    steps(20);
+    EXPECT_TRUE(body().isPlaying);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    steps(20);
+    EXPECT_FALSE(level().isGamePaused);
+    EXPECT_FALSE(world().input().pointerHeld());
+    EXPECT_FALSE(body().isPlaying) << "the schedule let go at frame 30";
+}
+
 TEST_F(WindowedGame, AHiddenWindowRunsNoGameFrames) {
     loadLevel(straightLevel(400.0f));
     openWindow();
