@@ -123,9 +123,11 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
     if (settings_.stopRequested != nullptr && settings_.stopRequested()) return false;
     engine::World& world = session_.world();
     const float paced = pacer_.waitForNextFrame();
-    // Scripted holds name frames: they play on the fixed frames a headless run uses, so the
-    // window shows the very run the same holds give headless, however unevenly it draws.
-    const float seconds = settings_.holds != nullptr ? GameSession::frameSeconds : paced;
+    // Scripted holds name frames, and a screenshot is of a set frame: both play on the fixed
+    // frames a headless run uses, so the window shows the very run the same holds give
+    // headless, and the same picture every time, however unevenly it draws.
+    const bool counted = settings_.holds != nullptr || !settings_.screenshot.empty();
+    const float seconds = counted ? GameSession::frameSeconds : paced;
     stats_.beginFrame();
     if (!window_->pumpEvents(world)) return false;
     engine::Audio* audio = engine::Audio::of(world);

@@ -35,7 +35,8 @@ struct WindowedSettings {
     engine::WindowSettings window;
     /// Frames to run; nullopt runs until the window is closed.
     std::optional<long> frames;
-    /// Saved after the last frame (then the loop ends); empty for none.
+    /// Saved after the last frame (then the loop ends); empty for none. A run for a screenshot
+    /// plays fixed 1/60 s frames, as scripted holds do.
     std::filesystem::path screenshot;
     /// Scene opened once the launcher's first frame has made the game services; empty keeps
     /// the launcher.
