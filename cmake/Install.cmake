@@ -6,8 +6,11 @@ include(GNUInstallDirs)
 
 set(QUORBEL_APP_ID "${QUORBEL_PACKAGE_ID}")
 set(QUORBEL_HOMEPAGE "https://brovanta.com/games/quorbel" CACHE STRING "The game's web page")
+# The metainfo names each picture of docs/images at <base><version>/<name>.png: a folder a
+# release, so the pictures a release shows never change under it when docs/images is redone.
+# AppStream takes only http(s) addresses for screenshots (a file path fails validation).
 set(QUORBEL_SCREENSHOT_BASE "${QUORBEL_HOMEPAGE}/screenshots/" CACHE STRING
-    "Where the published copies of docs/images/*.png are, for the AppStream metainfo")
+    "Where the published copies of docs/images/*.png are, a folder per version, for the AppStream metainfo")
 # The release's date stamps the metainfo, the changelog and the manual page, so two builds of
 # one release write the same files whenever and wherever they are made.
 set(QUORBEL_RELEASE_DATE "2026-12-24")

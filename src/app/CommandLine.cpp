@@ -206,9 +206,8 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         ->type_name("WORD");
     app.add_option("--record", options.record, "With --level or --autoplay: write seed and input")->type_name("FILE");
     app.add_option("--replay", options.replay, "With --level or --autoplay: play FILE's input")->type_name("FILE");
-    app.add_option("--trace", options.trace, "With --headless --level: each frame's state as a JSON line in FILE")
+    app.add_option("--trace", options.trace, "With --level: each frame's state as a JSON line in FILE")
         ->needs(level)
-        ->needs(headless)
         ->type_name("FILE");
     app.add_flag("--editor", options.editor, "Run as an editor preview: sharing does nothing");
     app.add_flag("--dump-store", options.dumpStore, "Print every saved value (key, type, value) and exit");

@@ -4,6 +4,9 @@
 
 #include "app/GameSession.hpp"
 #include "app/HoldSchedule.hpp"
+#include "app/LevelTrace.hpp"
+#include "level/PlayerMovement.hpp"
+#include "run/LevelManager.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/sdl/SdlAudioDevice.hpp"
 #include "platform/core/World.hpp"
@@ -30,7 +33,9 @@ bool saveScreenshot(const engine::Renderer& renderer, const std::filesystem::pat
 }  // namespace
 
 WindowedLoop::WindowedLoop(GameSession& session, WindowedSettings settings)
-    : session_(session), settings_(std::move(settings)), stats_(settings_.started) {}
+    : session_(session), settings_(std::move(settings)), stats_(settings_.started) {
+    if (settings_.trace != nullptr) tracer_ = std::make_unique<LevelTrace>(*settings_.trace);
+}
 
 WindowedLoop::~WindowedLoop() {
     session_.world().setDrawHook({});
@@ -79,7 +84,11 @@ void WindowedLoop::reportScreenSize() {
 
 bool WindowedLoop::open(std::ostream& err) {
     std::string error;
-    window_ = engine::Window::open(settings_.window, error);
+    engine::WindowSettings window = settings_.window;
+    // A scripted run is the run its holds give headless: another window taking the focus must
+    // not pause it.
+    if (settings_.holds != nullptr) window.followFocus = false;
+    window_ = engine::Window::open(window, error);
     if (!window_) {
         err << "quorbel: no window: " << error << '\n';
         return false;
@@ -114,9 +123,11 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
     if (settings_.stopRequested != nullptr && settings_.stopRequested()) return false;
     engine::World& world = session_.world();
     const float paced = pacer_.waitForNextFrame();
-    // Scripted holds name frames: they play on the fixed frames a headless run uses, so the
-    // window shows the very run the same holds give headless, however unevenly it draws.
-    const float seconds = settings_.holds != nullptr ? GameSession::frameSeconds : paced;
+    // Scripted holds name frames, and a screenshot is of a set frame: both play on the fixed
+    // frames a headless run uses, so the window shows the very run the same holds give
+    // headless, and the same picture every time, however unevenly it draws.
+    const bool counted = settings_.holds != nullptr || !settings_.screenshot.empty();
+    const float seconds = counted ? GameSession::frameSeconds : paced;
     stats_.beginFrame();
     if (!window_->pumpEvents(world)) return false;
     engine::Audio* audio = engine::Audio::of(world);
@@ -130,6 +141,11 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
     if (audio != nullptr) audio->poll();
     if (settings_.holds != nullptr) world.input().setPointerHeld(settings_.holds->held(frame_));
     world.runFrame(seconds);
+    if (tracer_) {
+        const LevelManager* manager = LevelManager::manager.get();
+        const PlayerMovement* body = PlayerMovement::movement.get();
+        if (manager != nullptr && body != nullptr) tracer_->write(frame_, *manager, *body);
+    }
     if (window_->takeScreenshotRequest()) saveScreenshot(*renderer_, engine::Screenshot::timestampedName(), out, err);
     ++frame_;
     const bool last = settings_.frames && frame_ == *settings_.frames;

@@ -29,18 +29,22 @@ namespace quorbel {
 
 class GameSession;
 class HoldSchedule;
+class LevelTrace;
 
 struct WindowedSettings {
     engine::WindowSettings window;
     /// Frames to run; nullopt runs until the window is closed.
     std::optional<long> frames;
-    /// Saved after the last frame (then the loop ends); empty for none.
+    /// Saved after the last frame (then the loop ends); empty for none. A run for a screenshot
+    /// plays fixed 1/60 s frames, as scripted holds do.
     std::filesystem::path screenshot;
     /// Scene opened once the launcher's first frame has made the game services; empty keeps
     /// the launcher.
     std::string scene;
     /// Holds the pointer on the frames it names (scripted runs); nullptr leaves it to the player.
     const HoldSchedule* holds = nullptr;
+    /// Gets a line per frame of a level run (the headless --trace format); nullptr for none.
+    std::ostream* trace = nullptr;
     /// Plays sound through the system's device (a window without one plays silent).
     bool audio = true;
     /// Prints frame-time figures at the end.
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<engine::AdOverlay> adOverlay_;
     engine::FramePacer pacer_;
     engine::FrameStats stats_;
+    std::unique_ptr<LevelTrace> tracer_;
     long frame_ = 0;
     glm::ivec2 reportedSize_{0, 0};
     int exitCode_ = 0;

@@ -54,6 +54,23 @@ void logSeed(quorbel::GameSession& session, const quorbel::CommandLineOptions& o
     session.world().log().info("seed: " + std::to_string(options.seed));
 }
 
+/// Opens --trace's file, when one is asked for; false with the reason on stderr.
+bool openTrace(const quorbel::CommandLineOptions& options, std::ofstream& trace) {
+    if (options.trace.empty()) return true;
+    trace.open(options.trace, std::ios::out | std::ios::trunc);
+    if (trace) return true;
+    std::cerr << "quorbel: --trace: can't write " << options.trace << '\n';
+    return false;
+}
+
+/// Whether every line reached --trace's file (true when there is none); false said on stderr.
+bool traceWritten(const quorbel::CommandLineOptions& options, std::ofstream& trace) {
+    trace.flush();
+    if (!trace.is_open() || trace) return true;
+    std::cerr << "quorbel: --trace: writing " << options.trace << " failed\n";
+    return false;
+}
+
 int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
              const quorbel::ReplayFile* replay) {
     std::string error;
@@ -63,13 +80,7 @@ int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& o
         return usage;
     }
     std::ofstream trace;
-    if (!options.trace.empty()) {
-        trace.open(options.trace, std::ios::out | std::ios::trunc);
-        if (!trace) {
-            std::cerr << "quorbel: --trace: can't write " << options.trace << '\n';
-            return failed;
-        }
-    }
+    if (!openTrace(options, trace)) return failed;
     quorbel::LevelRun::Report report;
     if (!quorbel::LevelRun::play(session, *options.level, input->holds, input->frames, std::cout, report,
                                  trace.is_open() ? &trace : nullptr)) {
@@ -80,12 +91,7 @@ int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& o
         std::cerr << "quorbel: " << error << '\n';
         return failed;
     }
-    trace.flush();
-    if (trace.is_open() && !trace) {
-        std::cerr << "quorbel: --trace: writing " << options.trace << " failed\n";
-        return failed;
-    }
-    return done;
+    return traceWritten(options, trace) ? done : failed;
 }
 
 /// Opens --scene once the launcher's first frame has made the game services.
@@ -155,10 +161,6 @@ quorbel::WindowedSettings windowedSettings(quorbel::GameSession& session, const 
 #ifndef __EMSCRIPTEN__
 int runWindowed(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
                 engine::FrameStats::Clock::time_point started) {
-    if (!options.trace.empty()) {
-        std::cerr << "quorbel: --trace follows headless level runs only: add --headless\n";
-        return usage;
-    }
     std::string error;
     auto holds = quorbel::HoldSchedule::parse(options.holdFrames, error);
     if (!holds) {
@@ -167,6 +169,9 @@ int runWindowed(quorbel::GameSession& session, const quorbel::CommandLineOptions
     }
     quorbel::WindowedSettings s = windowedSettings(session, options, started);
     if (!options.holdFrames.empty()) s.holds = &*holds;
+    std::ofstream trace;
+    if (!openTrace(options, trace)) return failed;
+    if (trace.is_open()) s.trace = &trace;
     s.stopRequested = &quorbel::StopSignals::requested;
     quorbel::WindowedLoop loop(session, s);
     if (!loop.open(std::cerr)) return failed;
@@ -174,6 +179,7 @@ int runWindowed(quorbel::GameSession& session, const quorbel::CommandLineOptions
     while (loop.step(std::cout, std::cerr)) {
     }
     if (s.stats) loop.printStats(std::cout);
+    if (!traceWritten(options, trace)) return failed;
     return loop.exitCode();
 }
 #endif

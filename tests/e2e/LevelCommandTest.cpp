@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,11 +17,24 @@ namespace {
 class LevelCommand : public ::testing::Test {
 protected:
     test_support::ProcessResult quorbel(std::vector<std::string> args) {
+        args.insert(args.begin(), "--headless");
+        return game(std::move(args), data);
+    }
+    /// The game in a window, on its own progress; the GL driver keeps allocations past exit
+    /// that the leak check can't attribute.
+    test_support::ProcessResult windowed(std::vector<std::string> args, const test_support::TempDir& progress) {
+        test_support::ProcessSettings settings;
+        settings.add = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+        settings.timeoutSeconds = 300;
+        return game(std::move(args), progress, settings);
+    }
+    static test_support::ProcessResult game(std::vector<std::string> args, const test_support::TempDir& progress,
+                                            const test_support::ProcessSettings& settings = {}) {
         // A fixed seed: without one every launch draws its own obstacle sets, and these runs
         // must meet the same obstacles every time.
-        args.insert(args.begin(), {"--headless", "--network", "off", "--seed", "1", "--data-dir", data.path().string(),
-                                   "--assets", QUORBEL_SOURCE_DIR "/assets"});
-        return test_support::runProcess(QUORBEL_EXECUTABLE, args);
+        args.insert(args.begin(), {"--network", "off", "--seed", "1", "--data-dir", progress.path().string(), "--assets",
+                                   QUORBEL_SOURCE_DIR "/assets"});
+        return test_support::runProcess(QUORBEL_EXECUTABLE, args, settings);
     }
     /// A once-a-second line: "t=<s> speed=<v> distance=<d> progress=<p> flash=<m>".
     static bool isSecondLine(const std::string& line) {
@@ -120,6 +134,30 @@ TEST_F(LevelCommand, TraceWritesEveryFrameAndFollowsThePiecesAfterAHit) {
     }
     ASSERT_GT(hitFrame, 0);
     EXPECT_EQ(lastFrame - hitFrame, 180) << "the trace follows the pieces 3 s past the hit";
+}
+
+TEST_F(LevelCommand, AWindowPlaysScriptedHoldsFrameForFrameAsHeadless) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    // Holds the autoplayer found through level 0: three presses, two let-goes, the finish.
+    const std::vector<std::string> run = {"--level", "0", "--hold-frames", "0:106,142:611,623:900", "--frames", "860"};
+    const std::string headlessFile = (data.path() / "headless.jsonl").string();
+    auto headlessArgs = run;
+    headlessArgs.insert(headlessArgs.end(), {"--trace", headlessFile});
+    const auto headless = quorbel(headlessArgs);
+    ASSERT_EQ(headless.exitCode, 0) << headless.err;
+    ASSERT_EQ(result(lines(headless.out).back()).outcome, "finished") << headless.out;
+
+    test_support::TempDir windowData{"levelwin"};
+    const std::string windowFile = (windowData.path() / "window.jsonl").string();
+    auto windowArgs = run;
+    windowArgs.insert(windowArgs.end(), {"--trace", windowFile, "--mute"});
+    const auto window = windowed(windowArgs, windowData);
+    ASSERT_EQ(window.exitCode, 0) << window.err;
+
+    const auto expected = lines(test_support::readWhole(headlessFile));
+    const auto seen = lines(test_support::readWhole(windowFile));
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(seen[i], expected[i]) << "frame " << i;
 }
 
 TEST_F(LevelCommand, TraceNeedsALevelAndAWritableFile) {

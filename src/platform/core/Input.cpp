@@ -33,13 +33,18 @@ void Input::releasePointer(glm::vec2 position) {
 }
 
 void Input::setPointerHeld(bool held) {
-    // Scripted play (replays, the autoplayer, tests) sets each frame as it was recorded: the
-    // edges since the last frame, both in one frame if both happened, exactly as replay files
-    // written so far expect. Changes queued by the window before are dropped.
+    // Scripted play (replays, the autoplayer, tests, a window's scripted holds) sets each frame
+    // as it was recorded: the edges since the last frame, both in one frame if both happened,
+    // exactly as replay files written so far expect. The edges count from the state the game
+    // last saw (or this script set since), not from the raw state: a window syncs its own,
+    // unheld pointer before every frame, and measured from that each scripted held frame would
+    // be a fresh press and each scripted release would vanish. Changes the window queued are
+    // dropped.
     pointerPending_.clear();
-    if (held == rawHeld_) return;
+    const bool before = scriptedPress_ || scriptedRelease_ ? scriptedHeld_ : held_;
+    if (held != before) (held ? scriptedPress_ : scriptedRelease_) = true;
+    scriptedHeld_ = held;
     rawHeld_ = held;
-    (held ? scriptedPress_ : scriptedRelease_) = true;
 }
 
 void Input::setBackHeld(bool held) {
@@ -57,7 +62,7 @@ void Input::beginFrame() {
     if (scriptedPress_ || scriptedRelease_) {
         down_ = scriptedPress_;
         up_ = scriptedRelease_;
-        held_ = rawHeld_;
+        held_ = scriptedHeld_;
         scriptedPress_ = scriptedRelease_ = false;
     } else if (takeOne(pointerPending_, held_)) {
         down_ = held_ && !wasHeld;

@@ -41,8 +41,8 @@ public:
     /// Raw event: the pointer moved.
     void movePointer(glm::vec2 position) { position_ = position; }
     /// For tests and scripted play: the pointer is held (or not) in the next frame, with the
-    /// edges since the last frame all in that frame (as replays are recorded); changes the
-    /// window queued before are dropped.
+    /// edges from what the last frame saw all in that frame (as replays are recorded); changes
+    /// the window queued before are dropped.
     void setPointerHeld(bool held);
     /// Raw event: the back key went down or up.
     void setBackHeld(bool held);
@@ -64,6 +64,7 @@ private:
 
     bool rawHeld_ = false;
     std::deque<bool> pointerPending_;
+    bool scriptedHeld_ = false;
     bool scriptedPress_ = false;
     bool scriptedRelease_ = false;
     bool down_ = false;

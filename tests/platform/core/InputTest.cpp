@@ -72,7 +72,34 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](Input& i) { i.setPointerHeld(true); }, {"DH", "H", "H"}},
         InputCase{"held cleared", [](Input& i) { i.setPointerHeld(true); }, [](Input& i) { i.setPointerHeld(false); },
-                  {"DH", "U", "-"}}),
+                  {"DH", "U", "-"}},
+        // A window under a script syncs its own pointer, not held, before every scripted frame.
+        InputCase{"held on over the window sync",
+                  [](Input& i) { i.setPointerHeld(true); },
+                  [](Input& i) {
+                      i.releasePointer();
+                      i.setPointerHeld(true);
+                  },
+                  {"DH", "H", "H"}},
+        InputCase{"cleared after the window sync",
+                  [](Input& i) { i.setPointerHeld(true); },
+                  [](Input& i) {
+                      i.releasePointer();
+                      i.setPointerHeld(false);
+                  },
+                  {"DH", "U", "-"}},
+        InputCase{"held over a press the window queued",
+                  [](Input& i) {
+                      i.pressPointer();
+                      i.setPointerHeld(true);
+                  },
+                  nothing, {"DH", "H", "H"}},
+        InputCase{"held and cleared within one frame",
+                  [](Input& i) {
+                      i.setPointerHeld(true);
+                      i.setPointerHeld(false);
+                  },
+                  nothing, {"DU", "-", "-"}}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name) {

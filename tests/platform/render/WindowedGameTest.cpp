@@ -40,9 +40,11 @@ protected:
     /// Opens the windowed loop on the running game, with the test's link opener and clipboard.
     /// `followFocus` only where a test is about focus: other tests' windows on the shared
     /// display take it at random.
-    void openWindow(bool followFocus = false, const quorbel::HoldSchedule* holds = nullptr) {
+    void openWindow(bool followFocus = false, const quorbel::HoldSchedule* holds = nullptr,
+                    const std::filesystem::path& screenshot = {}) {
         quorbel::WindowedSettings s;
         s.holds = holds;
+        s.screenshot = screenshot;
         s.window.allowOffscreen = true;
         s.window.vsync = false;
         s.window.followFocus = followFocus;
@@ -359,18 +361,46 @@ TEST_F(WindowedGame, LosingFocusLetsGoAndPausesARunningLevel) {
     EXPECT_FALSE(body().isPlaying);
 }
 
-TEST_F(WindowedGame, ScriptedHoldsPlayOnFixedFramesHoweverSlowlyTheWindowDraws) {
-    // Holds name frames, so a scripted run in a window must be the run headless plays: a slow
-    // frame (a busy machine, a screenshot being saved) may not carry the body further.
+/// A run that plays fixed frames: "holds" (a hold schedule) or "screenshot" (a picture to save).
+class WindowedFixedFrames : public WindowedGame, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(WindowedFixedFrames, HoweverSlowlyTheWindowDraws) {
+    // Holds name frames, so a scripted run in a window must be the run headless plays, and a
+    // screenshot must show the same moment every time: a slow frame (a busy machine, a
+    // screenshot being saved) may not carry the game further.
     loadLevel(straightLevel(400.0f));
     std::string error;
     const auto holds = quorbel::HoldSchedule::parse("0:600", error);
     ASSERT_TRUE(holds) << error;
-    openWindow(false, &*holds);
+    if (GetParam() == "holds") {
+        openWindow(false, &*holds);
+    } else {
+        openWindow(false, nullptr, std::filesystem::path(QUORBEL_TEST_ARTIFACTS) / "fixed-frames.png");
+    }
     steps(3);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     steps(1);
     EXPECT_FLOAT_EQ(world().time().unscaledDeltaTime(), quorbel::GameSession::frameSeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WindowedFixedFrames, ::testing::Values("holds", "screenshot"));
+
+TEST_F(WindowedGame, ScriptedHoldsLetGoWhereTheScheduleDoesAndIgnoreTheFocus) {
+    // The window syncs its own pointer (nobody holds it) before every frame: the script's
+    // release must still reach the game, and another window taking the focus must not pause
+    // the run the same holds give headless.
+    loadLevel(straightLevel(400.0f));
+    std::string error;
+    const auto holds = quorbel::HoldSchedule::parse("0:30", error);
+    ASSERT_TRUE(holds) << error;
+    openWindow(true, &*holds);
+    steps(20);
+    EXPECT_TRUE(body().isPlaying);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    steps(20);
+    EXPECT_FALSE(level().isGamePaused);
+    EXPECT_FALSE(world().input().pointerHeld());
+    EXPECT_FALSE(body().isPlaying) << "the schedule let go at frame 30";
 }
 
 TEST_F(WindowedGame, AHiddenWindowRunsNoGameFrames) {
