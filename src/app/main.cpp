@@ -23,7 +23,9 @@
 
 #ifdef QUORBEL_HAVE_WINDOW
 #include "app/WindowedLoop.hpp"
-#include "platform/render/Window.hpp"
+#endif
+#if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
+#include "app/WindowModule.hpp"
 #endif
 #ifdef __EMSCRIPTEN__
 #include "app/WebLoop.hpp"
@@ -126,7 +128,7 @@ int startFailure(const quorbel::CommandLineOptions& options, const std::string& 
     std::cerr << "quorbel: " << message << '\n';
 #if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
     // (A page says it over the canvas itself; SDL's message box there is a blocking alert.)
-    if (!options.headless && !options.dumpStore) engine::Window::showError("Quorbel cannot start", message);
+    if (!options.headless && !options.dumpStore) quorbel::WindowModule::showError("Quorbel cannot start", message);
 #else
     (void)options;
 #endif
@@ -165,16 +167,21 @@ int runWindowed(quorbel::GameSession& session, const quorbel::CommandLineOptions
         std::cerr << "quorbel: --hold-frames: " << error << '\n';
         return usage;
     }
+    const quorbel::WindowModuleEntry* module = quorbel::WindowModule::load(error);
+    if (module == nullptr) {
+        std::cerr << "quorbel: no window: " << error << '\n';
+        return failed;
+    }
     quorbel::WindowedSettings s = windowedSettings(session, options, started);
     if (!options.holdFrames.empty()) s.holds = &*holds;
     s.stopRequested = &quorbel::StopSignals::requested;
-    quorbel::WindowedLoop loop(session, s);
-    if (!loop.open(std::cerr)) return failed;
+    auto loop = module->open(session, s, std::cerr);
+    if (!loop) return failed;
     logSeed(session, options);
-    while (loop.step(std::cout, std::cerr)) {
+    while (loop->step(std::cout, std::cerr)) {
     }
-    if (s.stats) loop.printStats(std::cout);
-    return loop.exitCode();
+    if (s.stats) loop->printStats(std::cout);
+    return loop->exitCode();
 }
 #endif
 #endif
