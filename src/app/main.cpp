@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "app/CommandLine.hpp"
 #include "app/ExitCode.hpp"
@@ -208,6 +209,17 @@ int main(int argc, char** argv) {
     }
 
     if (options->dumpStore) return quorbel::StoreDump::run(*options, std::cout, std::cerr);
+#if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
+    // A window's module and the libraries under it load while the game opens and checks its
+    // content; the window waits for it only if it is not loaded by then.
+    std::jthread windowModule;
+    if (!options->headless && !options->autoplay) {
+        windowModule = std::jthread([] {
+            std::string ignored;
+            quorbel::WindowModule::load(ignored);
+        });
+    }
+#endif
     quorbel::GameSession::Failure failure{};
     std::string message;
     auto session = quorbel::GameSession::open(sessionSettings(*options), failure, message);
