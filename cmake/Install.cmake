@@ -1,6 +1,6 @@
 # What `cmake --install` puts where. The layout is fixed: the executable finds its content at
-# ../share/quorbel beside itself (AssetsLocation), so bin/ and share/ stay siblings under the
-# prefix. Everything made here is built from the checkout by the build itself: the icon by
+# ../share/quorbel and its window module at ../lib/quorbel beside itself (AssetsLocation,
+# WindowModule), so bin/, lib/ and share/ stay siblings under the prefix. Everything made here is built from the checkout by the build itself: the icon by
 # quorbel-icon and rsvg-convert, the manual page by help2man from the game's own --help.
 include(GNUInstallDirs)
 
@@ -65,6 +65,9 @@ add_custom_command(OUTPUT ${made}/changelog.gz
 add_custom_target(quorbel_install_files ALL DEPENDS ${icon_outputs} ${man}.gz ${made}/changelog.gz)
 
 install(TARGETS quorbel RUNTIME DESTINATION bin)
+# The window module, where the executable looks for it: ../lib/quorbel beside bin/ (and games/).
+# It is the game's own, not a library for others, so it gets no version and no soname.
+install(TARGETS quorbel_window LIBRARY DESTINATION lib/quorbel)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION share/quorbel)
 install(FILES ${made}/${QUORBEL_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${made}/${QUORBEL_APP_ID}.metainfo.xml DESTINATION share/metainfo)

@@ -1,6 +1,6 @@
 # A Debian package of the install tree: `cpack -G DEB` in a release build. dpkg-shlibdeps
-# finds the libraries the executable links; what it opens at run time it can't see, so those
-# are named here: the GL library SDL loads (libGL, with the driver behind it: Mesa's or another
+# finds the libraries the executable and its window module link; what SDL opens at run time it
+# can't see, so those are named here: the GL library SDL loads (libGL, with the driver behind it: Mesa's or another
 # vendor's) and a bold sans TrueType font for fontconfig to find.
 set(CPACK_PACKAGE_NAME quorbel)
 set(CPACK_PACKAGE_VENDOR "Brovanta")

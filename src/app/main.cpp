@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "app/CommandLine.hpp"
 #include "app/ExitCode.hpp"
@@ -23,7 +24,9 @@
 
 #ifdef QUORBEL_HAVE_WINDOW
 #include "app/WindowedLoop.hpp"
-#include "platform/render/Window.hpp"
+#endif
+#if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
+#include "app/WindowModule.hpp"
 #endif
 #ifdef __EMSCRIPTEN__
 #include "app/WebLoop.hpp"
@@ -132,7 +135,7 @@ int startFailure(const quorbel::CommandLineOptions& options, const std::string& 
     std::cerr << "quorbel: " << message << '\n';
 #if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
     // (A page says it over the canvas itself; SDL's message box there is a blocking alert.)
-    if (!options.headless && !options.dumpStore) engine::Window::showError("Quorbel cannot start", message);
+    if (!options.headless && !options.dumpStore) quorbel::WindowModule::showError("Quorbel cannot start", message);
 #else
     (void)options;
 #endif
@@ -167,20 +170,25 @@ int runWindowed(quorbel::GameSession& session, const quorbel::CommandLineOptions
         std::cerr << "quorbel: --hold-frames: " << error << '\n';
         return usage;
     }
+    const quorbel::WindowModuleEntry* module = quorbel::WindowModule::load(error);
+    if (module == nullptr) {
+        std::cerr << "quorbel: no window: " << error << '\n';
+        return failed;
+    }
     quorbel::WindowedSettings s = windowedSettings(session, options, started);
     if (!options.holdFrames.empty()) s.holds = &*holds;
     std::ofstream trace;
     if (!openTrace(options, trace)) return failed;
     if (trace.is_open()) s.trace = &trace;
     s.stopRequested = &quorbel::StopSignals::requested;
-    quorbel::WindowedLoop loop(session, s);
-    if (!loop.open(std::cerr)) return failed;
+    auto loop = module->open(session, s, std::cerr);
+    if (!loop) return failed;
     logSeed(session, options);
-    while (loop.step(std::cout, std::cerr)) {
+    while (loop->step(std::cout, std::cerr)) {
     }
-    if (s.stats) loop.printStats(std::cout);
+    if (s.stats) loop->printStats(std::cout);
     if (!traceWritten(options, trace)) return failed;
-    return loop.exitCode();
+    return loop->exitCode();
 }
 #endif
 #endif
@@ -207,6 +215,17 @@ int main(int argc, char** argv) {
     }
 
     if (options->dumpStore) return quorbel::StoreDump::run(*options, std::cout, std::cerr);
+#if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
+    // A window's module and the libraries under it load while the game opens and checks its
+    // content; the window waits for it only if it is not loaded by then.
+    std::jthread windowModule;
+    if (!options->headless && !options->autoplay) {
+        windowModule = std::jthread([] {
+            std::string ignored;
+            quorbel::WindowModule::load(ignored);
+        });
+    }
+#endif
     quorbel::GameSession::Failure failure{};
     std::string message;
     auto session = quorbel::GameSession::open(sessionSettings(*options), failure, message);

@@ -1,9 +1,13 @@
 #include "scenes/ContentCheck.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/core/QuotedText.hpp"
@@ -43,9 +47,50 @@ int countSkinNames(const fs::path& folder) {
 
 }  // namespace
 
+/// The level files read and checked on their own (LevelFile::load) by a few threads: reading
+/// them and measuring their roads is most of the start-up's work, and needs nothing of the
+/// world, so it runs while the templates load into the world on the calling thread.
+class ContentCheck::LevelReads {
+public:
+    struct Read {
+        LevelData level;
+        std::string error;
+        bool ok = false;
+    };
+
+    LevelReads(const fs::path& assets, int count) : assets_(assets), reads_(static_cast<std::size_t>(count)) {
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        try {
+            for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // No threads here (a browser page built without them): wait() reads them all.
+        }
+    }
+    /// Every level's read, in level order, once all are done; the calling thread takes its share.
+    const std::vector<Read>& wait() {
+        work();
+        workers_.clear();  // joins them
+        return reads_;
+    }
+
+private:
+    void work() {
+        for (std::size_t n; (n = next_.fetch_add(1)) < reads_.size();) {
+            Read& r = reads_[n];
+            r.ok = LevelFile::load(GameScenes::levelFile(assets_, static_cast<int>(n)), r.level, r.error);
+        }
+    }
+
+    const fs::path assets_;
+    std::vector<Read> reads_;
+    std::atomic<std::size_t> next_{0};
+    std::vector<std::jthread> workers_;  // last, so they are joined before the rest goes
+};
+
 std::string ContentCheck::run(engine::World& world, int totalLevel) {
+    LevelReads levels(GameScenes::assetsDir(world), totalLevel);
     if (std::string bad = checkSkins(world); !bad.empty()) return bad;
-    return checkLevels(world, totalLevel);
+    return checkLevels(world, totalLevel, levels);
 }
 
 std::string ContentCheck::checkSkins(engine::World& world) {
@@ -62,19 +107,19 @@ std::string ContentCheck::checkSkins(engine::World& world) {
     return skins.ok() ? std::string() : skins.error;
 }
 
-std::string ContentCheck::checkLevels(engine::World& world, int totalLevel) {
+std::string ContentCheck::checkLevels(engine::World& world, int totalLevel, LevelReads& levels) {
     const fs::path assets = GameScenes::assetsDir(world);
     if (std::string gap = checkLevelNumbering(assets, totalLevel); !gap.empty()) return gap;
     std::set<std::string> obstacleNames;
     const engine::TemplateLoad obstacles = world.resources().loadAll(LevelScene::obstacleFolder);
     if (!obstacles.ok()) return obstacles.error;
     for (const engine::GameObject* t : obstacles.templates) obstacleNames.insert(t->name());
+    const std::vector<LevelReads::Read>& reads = levels.wait();
     for (int number = 0; number < totalLevel; ++number) {
         const fs::path file = GameScenes::levelFile(assets, number);
-        LevelData level;
-        std::string error;
-        if (!LevelFile::load(file, level, error)) return error;
-        for (const ObstaclePlacement& o : level.obstacles) {
+        const LevelReads::Read& read = reads[static_cast<std::size_t>(number)];
+        if (!read.ok) return read.error;
+        for (const ObstaclePlacement& o : read.level.obstacles) {
             if (obstacleNames.count(o.prefab) == 0) {
                 return file.string() + ": no obstacle template " + engine::quotedText(o.prefab) + " in " +
                        LevelScene::obstacleFolder;

@@ -21,8 +21,9 @@ public:
     static std::string run(engine::World& world, int totalLevel);
 
 private:
+    class LevelReads;
     static std::string checkSkins(engine::World& world);
-    static std::string checkLevels(engine::World& world, int totalLevel);
+    static std::string checkLevels(engine::World& world, int totalLevel, LevelReads& levels);
     static std::string checkLevelNumbering(const std::filesystem::path& assets, int totalLevel);
 };
 

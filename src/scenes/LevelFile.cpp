@@ -78,7 +78,7 @@ void checkAnchorsApart(ReaderFields& level, const LevelData& data) {
 /// The length of the road the scene builds through the anchors (the same curve and sampling).
 float roadLength(const LevelData& data) {
     const engine::BezierPath curve(data.anchors);
-    return engine::VertexPath(curve, engine::VertexPathSettings{.spacing = data.pathSpacing}).length();
+    return engine::VertexPath::sampledLength(curve, engine::VertexPathSettings{.spacing = data.pathSpacing});
 }
 
 void checkRoadHoldsStartAndFinish(ReaderFields& level, float length) {

@@ -58,6 +58,12 @@ TEST_F(StartUp, BadContentStopsTheStartWithOneLineNamingTheFile) {
     const std::vector<Breakage> cases = {
         {"a level past the first ones is not JSON", [](const fs::path& a) { std::ofstream(a / "levels/Level17.json") << "{"; },
          "Level17.json"},
+        {"two levels are broken: the first is named",
+         [](const fs::path& a) {
+             std::ofstream(a / "levels/Level30.json") << "[]";
+             std::ofstream(a / "levels/Level12.json") << "{";
+         },
+         "Level12.json"},
         {"the cap level is missing", [](const fs::path& a) { fs::remove(a / "levels/Level40.json"); }, "Level40.json"},
         {"a skin in the middle is missing",
          [](const fs::path& a) { fs::remove(a / "Prefabs/PlayerBody/Skin05.json"); }, "Skin05.json"},

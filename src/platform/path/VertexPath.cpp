@@ -32,6 +32,35 @@ void fillGaps(std::vector<glm::vec3>& v, glm::vec3 fallback) {
     }
 }
 
+/// Lays the vertices of `path` as `settings` ask into `points` and `tangents` (empty).
+void sample(const BezierPath& path, VertexPathSettings settings, std::vector<glm::vec3>& points,
+            std::vector<glm::vec3>& tangents) {
+    const VertexPathSettings defaults;
+    float spacing = std::isfinite(settings.spacing) && settings.spacing > 0.0f ? settings.spacing : defaults.spacing;
+    const float angle = std::isfinite(settings.maxAngleDegrees) && settings.maxAngleDegrees > 0.0f
+                            ? std::min(settings.maxAngleDegrees, 90.0f)
+                            : defaults.maxAngleDegrees;
+    // Absurdly long paths get a wider spacing rather than millions of vertices.
+    spacing = std::max(spacing, path.controlPolygonLength() / static_cast<float>(PathSampler::kMaxVertices / 2));
+    if (path.segmentCount() == 0) {
+        points.push_back(path.anchors().front());
+        tangents.emplace_back(0.0f);
+    } else {
+        PathSampler(points, tangents, spacing, glm::radians(angle)).run(path);
+    }
+}
+
+/// The distance along the polyline of each of `points`.
+void cumulativeDistances(const std::vector<glm::vec3>& points, std::vector<float>& distances) {
+    // Summed in double: a float running sum drifts by ~1e-3 over a few hundred vertices.
+    distances.assign(points.size(), 0.0f);
+    double sum = 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        sum += glm::distance(glm::dvec3(points[i - 1]), glm::dvec3(points[i]));
+        distances[i] = static_cast<float>(sum);
+    }
+}
+
 }  // namespace
 
 VertexPath::VertexPath() : VertexPath(std::vector<glm::vec3>{}) {}
@@ -45,30 +74,21 @@ VertexPath::VertexPath(std::vector<glm::vec3> points) {
 }
 
 VertexPath::VertexPath(const BezierPath& path, VertexPathSettings settings) : closed_(path.isClosed()) {
-    const VertexPathSettings defaults;
-    float spacing = std::isfinite(settings.spacing) && settings.spacing > 0.0f ? settings.spacing : defaults.spacing;
-    const float angle = std::isfinite(settings.maxAngleDegrees) && settings.maxAngleDegrees > 0.0f
-                            ? std::min(settings.maxAngleDegrees, 90.0f)
-                            : defaults.maxAngleDegrees;
-    // Absurdly long paths get a wider spacing rather than millions of vertices.
-    spacing = std::max(spacing, path.controlPolygonLength() / static_cast<float>(PathSampler::kMaxVertices / 2));
-    if (path.segmentCount() == 0) {
-        points_.push_back(path.anchors().front());
-        tangents_.emplace_back(0.0f);
-    } else {
-        PathSampler(points_, tangents_, spacing, glm::radians(angle)).run(path);
-    }
+    sample(path, settings, points_, tangents_);
     finish();
 }
 
+float VertexPath::sampledLength(const BezierPath& path, VertexPathSettings settings) {
+    std::vector<glm::vec3> points;
+    std::vector<glm::vec3> tangents;
+    sample(path, settings, points, tangents);
+    std::vector<float> distances;
+    cumulativeDistances(points, distances);
+    return distances.back();
+}
+
 void VertexPath::finish() {
-    // Summed in double: a float running sum drifts by ~1e-3 over a few hundred vertices.
-    distances_.assign(points_.size(), 0.0f);
-    double sum = 0.0;
-    for (std::size_t i = 1; i < points_.size(); ++i) {
-        sum += glm::distance(glm::dvec3(points_[i - 1]), glm::dvec3(points_[i]));
-        distances_[i] = static_cast<float>(sum);
-    }
+    cumulativeDistances(points_, distances_);
     computeFrames();
     grid_ = SegmentGrid(points_);
 }

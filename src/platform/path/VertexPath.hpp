@@ -55,6 +55,10 @@ public:
 
     /// Length along the polyline, 0 for a single vertex.
     float length() const { return distances_.back(); }
+    /// The length() of VertexPath(path, settings), the same to the bit, without the frames and
+    /// the closest-point grid that path would build (the start-up check of every level needs
+    /// its road's length alone).
+    static float sampledLength(const BezierPath& path, VertexPathSettings settings = {});
     /// Number of vertices (at least 1).
     std::size_t vertexCount() const { return points_.size(); }
     /// Whether the path was sampled from a closed BezierPath (its last vertex repeats the first).

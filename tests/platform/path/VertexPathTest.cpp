@@ -119,6 +119,22 @@ TEST(VertexPath, LengthMatchesADenseSamplingOfTheCurve) {
     }
 }
 
+TEST(VertexPath, SampledLengthIsTheBuiltPathsLengthToTheBit) {
+    // The level check measures roads this way and the scene builds them the other: a road one
+    // ulp shorter in one would let an obstacle pass the check and stand past the finish.
+    const std::vector<VertexPathSettings> settings = {{}, {.spacing = 2.0f}, {.spacing = 0.05f, .maxAngleDegrees = 1.0f},
+                                                      {.spacing = kNaN, .maxAngleDegrees = -1.0f}};
+    auto paths = path_test::curvyPaths();
+    paths.push_back({"one anchor", {{3, 1, 2}}});
+    for (const auto& sample : paths) {
+        for (const VertexPathSettings& s : settings) {
+            SCOPED_TRACE(sample.name + " spacing " + std::to_string(s.spacing));
+            const BezierPath curve(sample.anchors, {.closed = sample.closed});
+            EXPECT_EQ(VertexPath::sampledLength(curve, s), VertexPath(curve, s).length());
+        }
+    }
+}
+
 TEST(VertexPath, VerticesAreCloseAndTurnLittleBetweenNeighbours) {
     const VertexPathSettings settings{.spacing = 0.5f, .maxAngleDegrees = 4.0f};
     for (const auto& sample : path_test::curvyPaths()) {
