@@ -23,7 +23,7 @@
 
 #ifdef QUORBEL_HAVE_WINDOW
 #include "app/WindowedLoop.hpp"
-#include "platform/render/Window.hpp"
+#include "platform/render/ErrorWindow.hpp"
 #endif
 #ifdef __EMSCRIPTEN__
 #include "app/WebLoop.hpp"
@@ -126,7 +126,7 @@ int startFailure(const quorbel::CommandLineOptions& options, const std::string& 
     std::cerr << "quorbel: " << message << '\n';
 #if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
     // (A page says it over the canvas itself; SDL's message box there is a blocking alert.)
-    if (!options.headless && !options.dumpStore) engine::Window::showError("Quorbel cannot start", message);
+    if (!options.headless && !options.dumpStore) engine::ErrorWindow::show("Quorbel cannot start", message);
 #else
     (void)options;
 #endif

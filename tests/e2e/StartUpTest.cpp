@@ -83,6 +83,41 @@ TEST_F(StartUp, BadContentStopsTheStartWithOneLineNamingTheFile) {
     }
 }
 
+TEST_F(StartUp, AWindowedStartThatFailsShowsThePlayerWhyAndEndsWithOneLine) {
+    if (std::getenv("DISPLAY") == nullptr || std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "needs an X display and xdotool";
+    }
+    const std::vector<Breakage> cases = {
+        {"the content folder is missing", [](const fs::path& a) { fs::remove_all(a); }, "no such folder"},
+        {"a level is not JSON", [](const fs::path& a) { std::ofstream(a / "levels/Level17.json") << "{"; },
+         "Level17.json"},
+    };
+    for (const Breakage& c : cases) {
+        const fs::path assets = copiedAssets();
+        c.breakIt(assets);
+        bool shown = false;
+        ProcessSettings settings;
+        settings.timeoutSeconds = 120;
+        settings.add = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+        // The player sees a window titled with the failure (the desktop's message box or the
+        // game's own), and closing it ends the game.
+        settings.act = [&shown](pid_t) {
+            const std::string find =
+                "w=$(timeout 60 xdotool search --sync --name '^Quorbel cannot start$' 2>/dev/null | head -n 1); "
+                "[ -n \"$w\" ] && xwininfo -id \"$w\" | grep -q IsViewable && xdotool key --window \"$w\" Escape";
+            shown = std::system(find.c_str()) == 0;
+        };
+        const ProcessResult run = quorbel({}, assets, settings);
+        EXPECT_TRUE(shown) << c.name << ": no window told the player";
+        EXPECT_EQ(run.exitCode, 1) << c.name << '\n' << run.err;
+        const auto said = lines(run.err);
+        EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& l) { return l.rfind("quorbel: ", 0) == 0; }), 1)
+            << c.name << '\n' << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << c.name << '\n' << run.err;
+        fs::remove_all(assets);
+    }
+}
+
 TEST_F(StartUp, AStoredLevelWithNoSceneComesBackAsTheProgressionWouldReachIt) {
     const std::vector<std::pair<int, int>> cases = {{-3, 0}, {45, 40}, {57, 42}, {2000000000, 40}, {44, 44}};
     for (const auto& [stored, expected] : cases) {
