@@ -54,6 +54,15 @@ struct Breakage {
     const char* named;  // the file the one line must name
 };
 
+/// The start stopped (exit 1) with one line of its own that names what `c` broke.
+void expectStoppedNaming(const ProcessResult& run, const Breakage& c) {
+    EXPECT_EQ(run.exitCode, 1) << c.name << '\n' << run.err;
+    const auto said = lines(run.err);
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& l) { return l.rfind("quorbel: ", 0) == 0; }), 1)
+        << c.name << '\n' << run.err;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << c.name << '\n' << run.err;
+}
+
 TEST_F(StartUp, BadContentStopsTheStartWithOneLineNamingTheFile) {
     const std::vector<Breakage> cases = {
         {"a level past the first ones is not JSON", [](const fs::path& a) { std::ofstream(a / "levels/Level17.json") << "{"; },
@@ -74,11 +83,7 @@ TEST_F(StartUp, BadContentStopsTheStartWithOneLineNamingTheFile) {
         const fs::path assets = copiedAssets();
         c.breakIt(assets);
         const ProcessResult run = quorbel({"--headless", "--frames", "5"}, assets);
-        EXPECT_EQ(run.exitCode, 1) << c.name << '\n' << run.err;
-        const auto said = lines(run.err);
-        EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& l) { return l.rfind("quorbel: ", 0) == 0; }), 1)
-            << c.name << '\n' << run.err;
-        EXPECT_NE(run.err.find(c.named), std::string::npos) << c.name << '\n' << run.err;
+        expectStoppedNaming(run, c);
         fs::remove_all(assets);
     }
 }
@@ -109,11 +114,7 @@ TEST_F(StartUp, AWindowedStartThatFailsShowsThePlayerWhyAndEndsWithOneLine) {
         };
         const ProcessResult run = quorbel({}, assets, settings);
         EXPECT_TRUE(shown) << c.name << ": no window told the player";
-        EXPECT_EQ(run.exitCode, 1) << c.name << '\n' << run.err;
-        const auto said = lines(run.err);
-        EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& l) { return l.rfind("quorbel: ", 0) == 0; }), 1)
-            << c.name << '\n' << run.err;
-        EXPECT_NE(run.err.find(c.named), std::string::npos) << c.name << '\n' << run.err;
+        expectStoppedNaming(run, c);
         fs::remove_all(assets);
     }
 }
