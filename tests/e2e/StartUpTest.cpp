@@ -97,9 +97,15 @@ TEST_F(StartUp, AWindowedStartThatFailsShowsThePlayerWhyAndEndsWithOneLine) {
         {"a level is not JSON", [](const fs::path& a) { std::ofstream(a / "levels/Level17.json") << "{"; },
          "Level17.json"},
     };
+    // The X server takes a closed game's window down a moment after the game has gone: the
+    // next case must not find the last one's.
+    const std::string gone =
+        "for i in $(seq 100); do [ -z \"$(xdotool search --name '^Quorbel cannot start$' 2>/dev/null)\" ] && exit 0; "
+        "sleep 0.1; done; exit 1";
     for (const Breakage& c : cases) {
         const fs::path assets = copiedAssets();
         c.breakIt(assets);
+        ASSERT_EQ(std::system(gone.c_str()), 0) << "a window of the last case stays";
         bool shown = false;
         ProcessSettings settings;
         settings.timeoutSeconds = 120;
@@ -107,10 +113,11 @@ TEST_F(StartUp, AWindowedStartThatFailsShowsThePlayerWhyAndEndsWithOneLine) {
         // The player sees a window titled with the failure (the desktop's message box or the
         // game's own), and closing it ends the game.
         settings.act = [&shown](pid_t) {
-            const std::string find =
-                "w=$(timeout 60 xdotool search --sync --name '^Quorbel cannot start$' 2>/dev/null | head -n 1); "
-                "[ -n \"$w\" ] && xwininfo -id \"$w\" | grep -q IsViewable && xdotool key --window \"$w\" Escape";
-            shown = std::system(find.c_str()) == 0;
+            const std::string seeAndClose =
+                "for i in $(seq 600); do w=$(xdotool search --name '^Quorbel cannot start$' 2>/dev/null | head -n 1); "
+                "[ -n \"$w\" ] && xwininfo -id \"$w\" 2>/dev/null | grep -q IsViewable && "
+                "exec xdotool key --window \"$w\" Escape; sleep 0.1; done; exit 1";
+            shown = std::system(seeAndClose.c_str()) == 0;
         };
         const ProcessResult run = quorbel({}, assets, settings);
         EXPECT_TRUE(shown) << c.name << ": no window told the player";
