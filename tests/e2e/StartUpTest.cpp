@@ -13,6 +13,9 @@
 #include "platform/store/PreferencesStore.hpp"
 #include "support/Process.hpp"
 #include "support/TempDir.hpp"
+#ifdef QUORBEL_TEST_X11
+#include "support/XWindowClose.hpp"
+#endif
 
 namespace {
 
@@ -89,41 +92,33 @@ TEST_F(StartUp, BadContentStopsTheStartWithOneLineNamingTheFile) {
 }
 
 TEST_F(StartUp, AWindowedStartThatFailsShowsThePlayerWhyAndEndsWithOneLine) {
-    if (std::getenv("DISPLAY") == nullptr || std::system("command -v xdotool >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "needs an X display and xdotool";
-    }
+#ifndef QUORBEL_TEST_X11
+    GTEST_SKIP() << "built without Xlib";
+#else
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     const std::vector<Breakage> cases = {
         {"the content folder is missing", [](const fs::path& a) { fs::remove_all(a); }, "no such folder"},
         {"a level is not JSON", [](const fs::path& a) { std::ofstream(a / "levels/Level17.json") << "{"; },
          "Level17.json"},
     };
-    // The X server takes a closed game's window down a moment after the game has gone: the
-    // next case must not find the last one's.
-    const std::string gone =
-        "for i in $(seq 100); do [ -z \"$(xdotool search --name '^Quorbel cannot start$' 2>/dev/null)\" ] && exit 0; "
-        "sleep 0.1; done; exit 1";
     for (const Breakage& c : cases) {
         const fs::path assets = copiedAssets();
         c.breakIt(assets);
-        ASSERT_EQ(std::system(gone.c_str()), 0) << "a window of the last case stays";
         bool shown = false;
         ProcessSettings settings;
         settings.timeoutSeconds = 120;
         settings.add = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
         // The player sees a window titled with the failure (the desktop's message box or the
         // game's own), and closing it ends the game.
-        settings.act = [&shown](pid_t) {
-            const std::string seeAndClose =
-                "for i in $(seq 600); do w=$(xdotool search --name '^Quorbel cannot start$' 2>/dev/null | head -n 1); "
-                "[ -n \"$w\" ] && xwininfo -id \"$w\" 2>/dev/null | grep -q IsViewable && "
-                "exec xdotool key --window \"$w\" Escape; sleep 0.1; done; exit 1";
-            shown = std::system(seeAndClose.c_str()) == 0;
+        settings.act = [&shown](pid_t pid) {
+            shown = test_support::closeWindowWhenShown(pid, "Quorbel cannot start", std::chrono::seconds(60));
         };
         const ProcessResult run = quorbel({}, assets, settings);
         EXPECT_TRUE(shown) << c.name << ": no window told the player";
         expectStoppedNaming(run, c);
         fs::remove_all(assets);
     }
+#endif
 }
 
 TEST_F(StartUp, AStoredLevelWithNoSceneComesBackAsTheProgressionWouldReachIt) {
