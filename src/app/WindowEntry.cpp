@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "app/WindowModule.hpp"
-#include "platform/render/Window.hpp"
+#include "platform/render/ErrorWindow.hpp"
 #include "quorbel/BuildSettings.hpp"
 
 namespace quorbel {
@@ -29,7 +29,7 @@ std::unique_ptr<WindowedRun> open(GameSession& session, WindowedSettings setting
     return run;
 }
 
-void showError(const std::string& title, const std::string& message) { engine::Window::showError(title, message); }
+void showError(const std::string& title, const std::string& message) { engine::ErrorWindow::show(title, message); }
 
 const WindowModuleEntry entry{build::version, &open, &showError};
 

@@ -39,7 +39,7 @@ struct WindowModuleEntry {
     const char* version;
     /// Makes a WindowedLoop and opens it (WindowedLoop::open); nullptr once it said why on `err`.
     std::unique_ptr<WindowedRun> (*open)(GameSession& session, WindowedSettings settings, std::ostream& err);
-    /// engine::Window::showError.
+    /// engine::ErrorWindow::show: the message box, or a window of its own where there is none.
     void (*showError)(const std::string& title, const std::string& message);
 };
 

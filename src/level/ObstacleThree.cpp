@@ -7,8 +7,11 @@
 namespace quorbel {
 
 void ObstacleThree::start() {
-    postion2a = glm::vec3(2.5f, 0.0f, 0.0f);
-    postion2b = glm::vec3(-2.5f, 0.0f, 0.0f);
+    // Turned and moved with the object, never scaled: the cubes clear a road of the same width
+    // wherever it runs.
+    const engine::Transform& frame = transform();
+    postion2a = frame.position() + frame.rotation() * glm::vec3(2.5f, 0.0f, 0.0f);
+    postion2b = frame.position() + frame.rotation() * glm::vec3(-2.5f, 0.0f, 0.0f);
 }
 
 void ObstacleThree::update() {

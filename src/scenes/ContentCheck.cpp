@@ -88,7 +88,12 @@ private:
 };
 
 std::string ContentCheck::run(engine::World& world, int totalLevel) {
-    LevelReads levels(GameScenes::assetsDir(world), totalLevel);
+    // A content folder that is not there at all says so, rather than naming the first file in it.
+    const fs::path assets = GameScenes::assetsDir(world);
+    if (std::error_code ec; !fs::is_directory(assets, ec)) {
+        return assets.string() + ": no such folder (the game's content; --assets or QUORBEL_ASSETS_DIR)";
+    }
+    LevelReads levels(assets, totalLevel);
     if (std::string bad = checkSkins(world); !bad.empty()) return bad;
     return checkLevels(world, totalLevel, levels);
 }

@@ -112,7 +112,7 @@ engine::SceneResult LevelScene::buildFrom(engine::World& world, const LevelData&
     engine::GameObject& obstacles = world.createObject("Obstacles");
     if (auto placed = placeObstacles(world, level, pathObject, obstacles); !placed.ok) return placed;
     engine::GameObject& pieces = world.createObject("Pieces");
-    if (level.startGate) buildStartGate(world);
+    if (level.startGate) buildStartGate(world, path.path());
 
     engine::GameObject& control = world.createObject("LevelManager");
     auto& manager = control.addComponent<LevelManager>();
@@ -132,16 +132,19 @@ engine::SceneResult LevelScene::buildFrom(engine::World& world, const LevelData&
     return {};
 }
 
-void LevelScene::buildStartGate(engine::World& world) {
-    // The cubes slide to their world-space marks beside the start: levels start at the origin.
+void LevelScene::buildStartGate(engine::World& world, const engine::VertexPath& path) {
+    // The gate stands where placement puts the start marker and the body (the path's first
+    // point), facing down the road there; its cubes slide aside in that frame.
     engine::GameObject& gate = world.createObject("StartGate");
     gate.setTag("Parent");
+    gate.transform().setPosition(path.point(0));
+    gate.transform().setRotation(headingAt(path, 0.0f));
     auto& slide = gate.addComponent<ObstacleThree>();
     for (float side : {1.0f, -1.0f}) {
         engine::GameObject& cube = makeMesh(world, side > 0 ? "GateRight" : "GateLeft", &gate,
                                             engine::Primitives::cube(), "Obstacle");
         cube.setTag("Obstacle");
-        cube.transform().setPosition({side * 1.1f, 0.5f, 2.5f});
+        cube.transform().setLocalPosition({side * 1.1f, 0.5f, 2.5f});
         cube.addComponent<engine::BoxCollider>(glm::vec3(1.0f), engine::ColliderSettings{.isTrigger = true});
         cube.addComponent<Explode>();
         (side > 0 ? slide.cube1 : slide.cube2) = &cube;

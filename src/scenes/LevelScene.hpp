@@ -10,6 +10,7 @@
 
 namespace engine {
 class GameObject;
+class VertexPath;
 class World;
 }  // namespace engine
 
@@ -33,7 +34,7 @@ private:
                                               engine::GameObject& pathObject, engine::GameObject& container);
     static void buildFinish(engine::World& world, const LevelData& level, engine::GameObject& pathObject);
     static engine::GameObject& buildCamera(engine::World& world, const LevelData& level, LevelManager& manager);
-    static void buildStartGate(engine::World& world);
+    static void buildStartGate(engine::World& world, const engine::VertexPath& path);
 };
 
 }  // namespace quorbel

@@ -20,14 +20,7 @@ engine::GameObject& UiFactory::canvas(const std::string& name) {
 }
 
 engine::GameObject& UiFactory::fadeIn() {
-    engine::GameObject& root = world_.createObject("ScreenFade");
-    root.addComponent<engine::Canvas>().sortOrder = 1000;
-    root.addComponent<engine::RectTransform>().stretch();
-    auto& image = root.addComponent<engine::UIImage>();
-    image.sprite = "rect";
-    image.color = {0.0f, 0.0f, 0.0f, 1.0f};
-    root.addComponent<engine::ScreenFade>();
-    return root;
+    return engine::ScreenFade::overScreen(world_, "ScreenFade", 1000, false).gameObject();
 }
 
 engine::GameObject& UiFactory::rect(const std::string& name, engine::GameObject& parent, UiRect r, bool active) {

@@ -13,6 +13,9 @@
 #include "platform/store/PreferencesStore.hpp"
 #include "support/Process.hpp"
 #include "support/TempDir.hpp"
+#ifdef QUORBEL_TEST_X11
+#include "support/XWindowClose.hpp"
+#endif
 
 namespace {
 
@@ -54,6 +57,15 @@ struct Breakage {
     const char* named;  // the file the one line must name
 };
 
+/// The start stopped (exit 1) with one line of its own that names what `c` broke.
+void expectStoppedNaming(const ProcessResult& run, const Breakage& c) {
+    EXPECT_EQ(run.exitCode, 1) << c.name << '\n' << run.err;
+    const auto said = lines(run.err);
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& l) { return l.rfind("quorbel: ", 0) == 0; }), 1)
+        << c.name << '\n' << run.err;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << c.name << '\n' << run.err;
+}
+
 TEST_F(StartUp, BadContentStopsTheStartWithOneLineNamingTheFile) {
     const std::vector<Breakage> cases = {
         {"a level past the first ones is not JSON", [](const fs::path& a) { std::ofstream(a / "levels/Level17.json") << "{"; },
@@ -80,13 +92,39 @@ TEST_F(StartUp, BadContentStopsTheStartWithOneLineNamingTheFile) {
         const fs::path assets = copiedAssets();
         c.breakIt(assets);
         const ProcessResult run = quorbel({"--headless", "--frames", "5"}, assets);
-        EXPECT_EQ(run.exitCode, 1) << c.name << '\n' << run.err;
-        const auto said = lines(run.err);
-        EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& l) { return l.rfind("quorbel: ", 0) == 0; }), 1)
-            << c.name << '\n' << run.err;
-        EXPECT_NE(run.err.find(c.named), std::string::npos) << c.name << '\n' << run.err;
+        expectStoppedNaming(run, c);
         fs::remove_all(assets);
     }
+}
+
+TEST_F(StartUp, AWindowedStartThatFailsShowsThePlayerWhyAndEndsWithOneLine) {
+#ifndef QUORBEL_TEST_X11
+    GTEST_SKIP() << "built without Xlib";
+#else
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    const std::vector<Breakage> cases = {
+        {"the content folder is missing", [](const fs::path& a) { fs::remove_all(a); }, "no such folder"},
+        {"a level is not JSON", [](const fs::path& a) { std::ofstream(a / "levels/Level17.json") << "{"; },
+         "Level17.json"},
+    };
+    for (const Breakage& c : cases) {
+        const fs::path assets = copiedAssets();
+        c.breakIt(assets);
+        bool shown = false;
+        ProcessSettings settings;
+        settings.timeoutSeconds = 120;
+        settings.add = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+        // The player sees a window titled with the failure (the desktop's message box or the
+        // game's own), and closing it ends the game.
+        settings.act = [&shown](pid_t pid) {
+            shown = test_support::closeWindowWhenShown(pid, "Quorbel cannot start", std::chrono::seconds(60));
+        };
+        const ProcessResult run = quorbel({}, assets, settings);
+        EXPECT_TRUE(shown) << c.name << ": no window told the player";
+        expectStoppedNaming(run, c);
+        fs::remove_all(assets);
+    }
+#endif
 }
 
 TEST_F(StartUp, AStoredLevelWithNoSceneComesBackAsTheProgressionWouldReachIt) {

@@ -53,6 +53,13 @@ void Input::setBackHeld(bool held) {
     push(backPending_, held);
 }
 
+void Input::sceneChanged() {
+    backLatched_ = back_ || backRaw_;
+    // The last screen faded out under a held pointer: the new one sees it pressed.
+    pressAgain_ = heldOff_ && held_;
+    heldOff_ = false;
+}
+
 void Input::beginFrame() {
     // One change per frame: a press and a release between two frames are a press now and a
     // release on the next frame.
@@ -68,6 +75,8 @@ void Input::beginFrame() {
         down_ = held_ && !wasHeld;
         up_ = !held_ && wasHeld;
     }
+    if (pressAgain_ && held_ && !up_) down_ = true;
+    pressAgain_ = false;
     takeOne(backPending_, back_);
     if (backLatched_ && !back_) backLatched_ = false;
     focusLost_ = focusLostPending_;

@@ -9,6 +9,10 @@
 // one edge per frame never misses either. The back key works the same way, and a back key
 // still held when the scene changes counts as released in the new scene until it is let go,
 // so one press acts once.
+//
+// While a screen fades out before its scene changes (`holdOff`), the game sees nothing pressed
+// or held: the screen is leaving and its controls must not act again. A pointer still held
+// when the next scene comes is a press there, so a player who holds on early runs at once.
 
 #include <cstddef>
 #include <deque>
@@ -20,13 +24,13 @@ namespace engine {
 class Input {
 public:
     /// The pointer went down during this frame.
-    bool pointerDown() const { return down_; }
+    bool pointerDown() const { return down_ && !heldOff_; }
     /// The pointer went up during this frame.
-    bool pointerUp() const { return up_; }
+    bool pointerUp() const { return up_ && !heldOff_; }
     /// The pointer is held at the end of this frame's input.
-    bool pointerHeld() const { return held_; }
+    bool pointerHeld() const { return held_ && !heldOff_; }
     /// The back key is held.
-    bool backHeld() const { return back_ && !backLatched_; }
+    bool backHeld() const { return back_ && !backLatched_ && !heldOff_; }
     /// The window lost focus or was hidden since the last frame (pause what is running).
     bool focusLost() const { return focusLost_; }
     /// Last known pointer position in window pixels (origin top-left).
@@ -52,7 +56,11 @@ public:
     /// Computes this frame's edges from the raw events since the last frame. World only.
     void beginFrame();
     /// The scene changed: a back key held now acts again only after it is let go. World only.
-    void sceneChanged() { backLatched_ = back_ || backRaw_; }
+    void sceneChanged();
+    /// From the next read until the scene changes (or `holdOff(false)`), nothing reads as
+    /// pressed or held; raw events still count, so the state is right when it ends.
+    void holdOff(bool on = true) { heldOff_ = on; }
+    bool heldOff() const { return heldOff_; }
 
     /// Raw changes kept for later frames at most (a long stall is not replayed for seconds).
     static constexpr std::size_t maxPending = 8;
@@ -76,6 +84,8 @@ private:
     bool backLatched_ = false;
     bool focusLostPending_ = false;
     bool focusLost_ = false;
+    bool heldOff_ = false;
+    bool pressAgain_ = false;
     glm::vec2 position_{0.0f};
 };
 

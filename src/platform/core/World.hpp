@@ -108,6 +108,9 @@ public:
     PhysicsStage* physics() const { return physics_.get(); }
     /// Sets what draws a frame (windowed only).
     void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+    /// Something draws the frames (a window or a page): what only shows on screen, such as a
+    /// fade between scenes, is worth its frames.
+    bool drawsFrames() const { return static_cast<bool>(draw_); }
     /// Times every frame from here on into `stats` (nullptr: stop); it must outlive its use.
     void measureFrames(FrameStats* stats) { frameStats_ = stats; }
 

@@ -154,11 +154,6 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     return window;
 }
 
-void Window::showError(const std::string& title, const std::string& message) {
-    // Without a video driver SDL has nowhere to show it and returns at once.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
-}
-
 bool Window::hidden() const {
     return (SDL_GetWindowFlags(native_->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }

@@ -54,10 +54,6 @@ public:
     /// Opens a window with a current GL context and loaded GL functions; nullptr with the
     /// reason in `error` when no video driver or context works.
     static std::unique_ptr<Window> open(const WindowSettings& settings, std::string& error);
-    /// Shows `message` in a desktop message box and waits for the player to close it; does
-    /// nothing where no display can show one. For errors that end the program before a
-    /// window exists, which a player who started it from a menu would otherwise never see.
-    static void showError(const std::string& title, const std::string& message);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -140,6 +140,35 @@ TEST_F(InputStateTest, ABackKeyHeldOverASceneChangeActsAgainOnlyAfterItIsLetGo) 
     EXPECT_EQ(backSeen, (std::vector<std::string>{"-", "-", "-", "B"}));
 }
 
+TEST_F(InputStateTest, AScreenFadingOutSeesNoInputAndAPointerHeldThroughItIsAPressInTheNextScene) {
+    world.scenes().add("Next", [](engine::World&, std::string_view) { return engine::SceneResult{}; });
+    std::vector<std::string> leaving;
+    recorded("leaving").on("update", [&](Recorder&) {
+        leaving.push_back(seen(world.input()) + (world.input().backHeld() ? "B" : ""));
+    });
+    world.input().holdOff();
+    // A tap and a back press while the screen fades: they act nowhere.
+    world.input().pressPointer();
+    world.input().releasePointer();
+    world.input().setBackHeld(true);
+    world.input().setBackHeld(false);
+    frames(2);
+    // Pressed again and held on into the next scene.
+    world.input().pressPointer();
+    frames(2);
+    EXPECT_EQ(leaving, (std::vector<std::string>{"-", "-", "-", "-"}));
+    ASSERT_TRUE(world.loadSceneNow("Next"));
+    EXPECT_FALSE(world.input().heldOff());
+    std::vector<std::string> arrived;
+    recorded("arrived").on("update", [&](Recorder&) {
+        arrived.push_back(seen(world.input()) + (world.input().backHeld() ? "B" : ""));
+    });
+    frames(2);
+    world.input().releasePointer();
+    frames(1);
+    EXPECT_EQ(arrived, (std::vector<std::string>{"DH", "H", "U"}));
+}
+
 TEST_F(InputStateTest, AStallReplaysOnlyTheLastFewTaps) {
     for (int i = 0; i < 50; ++i) {
         world.input().pressPointer();

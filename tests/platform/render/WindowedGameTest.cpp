@@ -217,7 +217,10 @@ TEST_F(WindowedGame, AnInterstitialCoversTheGameAndTakesItsTapsUntilClosed) {
     tap(closeButton());
     EXPECT_EQ(ads().overlay(), engine::TestAdNetwork::Overlay::None);
 
-    // The game has the pointer back (closing it moves on to the next level).
+    // The game has the pointer back once the next level, which closing it moves on to, is in.
+    const std::string closedIn = world().sceneName();
+    for (int i = 0; i < 120 && world().sceneName() == closedIn; ++i) steps(1);
+    ASSERT_NE(world().sceneName(), closedIn);
     pointer({windowSize().x * 0.5f, windowSize().y * 0.6f}, true);
     steps(1);
     EXPECT_TRUE(world().input().pointerHeld());
