@@ -17,21 +17,24 @@ from pathlib import Path
 # How the levels climb (checked by `levelcheck --difficulty`, whose table is docs/difficulty.md):
 #  - Holding all the way must not win from the third level on. A held run is the same in every
 #    level: it tops 17 a second, flashes at about 32 road units for about 50 units, is open to
-#    hits again from about 81 to 115, and so on. So a door stands in that first open stretch,
-#    timed to be shut when a held run gets there and to lift a moment later: a short dip gets
-#    under it, a held finger does not. The slower the door lifts, the more a press may be off
-#    and still get under it, so the first doors lift slowly and later ones faster.
-#  - The other groups come in three sorts, by how much room they leave for a late or early
-#    press (measured with `levelcheck --difficulty` on levels of one kind each): doors, paddles
-#    and lone arms forgive the most; blocks and pendulums less; spikes, pairs, double arms and
-#    double doors least. The first levels have the forgiving sort; the others take a growing
-#    share, and the groups come faster and closer, up to level 40. Each sort gains its kinds
-#    one at a time, so that every few levels show something new.
-#  - Every level scene shows all of its nine groups. The last five scenes, which play again
-#    and again with one more group and a faster clock each time round, hold twelve: four
-#    doors across the held run's open stretches (one of any four is always among the shown
-#    ones) and eight forgiving groups, so that the faster clock stays fair.
-FORGIVING = [(0, "Gate"), (0, "Windmill"), (0, "Sweeper")]
+#    hits again from about 81 to 115, and so on. So four doors stand in those open stretches,
+#    each timed to be shut when a held run gets there and to lift a moment later: a short dip
+#    gets under it, a held finger does not. A level shows nine of its twelve groups, so one of
+#    the four doors is always shown; once a dip has put the runner a little behind a held run,
+#    the later doors are already up. The slower a door lifts, the more a press may be off and
+#    still get under it, so the first doors lift slowly and later ones faster.
+#  - The other eight groups come in three sorts, by how much room they leave for a late or
+#    early press (measured with `levelcheck --difficulty` on levels of one kind each): doors,
+#    paddles and lone arms forgive the most; blocks and pendulums less; spikes, pairs, double
+#    arms and double doors least. The first levels have the forgiving sort; the others take a
+#    growing share, and the groups come faster and closer, up to level 40. Each sort gains its
+#    kinds one at a time, so that every few levels show something new.
+#  - The last five scenes play again and again with one more group shown and a faster clock
+#    each time round; theirs are the forgiving sort and plain doors, so that the faster clock
+#    stays fair.
+FORGIVING = [(0, "Windmill"), (0, "Sweeper")]
+# The repeated scenes add plain doors to those.
+REPEATED = ["Gate", "Windmill", "Sweeper"]
 FAIR = [(4, "Slider"), (8, "Roller"), (12, "Pendulum")]
 STRICT = [(10, "Popper"), (20, "Twins"), (26, "Chopper"), (32, "Shutter")]
 # Kinds that stand beside the road and reach across it.
@@ -43,11 +46,13 @@ DOOR_CLEAR = 0.9515
 DOOR_PASS = 0.045
 RUN_OUT = 18.0
 LAST_CLIMB = 39
-SHOWN = 9
+GROUPS = 12
+FIRST_DOORS_END = 10
 WRAP_FIRST = 40
-WRAP_GROUPS = 12
+# Where the doors against holding stand, and how long after a held run each has lifted clear.
+DOORS = [(12.0, 0.03), (24.0, 0.02), (90.0, 0.02), (104.0, 0.01)]
 # Variant of each level's draw that the measured curve settled on (absent: 0).
-VARIANTS = {0: 3, 1: 1, 2: 3, 4: 2, 5: 1, 6: 6, 7: 11, 8: 3, 9: 5, 10: 5, 11: 9, 12: 8, 13: 2, 14: 8, 15: 8, 16: 7, 17: 10, 19: 8, 20: 6, 21: 6, 22: 8, 23: 3, 24: 10, 25: 5, 26: 1, 28: 5, 29: 1, 31: 7, 33: 7, 34: 5, 36: 5, 37: 7, 38: 11, 39: 1}
+VARIANTS = {2: 2, 4: 2, 6: 4, 7: 14, 8: 6, 10: 3, 11: 14, 12: 3, 13: 18, 14: 8, 15: 2, 16: 4, 19: 1, 20: 13, 21: 21, 22: 5, 23: 7, 24: 2, 25: 14, 26: 2, 27: 1, 28: 3, 29: 2, 30: 5, 31: 9, 32: 3, 33: 4, 34: 11, 35: 1, 36: 7, 37: 4, 38: 1, 39: 2, 40: 1, 41: 1, 42: 6, 43: 3}
 
 
 def held_arrival(distance):
@@ -101,29 +106,27 @@ def mover(rng, kind, distance, speed):
 def obstacles(rng, number):
     """The groups of level scene `number` and the distance of the last one."""
     climb = min(number, LAST_CLIMB) / LAST_CLIMB
-    speed = 0.8 + 0.35 * climb
-    gap = 19.0 - 6.0 * climb
-    lead = 0.01 + 0.05 * climb
+    wrap = number >= WRAP_FIRST
+    speed = 0.85 if wrap else 0.8 + 0.35 * climb
+    gap = 15.0 if wrap else 19.0 - 6.0 * climb
+    door_speed = 0.35 if wrap else 0.4 + 0.5 * climb
+    if number < FIRST_DOORS_END:
+        # The first levels with doors lift them slower still, to teach the dip.
+        start = 0.25
+        door_speed = start + (door_speed - start) * (number - 2) / (FIRST_DOORS_END - 2)
     placed = []
-    if number >= WRAP_FIRST:
-        doors = [12.0, 24.0, 88.0, 104.0]
-        placed += [door_against_holding(d, 0.35, 0.02) for d in doors]
-        at = 36.0
-        taken = doors
-        while len(placed) < WRAP_GROUPS:
-            if all(abs(at - d) > 9.0 for d in taken):
-                placed.append(mover(rng, rng.choice([kind for _, kind in FORGIVING]), at, 0.85))
-            at += 14.0 * rng.uniform(0.9, 1.1)
-        placed.sort(key=lambda o: o["distance"])
-        return placed, max(o["distance"] for o in placed)
-    at = 24.0
     if number >= 2:
-        placed.append(door_against_holding(at, 0.4 + 0.5 * climb, lead))
-    while len(placed) < SHOWN:
-        if placed:
+        placed += [door_against_holding(d, door_speed, lead + 0.03 * climb) for d, lead in DOORS]
+    at = 36.0 if wrap else 30.0
+    while len(placed) < GROUPS:
+        if all(abs(at - o["distance"]) > 9.0 for o in placed):
+            kind = rng.choice(REPEATED) if wrap else pick_kind(rng, number, climb)
+            placed.append(mover(rng, kind, at, speed))
             at += gap * rng.uniform(0.85, 1.15)
-        placed.append(mover(rng, pick_kind(rng, number, climb), at, speed))
-    return placed, at
+        else:
+            at += 3.0
+    placed.sort(key=lambda o: o["distance"])
+    return placed, placed[-1]["distance"]
 
 
 def level(number, variant=None):

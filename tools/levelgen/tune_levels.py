@@ -2,11 +2,11 @@
 """Picks, for each level scene, the variant of generate_levels.py's draw whose measured curve
 fits best, and prints the VARIANTS table to paste into generate_levels.py.
 
-    tools/levelgen/tune_levels.py LEVELCHECK [--variants 8] [--jobs 9] [--scenes 0-44]
+    tools/levelgen/tune_levels.py LEVELCHECK [--variants 8] [--first-variant 0] [--jobs 9] [--scenes 0-44]
 
 Each variant of every asked scene is written into a scratch copy of assets/ and measured with
-`levelcheck --difficulty` at the player levels that play the scene (the scene's first level,
-and for the scenes the progression repeats, a spread of its later ones up to 200). A scene
+`levelcheck --difficulty` at the player levels that play the scene up to 200 (one level, or
+for the scenes the progression repeats, every level that repeats it). A scene
 up to 39 scores by how far its tolerance to ±2-frame slips is from the straight fall the curve
 aims for (100 % at level 1 to 60 % at level 40); a repeated scene by the worst of its levels.
 A variant that holding all the way finishes (from the third level on), or that has no plan,
@@ -36,9 +36,7 @@ def levels_of(scene):
     """Player levels that play `scene` (the progression's wrap: Stage::of in levelcheck)."""
     if scene < gen.WRAP_FIRST:
         return [scene + 1]
-    every = [p for p in range(1, LAST_LEVEL + 1) if (p - 1 >= SCENES and gen.WRAP_FIRST + (p - 1 - SCENES) % 5 == scene)]
-    spread = every[:: max(1, len(every) // 5)] + every[-1:]
-    return [scene + 1] + sorted(set(spread))
+    return [scene + 1] + [p for p in range(SCENES + 1, LAST_LEVEL + 1) if gen.WRAP_FIRST + (p - 1 - SCENES) % 5 == scene]
 
 
 def scratch_assets(root):
@@ -80,15 +78,18 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("levelcheck")
     ap.add_argument("--variants", type=int, default=8)
+    ap.add_argument("--first-variant", type=int, default=0, help="variants tried are first .. first + variants - 1")
     ap.add_argument("--jobs", type=int, default=9)
     ap.add_argument("--samples", type=int, default=32)
-    ap.add_argument("--scenes", default=f"0-{SCENES - 1}")
+    ap.add_argument("--scenes", default=f"0-{SCENES - 1}", help="A-B or a comma list of those")
     args = ap.parse_args()
-    lo, _, hi = args.scenes.partition("-")
-    scenes = range(int(lo), int(hi or lo) + 1)
+    scenes = []
+    for part in args.scenes.split(","):
+        lo, _, hi = part.partition("-")
+        scenes += range(int(lo), int(hi or lo) + 1)
     with tempfile.TemporaryDirectory(prefix="tune-levels") as tmp:
         best = {}
-        for v in range(args.variants):
+        for v in range(args.first_variant, args.first_variant + args.variants):
             levels_dir = scratch_assets(Path(tmp) / f"v{v}")
             asked = []
             for s in scenes:
