@@ -78,9 +78,6 @@ std::vector<CaseResult> LevelCheck::check(int level) {
     for (std::uint64_t seed : options_.seeds) {
         Draw d = draw(level, seed);
         if (cases.empty()) first = d;
-        // A level with no more groups than the total shows them all and draws nothing: the
-        // case below is the only set a player meets.
-        if (d.set.empty() && d.groups > 0 && d.groups <= options_.obstacleTotal) break;
         cases.push_back(Case{"seed " + std::to_string(seed), seed, options_.obstacleTotal, std::move(d.set)});
     }
     // Every obstacle shown: a total at or above the count shows them all.

@@ -1,7 +1,6 @@
 #pragma once
 // Proves shipped levels beatable without a continue. For each level, three obstacle sets as
-// three seeds draw them at the default obstacle total, and every obstacle shown at once (a
-// level with no more groups than that total draws no set, so only the last is checked): the
+// three seeds draw them at the default obstacle total, and every obstacle shown at once: the
 // autoplayer finds a timeline in a game of its own, and the timeline is then played in a fresh
 // game, through the same frame loop as `quorbel --level N`, which must report the finish.
 

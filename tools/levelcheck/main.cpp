@@ -180,9 +180,8 @@ int main(int argc, char** argv) {
     levelcheck::LevelCheck::printTable(std::cout, results);
     const auto beaten = std::count_if(results.begin(), results.end(), [](const auto& r) { return r.beaten; });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // Every level ends with its every-group case; a level without one lost its worker.
-    const auto complete = std::count_if(results.begin(), results.end(), [](const auto& r) { return r.name == "all"; });
+    const std::size_t expected = levels.size() * 4;
     std::printf("%ld of %zu cases beaten over %zu levels in %.1f s (%zu workers)\n", static_cast<long>(beaten),
-                results.size(), levels.size(), seconds, std::min(jobs, levels.size()));
-    return static_cast<std::size_t>(complete) == levels.size() && static_cast<std::size_t>(beaten) == results.size() ? 0 : 1;
+                expected, levels.size(), seconds, std::min(jobs, levels.size()));
+    return static_cast<std::size_t>(beaten) == expected ? 0 : 1;
 }
