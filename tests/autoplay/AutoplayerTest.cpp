@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 
 #include "autoplay/Autoplayer.hpp"
@@ -10,6 +11,7 @@
 #include "autoplay/LevelRecording.hpp"
 #include "autoplay/RunnerModel.hpp"
 #include "support/LevelFixture.hpp"
+#include "support/TempDir.hpp"
 
 namespace {
 
@@ -108,8 +110,22 @@ TEST_F(AutoplayerTest, FindsATimelineThatFinishesTheRealLevelTheSameEveryTime) {
 }
 
 // A set drawn in a long run where every way the narrow search kept past the Chopper at 134
-// ran into a dead end later; the level is beatable, and a wider search finds the way.
+// ran into a dead end later; the level is beatable, and a wider search finds the way. The
+// level is kept as it was then (levels/DeadEndLevel41.json), in place of the shipped one.
 TEST_F(AutoplayerTest, WidensTheSearchWhenEveryKeptVariationDeadEnds) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = QUORBEL_SOURCE_DIR "/assets";
+    test_support::TempDir assets{"dead-end-assets"};
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+        if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), assets.path() / entry.path().filename());
+    }
+    fs::create_directory(assets.path() / "levels");
+    for (const auto& entry : fs::directory_iterator(shipped / "levels")) {
+        fs::create_symlink(entry.path(), assets.path() / "levels" / entry.path().filename());
+    }
+    fs::remove(assets.path() / "levels/Level41.json");
+    fs::copy_file(QUORBEL_SOURCE_DIR "/tests/autoplay/levels/DeadEndLevel41.json", assets.path() / "levels/Level41.json");
+    settings.assetsDir = assets.path();
     const std::vector<int> set{4, 18, 17, 12, 7, 15, 9, 6, 1, 19, 10};
     startWith(11, set);
     // The 52nd level shown: the level time scale is up to 1.005.

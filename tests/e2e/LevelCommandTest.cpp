@@ -93,7 +93,7 @@ TEST_F(LevelCommand, NoHoldLeavesTheBodyWaitingAtTheStart) {
 }
 
 TEST_F(LevelCommand, ShortHoldsTravelPartOfTheWay) {
-    const auto run = quorbel({"--level", "2", "--hold-frames", "0:60,120:180", "--frames", "300"});
+    const auto run = quorbel({"--level", "1", "--hold-frames", "0:60,120:180", "--frames", "300"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto out = lines(run.out);
     const Result r = result(out.back());
@@ -103,9 +103,9 @@ TEST_F(LevelCommand, ShortHoldsTravelPartOfTheWay) {
 }
 
 TEST_F(LevelCommand, TraceWritesEveryFrameAndFollowsThePiecesAfterAHit) {
-    // Level 1 held blindly runs into an obstacle.
+    // From level 2 on, holding blindly runs into a shut door.
     const std::string file = (data.path() / "trace.jsonl").string();
-    const auto run = quorbel({"--level", "1", "--hold-frames", "0:3000", "--trace", file});
+    const auto run = quorbel({"--level", "2", "--hold-frames", "0:3000", "--trace", file});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(result(lines(run.out).back()).outcome, "hit") << run.out;
     std::ifstream in(file);

@@ -16,7 +16,7 @@ protected:
 };
 
 TEST_F(HitFeedback, AHitFlashesAndShakesThenSettles) {
-    loadShippedLevel(1);  // held all the way, level 1 runs into an obstacle
+    loadShippedLevel(2);  // from this level on, holding all the way meets a shut door
     world().input().setPointerHeld(true);
     ASSERT_TRUE(until([&] { return !body().gameObject().activeSelf(); }, 3000));
     // The hit comes in the physics step; the flash shows in the same frame.
