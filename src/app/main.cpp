@@ -25,7 +25,7 @@
 #include "app/WindowedLoop.hpp"
 #include "platform/render/Window.hpp"
 #endif
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) && defined(QUORBEL_HAVE_WINDOW)
 #include "app/WebLoop.hpp"
 #endif
 
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     }
 #endif
     if (!session->start()) return startFailure(*options, session->startError(), failed);
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) && defined(QUORBEL_HAVE_WINDOW)
     // A page: the animation frame runs the game from here on, owning the session.
     if (!options->headless && !options->autoplay) {
         logSeed(*session, *options);
