@@ -209,7 +209,6 @@ function nodeFiles(prefs) {
   var path = require('path');
   var fileName = 'prefs.json';
   prefs.lockHeld = true;
-  prefs.db = 'files';
   var fileOf = function (directory) { return path.join(directory, fileName); };
   var why = function (e) { return String(e && e.message || e); };
 
@@ -297,7 +296,7 @@ function nodeFiles(prefs) {
       }
       prefs.values.set(directory, found.table || new Map());
     } catch (e) {
-      return 'error:' + why(e);
+      return 'error:could not use the game\'s data in ' + directory + ': ' + why(e);
     }
     return logged;
   };
