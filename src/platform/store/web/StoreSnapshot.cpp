@@ -32,16 +32,16 @@ EM_JS(int, web_snapshot_read, (const char* dir, char** error), {
     return Module.preferences.peeked.length;
 });
 
-// Row `index`'s key (part 0) or text (part 1) length, or -1 for an integer's text.
-EM_JS(int, web_snapshot_length, (int index, int part), {
+// The length of row `index`'s key (field 0) or text (field 1), or -1 for an integer's text.
+EM_JS(int, web_snapshot_length, (int index, int field), {
     var row = Module.preferences.peeked[index];
-    if (part === 0) return row[0].length;
+    if (field === 0) return row[0].length;
     return typeof row[1] === "number" ? -1 : row[1].length;
 });
 
-EM_JS(void, web_snapshot_copy, (int index, int part, char* out), {
+EM_JS(void, web_snapshot_copy, (int index, int field, char* out), {
     var row = Module.preferences.peeked[index];
-    if (part === 0) {
+    if (field === 0) {
         for (var i = 0; i < row[0].length; ++i) HEAPU8[out + i] = row[0].charCodeAt(i);
     } else {
         HEAPU8.set(row[1], out);
@@ -50,7 +50,7 @@ EM_JS(void, web_snapshot_copy, (int index, int part, char* out), {
 
 EM_JS(int, web_snapshot_int, (int index), { return Module.preferences.peeked[index][1]; });
 
-std::string part(int index, int which) {
+std::string field(int index, int which) {
     std::string bytes(static_cast<std::size_t>(web_snapshot_length(index, which)), '\0');
     web_snapshot_copy(index, which, bytes.data());
     return bytes;
@@ -71,9 +71,9 @@ StoreSnapshot::Status StoreSnapshot::read(const std::filesystem::path& directory
     }
     for (int i = 0; i < count; ++i) {
         if (web_snapshot_length(i, 1) < 0) {
-            rows.push_back({part(i, 0), "int", std::to_string(web_snapshot_int(i))});
+            rows.push_back({field(i, 0), "int", std::to_string(web_snapshot_int(i))});
         } else {
-            rows.push_back({part(i, 0), "text", part(i, 1)});
+            rows.push_back({field(i, 0), "text", field(i, 1)});
         }
     }
     return Status::Read;
