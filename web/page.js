@@ -21,8 +21,8 @@ function cover(text, progress) {
   if (progress !== undefined) document.getElementById('fill').style.width = Math.round(progress * 100) + '%';
 }
 
-// ?level=N opens level N, ?seed=N fixes the random draws; ?mute= is accepted for links
-// made for builds with sound (this one has none). Anything else is left out.
+// ?level=N opens level N, ?seed=N fixes the random draws, ?mute (or ?mute=1) plays without
+// sound or music, as --mute does (?mute=0 plays with them). Anything else is left out.
 function gameArguments(search) {
   var params = new URLSearchParams(search);
   var canvas = document.getElementById('canvas');
@@ -35,6 +35,8 @@ function gameArguments(search) {
     level: function (n) { return ['--level', n]; },
     seed: function (n) { return ['--seed', n]; },
   };
+  var mute = params.get('mute');
+  if (mute !== null && mute !== '0' && mute !== 'false') args.push('--mute');
   Object.keys(options).forEach(function (name) {
     var value = params.get(name);
     if (value === null) return;
@@ -91,6 +93,15 @@ addEventListener('popstate', function () {
     dispatchEvent(new KeyboardEvent(type, {key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true}));
   });
   history.pushState({quorbel: 'game'}, '');
+});
+
+// A hidden page gets no frames, so the level stands still; its sound stops with it (SDL's
+// Web Audio context, made when the game opened its sound device) and goes on when it shows.
+document.addEventListener('visibilitychange', function () {
+  var audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (!audio) return;
+  if (document.hidden) audio.suspend();
+  else audio.resume();
 });
 
 // Nothing on the page reacts to gestures the way a document would.

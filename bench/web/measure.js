@@ -6,7 +6,8 @@
 // - first frame: ms from the page's start to the game's first drawn frame, median of 5 loads
 // - level frames: mean and p99 ms of the game's frame work (the animation frame's callback)
 //   over 5 s of level 1 with the pointer held
-// - autoplay: 12 levels headless in the page against DESKTOP_QUORBEL --headless --autoplay
+// - autoplay: 12 levels headless in the page, and in the node build of the same code
+//   (build/web/game/src/app/quorbel-node.js), against DESKTOP_QUORBEL --headless --autoplay
 //   --levels 12, one after the other in this run, each on a fresh store
 'use strict';
 
@@ -79,28 +80,38 @@ async function browserAutoplay(server) {
   return [seconds, lines];
 }
 
-function desktopAutoplay() {
+// The whole process's time, start-up included, as a player's shell would see it.
+function timedAutoplay(program, args) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'quorbel-bench-'));
   const t0 = process.hrtime.bigint();
-  const out = execFileSync(desktop, ['--headless', '--autoplay', '--levels', '12', '--data-dir', data, '--network', 'off'],
-                           {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
+  const out = execFileSync(program, [...args, '--headless', '--autoplay', '--levels', '12', '--data-dir', data,
+                                     '--network', 'off'], {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
   return [Number(process.hrtime.bigint() - t0) / 1e9, out];
 }
+const desktopAutoplay = () => timedAutoplay(desktop, []);
+const nodeGame = path.join(root, 'build/web/game/src/app/quorbel-node.js');
+const nodeAutoplay = () => timedAutoplay(process.execPath, [nodeGame, '--assets', path.join(root, 'assets')]);
 
 // Turn about, three times each, so both see the same load on a shared machine.
 async function autoplay(server) {
   const finished = text => (text.match(/result=finished/g) || []).length;
   const web = [];
   const native = [];
+  const underNode = [];
   for (let i = 0; i < 3; ++i) {
     const [w, lines] = await browserAutoplay(server);
     const [n, out] = desktopAutoplay();
-    if (finished(lines) !== 12 || finished(out) !== 12) throw new Error('an autoplay did not finish its 12 levels');
+    const [u, nodeOut] = nodeAutoplay();
+    if (finished(lines) !== 12 || finished(out) !== 12 || finished(nodeOut) !== 12) {
+      throw new Error('an autoplay did not finish its 12 levels');
+    }
     web.push(w);
     native.push(n);
+    underNode.push(u);
   }
-  console.log(`autoplay 12 levels: browser ${median(web).toFixed(2)} s, desktop ${median(native).toFixed(2)} s (medians of 3): ` +
-              `${(median(web) / median(native)).toFixed(2)} times the desktop's time`);
+  const times = xs => `${(median(xs) / median(native)).toFixed(2)} times the desktop's time`;
+  console.log(`autoplay 12 levels (medians of 3): desktop ${median(native).toFixed(2)} s; ` +
+              `browser ${median(web).toFixed(2)} s, ${times(web)}; node ${median(underNode).toFixed(2)} s, ${times(underNode)}`);
 }
 
 (async () => {

@@ -28,7 +28,7 @@
 #if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
 #include "app/WindowModule.hpp"
 #endif
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) && defined(QUORBEL_HAVE_WINDOW)
 #include "app/WebLoop.hpp"
 #endif
 
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     }
 #endif
     if (!session->start()) return startFailure(*options, session->startError(), failed);
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) && defined(QUORBEL_HAVE_WINDOW)
     // A page: the animation frame runs the game from here on, owning the session.
     if (!options->headless && !options->autoplay) {
         logSeed(*session, *options);

@@ -93,6 +93,59 @@ async function holdUntilResult(site, press, release) {
   }
 }
 
+// Before the page's scripts run: every block the page's Web Audio output renders is measured
+// as it leaves the page's handler (window.testAudio: blocks rendered, loudest sample).
+function listenToAudio(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.testAudio = {blocks: 0, peak: 0};
+    const make = AudioContext.prototype.createScriptProcessor;
+    AudioContext.prototype.createScriptProcessor = function (...args) {
+      const node = make.apply(this, args);
+      let handler = null;
+      Object.defineProperty(node, 'onaudioprocess', {get: () => handler, set: h => { handler = h; }});
+      node.addEventListener('audioprocess', e => {
+        if (!handler) return;
+        handler(e);
+        ++testAudio.blocks;
+        for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c) {
+          for (const x of e.outputBuffer.getChannelData(c)) testAudio.peak = Math.max(testAudio.peak, Math.abs(x));
+        }
+      });
+      return node;
+    };
+  });
+}
+
+// Opens `query` with the pointer held on the level for 1 s; resolves with what the page's
+// audio output rendered then, and in 0.7 s of the page hidden after it.
+async function soundOfLevel(site, query) {
+  const browser = await launch(profile());
+  try {
+    const page = await browser.newPage();
+    await listenToAudio(page);
+    await page.setViewport({width: 540, height: 960});
+    await page.goto(site.url + query, {waitUntil: 'load'});
+    await page.waitForFunction('page.firstFrame > 0 || page.exitCode !== null', {timeout: 60000, polling: 20});
+    const box = await (await page.$('#canvas')).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.6);
+    await page.mouse.down();  // a page may only start sound from a gesture
+    await sleep(1000);
+    await page.mouse.up();
+    const heard = await page.evaluate('({...testAudio, context: !!(Module.SDL2 && Module.SDL2.audioContext)})');
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await sleep(300);  // a block already asked for may still come
+    const hiddenFrom = await page.evaluate('testAudio.blocks');
+    await sleep(700);
+    heard.blocksHidden = await page.evaluate('testAudio.blocks') - hiddenFrom;
+    return heard;
+  } finally {
+    await browser.close();
+  }
+}
+
 // Plays level 1 to its credit (the autoplayer, headless in the page) on `dir`; resolves once
 // the page has printed the credited total.
 async function creditLevel(browser, site) {
@@ -136,6 +189,15 @@ const cases = [
     holdUntilResult(site, (p, x, y) => p.mouse.move(x, y).then(() => p.mouse.down()), p => p.mouse.up())],
   ['a level played with a finger held reaches its result', site =>
     holdUntilResult(site, (p, x, y) => p.touchscreen.touchStart(x, y), p => p.touchscreen.touchEnd())],
+  ['a level sounds, stops while the page is hidden, and ?mute=1 silences it', async site => {
+    const sound = await soundOfLevel(site, '?level=1');
+    check(sound.context && sound.blocks > 0, `no sound was rendered: ${JSON.stringify(sound)}`);
+    check(sound.peak > 0.01, `the sound rendered was silence: peak ${sound.peak}`);
+    check(sound.blocksHidden === 0, `${sound.blocksHidden} blocks rendered while the page was hidden`);
+    const muted = await soundOfLevel(site, '?level=1&mute=1');
+    check(!muted.context && muted.blocks === 0, `muted, the page still made sound: ${JSON.stringify(muted)}`);
+    return `${sound.blocks} blocks, peak ${sound.peak.toFixed(2)}; hidden and muted: none`;
+  }],
   ['progress survives a reload and closing the browser', async site => {
     const dir = profile();
     let browser = await launch(dir);

@@ -61,12 +61,19 @@ void Audio::makeMusicInBackground() {
         for (const auto& [name, recipe] : work) made[name] = std::make_shared<const SoundClip>(recipe());
         return made;
     };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser page built without threads: made now, on this thread. Not by catching the
+    // failed thread start below: there, the half-made shared state waits for a result in its
+    // destructor, which nothing will ever give, and the page hangs.
+    musicMaking_ = std::async(std::launch::deferred, make);
+#else
     try {
         musicMaking_ = std::async(std::launch::async, make);
     } catch (const std::system_error&) {
-        // No threads here (a browser page built without them): made now, on this thread.
+        // No threads to be had: made now, on this thread.
         musicMaking_ = std::async(std::launch::deferred, make);
     }
+#endif
 }
 
 void Audio::collectMusic(bool wait) {

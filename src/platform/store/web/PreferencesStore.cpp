@@ -26,7 +26,7 @@ namespace {
 // number per integer, a Uint8Array per text.
 
 EM_JS(int, web_prefs_kind, (const char* dir, const char* key, int keyLength), {
-    var t = Module.preferences.values.get(UTF8ToString(dir));
+    var t = Module.preferences.table(UTF8ToString(dir));
     var k = String.fromCharCode.apply(null, HEAPU8.subarray(key, key + keyLength));
     var v = t ? t.get(k) : undefined;
     if (v === undefined) return 0;
@@ -35,17 +35,17 @@ EM_JS(int, web_prefs_kind, (const char* dir, const char* key, int keyLength), {
 
 EM_JS(int, web_prefs_int, (const char* dir, const char* key, int keyLength), {
     var k = String.fromCharCode.apply(null, HEAPU8.subarray(key, key + keyLength));
-    return Module.preferences.values.get(UTF8ToString(dir)).get(k) | 0;
+    return Module.preferences.table(UTF8ToString(dir)).get(k) | 0;
 });
 
 EM_JS(int, web_prefs_text_length, (const char* dir, const char* key, int keyLength), {
     var k = String.fromCharCode.apply(null, HEAPU8.subarray(key, key + keyLength));
-    return Module.preferences.values.get(UTF8ToString(dir)).get(k).length;
+    return Module.preferences.table(UTF8ToString(dir)).get(k).length;
 });
 
 EM_JS(void, web_prefs_copy_text, (const char* dir, const char* key, int keyLength, char* out), {
     var k = String.fromCharCode.apply(null, HEAPU8.subarray(key, key + keyLength));
-    HEAPU8.set(Module.preferences.values.get(UTF8ToString(dir)).get(k), out);
+    HEAPU8.set(Module.preferences.table(UTF8ToString(dir)).get(k), out);
 });
 
 // Returns 0 when the write was handed to the browser, else a malloc'ed reason.
@@ -82,13 +82,13 @@ EM_JS(char*, web_prefs_put_staged, (), {
 });
 
 EM_JS(int, web_prefs_count, (const char* dir), {
-    var t = Module.preferences.values.get(UTF8ToString(dir));
+    var t = Module.preferences.table(UTF8ToString(dir));
     return t ? t.size : 0;
 });
 
 // The index-th key in byte order, copied to `out` (room for `room` bytes); returns its length.
 EM_JS(int, web_prefs_key_at, (const char* dir, int index, char* out, int room), {
-    var t = Module.preferences.values.get(UTF8ToString(dir));
+    var t = Module.preferences.table(UTF8ToString(dir));
     var keys = Array.from(t.keys()).sort();
     var k = keys[index];
     for (var i = 0; i < k.length && i < room; ++i) HEAPU8[out + i] = k.charCodeAt(i);
@@ -96,6 +96,16 @@ EM_JS(int, web_prefs_key_at, (const char* dir, int index, char* out, int room), 
 });
 
 EM_JS(void, web_prefs_fault, (int fault), { Module.preferences.fault = fault; });
+
+// What opening the directory found: 0, or a malloc'ed "log:<line>" or "error:<reason>".
+EM_JS(char*, web_prefs_open, (const char* dir), {
+    var said = Module.preferences.open(UTF8ToString(dir));
+    if (!said) return 0;
+    var size = lengthBytesUTF8(said) + 1;
+    var out = _malloc(size);
+    stringToUTF8(said, out, size);
+    return out;
+});
 
 EM_JS(char*, web_prefs_unavailable, (), {
     var why = Module.preferences ? Module.preferences.unavailable : "the store was not loaded";
@@ -134,6 +144,9 @@ PreferencesStore::OpenResult PreferencesStore::open(const fs::path& directory, L
     if (std::string why = takeReason(web_prefs_unavailable()); !why.empty()) {
         return OpenResult::failure(StoreOpenErrorKind::Io, "the browser's storage is unavailable: " + why);
     }
+    const std::string opened = takeReason(web_prefs_open(directory.c_str()));
+    if (opened.starts_with("error:")) return OpenResult::failure(StoreOpenErrorKind::Io, opened.substr(6));
+    if (opened.starts_with("log:")) log.error(opened.substr(4));
     return OpenResult::success(PreferencesStore(directory, std::move(lock), nullptr, Statements{}, log));
 }
 

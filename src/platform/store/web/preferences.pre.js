@@ -29,6 +29,10 @@ Module.preRun.push(function () {
     if (!t) { t = new Map(); prefs.values.set(directory, t); }
     return t;
   };
+  // Everything was loaded before main(): opening a directory has nothing left to do. The
+  // database is shown row by row by the browser's developer tools, not dumped.
+  prefs.open = function () { return ''; };
+  prefs.peek = function () { return {error: "the browser's store is shown by the browser's developer tools"}; };
 
   // The writes of one frame go into one transaction, which the browser commits as soon as the
   // frame returns to it. Relaxed durability is the desktop store's rule: committed to the
@@ -174,6 +178,7 @@ Module.preRun.push(function () {
     });
   }
 
+  if (ENVIRONMENT_IS_NODE) return nodeFiles(prefs);
   addRunDependency('preferences');
   takeLock().then(function (held) {
     prefs.lockHeld = held;
@@ -189,3 +194,161 @@ Module.preRun.push(function () {
     removeRunDependency('preferences');
   });
 });
+
+
+// Under node (the headless game built for tests and tools, on the real file system) there is
+// no IndexedDB: a directory's values live in its prefs.json, read when a store opens it and
+// written whole after every change: to a new file, flushed to the disk, then renamed over the
+// old one, so a killed process or a power cut leaves the old values or the new ones, never a
+// torn file. A write the file system refuses leaves the values in memory as they were, as a
+// refused SQLite transaction does, and reaches the preferences' retry path. A file that is not
+// a store this game wrote is moved aside, never overwritten. One game process per directory is
+// the caller's business here: node has no file locks.
+function nodeFiles(prefs) {
+  var fs = require('fs');
+  var path = require('path');
+  var fileName = 'prefs.json';
+  prefs.lockHeld = true;
+  var fileOf = function (directory) { return path.join(directory, fileName); };
+  var why = function (e) { return String(e && e.message || e); };
+
+  // The file lists [key, value] pairs: a number is an integer, a string a text's bytes, one
+  // char per byte. Non-ASCII bytes are written as \u00XX escapes, so the file is plain ASCII.
+  function parse(text) {
+    var pairs = JSON.parse(text);
+    if (!Array.isArray(pairs)) throw new Error('not a list of values');
+    var t = new Map();
+    pairs.forEach(function (pair, i) {
+      var bad = function (what) { throw new Error('value ' + (i + 1) + ' ' + what); };
+      if (!Array.isArray(pair) || pair.length !== 2) bad('is not a [key, value] pair');
+      var key = pair[0];
+      var value = pair[1];
+      if (typeof key !== 'string' || /[^\x00-\xff]/.test(key)) bad('has no byte-string key');
+      if (typeof value === 'number') {
+        if (value !== (value | 0)) bad('is a number outside int');
+        t.set(key, value);
+      } else if (typeof value === 'string' && !/[^\x00-\xff]/.test(value)) {
+        t.set(key, Uint8Array.from(value, function (c) { return c.charCodeAt(0); }));
+      } else {
+        bad('is neither an integer nor a byte string');
+      }
+    });
+    return t;
+  }
+
+  function serialise(t) {
+    var pairs = [];
+    t.forEach(function (value, key) {
+      pairs.push([key, typeof value === 'number' ? value : String.fromCharCode.apply(null, value)]);
+    });
+    return JSON.stringify(pairs).replace(/[\u0080-\u00ff]/g, function (c) {
+      return '\\u00' + c.charCodeAt(0).toString(16);
+    }) + '\n';
+  }
+
+  // {table}, {none} when nothing was stored yet, {corrupt: reason}; throws when unreadable.
+  function read(directory) {
+    var text;
+    try {
+      text = fs.readFileSync(fileOf(directory), 'latin1');
+    } catch (e) {
+      if (e.code === 'ENOENT') return {none: true};
+      throw e;
+    }
+    try {
+      return {table: parse(text)};
+    } catch (e) {
+      return {corrupt: why(e)};
+    }
+  }
+
+  // prefs.json.corrupt-<UTC time>[-n], a name nothing has yet: the link fails on one that exists.
+  function moveAside(file, reason) {
+    var stamp = new Date().toISOString().replace(/[-:]|\.\d+/g, '');
+    for (var n = 1; ; ++n) {
+      var target = file + '.corrupt-' + stamp + (n > 1 ? '-' + n : '');
+      try {
+        fs.linkSync(file, target);
+      } catch (e) {
+        if (e.code === 'EEXIST' && n < 10000) continue;
+        throw new Error('could not move the invalid store ' + file + ' (' + reason + ') aside: ' + why(e));
+      }
+      fs.unlinkSync(file);
+      return 'the game\'s data file ' + file + ' was not a valid store (' + reason + '); moved it to ' + target +
+             ' and started a fresh store';
+    }
+  }
+
+  // Loads `directory`'s values for a store opening it: '' or 'log:<line>' when it may be
+  // used (the line to log), 'error:<reason>' when not.
+  prefs.open = function (directory) {
+    var logged = '';
+    try {
+      fs.mkdirSync(directory, {recursive: true});
+      // A killed game's unfinished new file: the old file is still the store.
+      fs.readdirSync(directory).forEach(function (name) {
+        if (name.indexOf(fileName + '.new-') === 0) fs.unlinkSync(path.join(directory, name));
+      });
+      var found = read(directory);
+      if (found.corrupt) {
+        logged = 'log:' + moveAside(fileOf(directory), found.corrupt);
+        found = {none: true};
+      }
+      prefs.values.set(directory, found.table || new Map());
+    } catch (e) {
+      return 'error:could not use the game\'s data in ' + directory + ': ' + why(e);
+    }
+    return logged;
+  };
+
+  // The stored rows as they are on disk, touching nothing: {rows}, {none}, or {error}.
+  prefs.peek = function (directory) {
+    try {
+      var found = read(directory);
+      if (found.none) return found;
+      if (found.corrupt) return {error: fileOf(directory) + ': not a Quorbel store (' + found.corrupt + ')'};
+      return {rows: found.table};
+    } catch (e) {
+      return {error: fileOf(directory) + ': ' + why(e)};
+    }
+  };
+
+  function save(directory, t) {
+    var file = fileOf(directory);
+    var temporary = file + '.new-' + process.pid;
+    try {
+      var fd = fs.openSync(temporary, 'w');
+      try {
+        fs.writeSync(fd, serialise(t), null, 'latin1');
+        fs.fsyncSync(fd);
+      } finally {
+        fs.closeSync(fd);
+      }
+      fs.renameSync(temporary, file);
+    } catch (e) {
+      try { fs.unlinkSync(temporary); } catch (ignored) {}
+      throw e;
+    }
+  }
+
+  prefs.putAll = function (writes) {
+    if (prefs.fault === 1) return 'the disk is full';
+    if (prefs.fault === 2) return 'the store is read-only';
+    var changed = new Map();
+    writes.forEach(function (w) {
+      if (!changed.has(w[0])) changed.set(w[0], new Map(prefs.table(w[0])));
+      changed.get(w[0]).set(w[1], w[2]);
+    });
+    try {
+      changed.forEach(function (t, directory) { save(directory, t); });
+    } catch (e) {
+      return why(e);
+    }
+    changed.forEach(function (t, directory) { prefs.values.set(directory, t); });
+    return '';
+  };
+  prefs.put = function (directory, key, value) { return prefs.putAll([[directory, key, value]]); };
+
+  // The environment is the process's, so QUORBEL_* and HOME reach getenv() as on the desktop.
+  Object.keys(process.env).forEach(function (name) { ENV[name] = process.env[name]; });
+}
