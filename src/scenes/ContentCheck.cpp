@@ -66,14 +66,26 @@ public:
             // No threads here (a browser page built without them): wait() reads them all.
         }
     }
+    ~LevelReads() { join(); }
+    LevelReads(const LevelReads&) = delete;
+    LevelReads& operator=(const LevelReads&) = delete;
+
     /// Every level's read, in level order, once all are done; the calling thread takes its share.
     const std::vector<Read>& wait() {
         work();
-        workers_.clear();  // joins them
+        join();
         return reads_;
     }
 
 private:
+    // std::thread rather than std::jthread: the browser build's C++ library has no jthread.
+    void join() {
+        for (std::thread& w : workers_) {
+            if (w.joinable()) w.join();
+        }
+        workers_.clear();
+    }
+
     void work() {
         for (std::size_t n; (n = next_.fetch_add(1)) < reads_.size();) {
             Read& r = reads_[n];
@@ -84,7 +96,7 @@ private:
     const fs::path assets_;
     std::vector<Read> reads_;
     std::atomic<std::size_t> next_{0};
-    std::vector<std::jthread> workers_;  // last, so they are joined before the rest goes
+    std::vector<std::thread> workers_;
 };
 
 std::string ContentCheck::run(engine::World& world, int totalLevel) {
