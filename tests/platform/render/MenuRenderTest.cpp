@@ -1,13 +1,16 @@
 // The menus as they are drawn: the skin shop's turning models show inside their items, each
-// about as big as the others whatever scale its model was made at, and pictures of the home
-// screen and the shop are kept as test artifacts.
+// about as big as the others whatever scale its model was made at, the shop costs no more draw
+// calls than a running level, and pictures of the home screen and the shop are kept as test
+// artifacts.
 
 #include <gtest/gtest.h>
 
 #include "menus/PlayerSkinManager.hpp"
 #include "platform/core/World.hpp"
+#include "services/GameManager.hpp"
 #include "platform/render/RenderFixture.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UILayout.hpp"
 
@@ -74,6 +77,36 @@ TEST_F(MenuRender, TheShopShowsEachSkinsModelInsideItsItem) {
     const int small = modelPixels(image, 4, 60.0f);
     EXPECT_GT(small, normal / 2);
     EXPECT_LT(small, normal * 2);
+}
+
+TEST_F(MenuRender, TheShopDrawsInNoMoreCallsThanARunningLevel) {
+    quorbel::SessionSettings s;
+    s.network = false;
+    startGame(s);
+    session_->runFrames(1);
+    ASSERT_TRUE(world().loadSceneNow("Level1")) << world().lastSceneError();
+    frames(50, true);
+    drawFrame();
+    const engine::RenderStats level = renderer_->stats();
+    ASSERT_EQ(level.glErrors, 0);
+
+    quorbel::GameManager::manager->setScore(5000);
+    ASSERT_TRUE(world().loadSceneNow("PlayerSkinScene")) << world().lastSceneError();
+    frames(30, false);
+    drawFrame();
+    const engine::RenderStats shop = renderer_->stats();
+    ASSERT_EQ(shop.glErrors, 0);
+    // Every skin of the first page is still drawn: the count is not low for want of models.
+    EXPECT_GE(shop.meshInstances, 9);
+    EXPECT_LE(shop.drawCalls, level.drawCalls) << "the shop draws in " << shop.drawCalls << " calls, a level in "
+                                               << level.drawCalls;
+
+    // With the purchase prompt over the grid.
+    engine::GameObject& page = world().findObjectOfType<quorbel::PlayerSkinManager>()->skinScrollContainer->child(0).child(0);
+    ASSERT_TRUE(page.child(2).child(4).getComponent<engine::UIButton>()->click());
+    frames(40, false);
+    drawFrame();
+    EXPECT_LE(renderer_->stats().drawCalls, level.drawCalls) << "with the prompt: " << renderer_->stats().drawCalls;
 }
 
 TEST_F(MenuRender, TheHomeScreensIconButtonsShowTheirPictograms) {

@@ -71,16 +71,23 @@ bool UiPainter::init(bool es, std::string& error) {
     return true;
 }
 
+void UiPainter::begin(glm::ivec2 viewport) {
+    viewport_ = glm::max(viewport, glm::ivec2(1));
+    plan_.begin(viewport_);
+    for (auto& batch : batches_) batch.clear();
+}
+
 void UiPainter::quad(const UIRect& rect, const Vertex& base, glm::vec2 localMin, glm::vec2 localMax, int family) {
-    if (runs_.empty() || runs_.back().family != family) runs_.push_back({family, vertices_.size() / 4, 0});
-    ++runs_.back().quads;
+    const std::size_t batch = plan_.place(rect, family);
+    if (batches_.size() < plan_.size()) batches_.resize(plan_.size());
+    std::vector<Vertex>& out = batches_[batch];
     const glm::vec2 corners[4] = {rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
     const glm::vec2 locals[4] = {localMin, {localMax.x, localMin.y}, localMax, {localMin.x, localMax.y}};
     for (int i = 0; i < 4; ++i) {
         Vertex v = base;
         v.position = corners[i];
         v.local = locals[i];
-        vertices_.push_back(v);
+        out.push_back(v);
     }
 }
 
@@ -113,43 +120,70 @@ void UiPainter::glyph(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Colo
     quad(rect, v, uvMin, uvMax, familyOf(Shape::Glyph));
 }
 
-int UiPainter::flush(glm::ivec2 viewport, unsigned atlasTexture) {
-    const std::size_t quads = vertices_.size() / 4;
-    if (quads == 0) return 0;
+void UiPainter::bindForQuads(unsigned atlasTexture) const {
     api.BindVertexArray(vertexArray_);
-    if (quads > indexCapacity_) {
-        // The index list is the same for every frame; grow it when a frame has more quads.
-        indexCapacity_ = quads * 2;
-        std::vector<std::uint32_t> indices;
-        indices.reserve(indexCapacity_ * 6);
-        for (std::uint32_t q = 0; q < indexCapacity_; ++q) {
-            const std::uint32_t b = q * 4;
-            indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-        }
-        api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                       indices.data(), GL_STATIC_DRAW);
-    }
-    api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                   GL_STREAM_DRAW);
     api.ActiveTexture(GL_TEXTURE0);
     api.BindTexture(GL_TEXTURE_2D, atlasTexture);
     api.Disable(GL_DEPTH_TEST);
     api.Disable(GL_CULL_FACE);
     api.Enable(GL_BLEND);
     api.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Run& run : runs_) {
-        const ShaderProgram& program = programs_[run.family];
-        program.use();
-        program.set("uViewport", glm::vec2(viewport));
-        api.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
-                         reinterpret_cast<const void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
+}
+
+void UiPainter::flush(unsigned atlasTexture, DrawCounts& counts, const DrawOther& drawOther) {
+    const std::size_t batches = plan_.size();
+    if (batches == 0) return;
+    if (batches_.size() < batches) batches_.resize(batches);
+    // Every batch's quads in one buffer, batch after batch.
+    vertices_.clear();
+    std::vector<std::size_t> firstQuad(batches);
+    for (std::size_t b = 0; b < batches; ++b) {
+        firstQuad[b] = vertices_.size() / 4;
+        vertices_.insert(vertices_.end(), batches_[b].begin(), batches_[b].end());
     }
+    const std::size_t quads = vertices_.size() / 4;
+    if (quads > 0) {
+        api.BindVertexArray(vertexArray_);
+        if (quads > indexCapacity_) {
+            // The index list is the same for every frame; grow it when a frame has more quads.
+            indexCapacity_ = quads * 2;
+            std::vector<std::uint32_t> indices;
+            indices.reserve(indexCapacity_ * 6);
+            for (std::uint32_t q = 0; q < indexCapacity_; ++q) {
+                const std::uint32_t b = q * 4;
+                indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+            }
+            api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                           indices.data(), GL_STATIC_DRAW);
+        }
+        api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                       GL_STREAM_DRAW);
+    }
+    bool bound = false;
+    for (std::size_t b = 0; b < batches; ++b) {
+        if (plan_.kind(b) == otherKind) {
+            if (drawOther) drawOther(b, counts);
+            bound = false;
+            continue;
+        }
+        const std::size_t count = batches_[b].size() / 4;
+        if (count == 0) continue;
+        if (!bound) {
+            bindForQuads(atlasTexture);
+            bound = true;
+        }
+        const ShaderProgram& program = programs_[plan_.kind(b)];
+        program.use();
+        program.set("uViewport", glm::vec2(viewport_));
+        api.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(firstQuad[b] * 6 * sizeof(std::uint32_t)));
+        ++counts.drawCalls;
+    }
+    counts.uiQuads += static_cast<int>(quads);
     api.Disable(GL_BLEND);
     api.BindVertexArray(0);
-    vertices_.clear();
-    runs_.clear();
-    return static_cast<int>(quads);
+    begin(viewport_);
 }
 
 }  // namespace engine::gl

@@ -114,35 +114,32 @@ void UiPass::draw(World& world, glm::ivec2 viewport, Color scene, DrawCounts& co
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const glm::vec2 size(viewport);
-    models_.beginFrame();
+    models_.beginFrame(viewport);
+    painter_.begin(viewport);
     for (Canvas* canvas : roots) {
         const float scale = canvas->scaleFor(size);
         UILayout::forEachRect(*canvas, size, [&](GameObject& object, const UIRect& rect) {
             if (UiModelPass::isModelRoot(object)) {
-                drawModel(object, rect, viewport, scale, counts);
+                drawModel(object, rect, viewport, scale);
             } else {
                 visit(object, rect, size, scale);
             }
         });
     }
-    flush(viewport, counts);
+    flush(counts);
 }
 
-void UiPass::flush(glm::ivec2 viewport, DrawCounts& counts) {
-    counts.drawCalls += painter_.pendingDraws();
-    counts.uiQuads += painter_.flush(viewport, atlas_.texture());
+void UiPass::flush(DrawCounts& counts) {
+    painter_.flush(atlas_.texture(), counts, [this](std::size_t batch, DrawCounts& c) { models_.drawBatch(batch, c); });
 }
 
-void UiPass::drawModel(const GameObject& model, const UIRect& rect, glm::ivec2 viewport, float canvasScale,
-                       DrawCounts& counts) {
-    // What was added before the model is under it.
-    flush(viewport, counts);
+void UiPass::drawModel(const GameObject& model, const UIRect& rect, glm::ivec2 viewport, float canvasScale) {
     glm::mat4 place(1.0f);
     for (const Pop& p : popsOf(model, glm::vec2(viewport))) {
         const glm::mat4 about = glm::translate(glm::mat4(1.0f), glm::vec3(p.centre, 0.0f));
         place = about * glm::scale(glm::mat4(1.0f), glm::vec3(p.scale)) * glm::translate(glm::mat4(1.0f), glm::vec3(-p.centre, 0.0f)) * place;
     }
-    models_.draw(model, rect, canvasScale, place, viewport, counts);
+    models_.add(model, rect, canvasScale, place, painter_);
 }
 
 void UiPass::visit(GameObject& object, UIRect rect, glm::vec2 viewport, float canvasScale) {
