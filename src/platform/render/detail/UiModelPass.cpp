@@ -1,6 +1,7 @@
 #include "platform/render/detail/UiModelPass.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <glm/geometric.hpp>
@@ -39,6 +40,8 @@ bool hasMesh(const GameObject& object) {
 }
 
 constexpr std::size_t floatsPerVertex = 10;  // position, normal, colour
+// How far apart, in pixels on the picture, a bake's vertices are at least (closer ones merge).
+constexpr float mergedPixels = 1.25f;
 
 /// The cofactor matrix turns normals right under any scale (see the mesh shader).
 glm::mat3 normalMatrixOf(const glm::mat4& matrix) {
@@ -88,6 +91,20 @@ void forEachPart(const GameObject& object, const glm::mat4& relative, Visit&& vi
         }
     }
 }
+
+/// A cell of a bake's grid and the way the normals of the vertices in it lean.
+struct CellKey {
+    glm::ivec3 at;
+    int lean;
+    bool operator==(const CellKey&) const = default;
+    struct Hash {
+        std::size_t operator()(const CellKey& k) const {
+            std::size_t h = static_cast<std::size_t>(k.lean);
+            for (int i = 0; i < 3; ++i) h = h * 0x9E3779B97F4A7C15ULL + static_cast<std::size_t>(static_cast<std::uint32_t>(k.at[i]));
+            return h;
+        }
+    };
+};
 
 /// FNV-1a over raw bytes.
 void mix(std::uint64_t& hash, const void* data, std::size_t size) {
@@ -143,6 +160,7 @@ bool UiModelPass::init(bool es, std::string& error) {
 void UiModelPass::beginFrame(glm::ivec2 viewport) {
     viewport_ = glm::max(viewport, glm::ivec2(1));
     depthCleared_ = false;
+    uploaded_ = false;
     placed_.clear();
     ++frame_;
     for (auto it = baked_.begin(); it != baked_.end();) {
@@ -170,26 +188,68 @@ std::uint64_t UiModelPass::signatureOf(const GameObject& model) {
     return hash;
 }
 
-void UiModelPass::bake(const GameObject& model, Bake& into) {
+void UiModelPass::bake(const GameObject& model, float cell, Bake& into) {
     into.vertices.clear();
     into.indices.clear();
     into.min = glm::vec3(0.0f);
     into.max = glm::vec3(0.0f);
     bool first = true;
+    // One part at a time, so parts and colours never merge.
+    std::unordered_map<CellKey, std::uint32_t, CellKey::Hash> clusters;
+    std::vector<std::uint32_t> clusterOf;
+    std::vector<glm::vec3> sums;
+    std::vector<glm::vec3> normals;
+    std::vector<int> members;
     forEachPart(model, glm::mat4(1.0f), [&](const Part& part, const glm::mat4& relative) {
         const glm::mat3 normalMatrix = normalMatrixOf(relative);
-        const auto base = static_cast<std::uint32_t>(into.vertices.size() / floatsPerVertex);
+        clusters.clear();
+        clusterOf.clear();
+        sums.clear();
+        normals.clear();
+        members.clear();
         for (std::size_t v = 0; v < part.mesh->positions.size(); ++v) {
             const glm::vec3 p = glm::vec3(relative * glm::vec4(part.mesh->positions[v], 1.0f));
             const glm::vec3 n = normalMatrix * part.mesh->normals[v];
-            into.vertices.insert(into.vertices.end(),
-                                 {p.x, p.y, p.z, n.x, n.y, n.z, part.color.x, part.color.y, part.color.z, 1.0f});
             into.min = first ? p : glm::min(into.min, p);
             into.max = first ? p : glm::max(into.max, p);
             first = false;
+            // Vertices in one cell whose normals lean the same way (a box's faces never do)
+            // become one: the cell is about a pixel where the model is shown.
+            const glm::ivec3 at(glm::floor(p / cell));
+            const float length = glm::length(n);
+            const glm::ivec3 lean(glm::round(length > 1e-6f ? n / length : glm::vec3(0.0f)));
+            const CellKey key{at, (lean.x + 1) * 9 + (lean.y + 1) * 3 + (lean.z + 1)};
+            const auto [it, added] = clusters.try_emplace(key, static_cast<std::uint32_t>(sums.size()));
+            if (added) {
+                sums.push_back(glm::vec3(0.0f));
+                normals.push_back(glm::vec3(0.0f));
+                members.push_back(0);
+            }
+            sums[it->second] += p;
+            normals[it->second] += length > 1e-6f ? n / length : n;
+            ++members[it->second];
+            clusterOf.push_back(it->second);
         }
-        for (std::uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount && i < part.mesh->indices.size(); ++i) {
-            into.indices.push_back(base + part.mesh->indices[i]);
+        const auto base = static_cast<std::uint32_t>(into.vertices.size() / floatsPerVertex);
+        for (std::size_t c = 0; c < sums.size(); ++c) {
+            const glm::vec3 p = sums[c] / static_cast<float>(members[c]);
+            const glm::vec3 n = normals[c];
+            into.vertices.insert(into.vertices.end(),
+                                 {p.x, p.y, p.z, n.x, n.y, n.z, part.color.x, part.color.y, part.color.z, 1.0f});
+        }
+        const std::uint32_t end = std::min<std::uint32_t>(part.firstIndex + part.indexCount,
+                                                          static_cast<std::uint32_t>(part.mesh->indices.size()));
+        for (std::uint32_t i = part.firstIndex; i + 3 <= end; i += 3) {
+            std::uint32_t corner[3];
+            bool valid = true;
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t index = part.mesh->indices[i + static_cast<std::uint32_t>(k)];
+                valid = valid && index < clusterOf.size();
+                corner[k] = valid ? clusterOf[index] : 0;
+            }
+            // A triangle whose corners fell into fewer than three cells covers no pixel of its own.
+            if (!valid || corner[0] == corner[1] || corner[1] == corner[2] || corner[0] == corner[2]) continue;
+            into.indices.insert(into.indices.end(), {base + corner[0], base + corner[1], base + corner[2]});
         }
     });
 }
@@ -197,20 +257,26 @@ void UiModelPass::bake(const GameObject& model, Bake& into) {
 void UiModelPass::add(const GameObject& model, const UIRect& itemRect, float unit, const glm::mat4& place,
                       UiPainter& painter) {
     if (!overlaps(itemRect, viewport_)) return;
-    Bake& baked = baked_[&model];
-    baked.lastUsed = frame_;
-    const std::uint64_t signature = signatureOf(model);
-    if (baked.signature != signature || baked.vertices.empty()) {
-        bake(model, baked);
-        baked.signature = signature;
-    }
-    if (baked.indices.empty()) return;
-
     // Canvas units about the item's centre to pixels, the pops around it, then the model's
     // own place in its item.
     const glm::vec2 centre = itemRect.center();
     const glm::mat4 canvas = place * glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(centre, 0.0f)), glm::vec3(unit));
     const glm::mat4 matrix = canvas * model.transform().localMatrix();
+    // The bake's detail follows the model's size on the picture, in steps of a quarter octave
+    // (a pop-in rebakes a few times, a turning model never).
+    const float pixelsPerUnit = std::max({glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])),
+                                          glm::length(glm::vec3(matrix[2])), 1e-6f});
+    const int step = static_cast<int>(std::lround(std::log2(pixelsPerUnit) * 4.0f));
+    Bake& baked = baked_[&model];
+    baked.lastUsed = frame_;
+    std::uint64_t signature = signatureOf(model);
+    mix(signature, &step, sizeof step);
+    if (baked.signature != signature || baked.vertices.empty()) {
+        bake(model, mergedPixels / std::exp2(static_cast<float>(step) / 4.0f), baked);
+        baked.signature = signature;
+    }
+    if (baked.indices.empty()) return;
+
     // What the model may cover: its box's corners on the picture.
     UIRect bounds{glm::vec2(1e30f), glm::vec2(-1e30f)};
     for (int corner = 0; corner < 8; ++corner) {
@@ -223,13 +289,17 @@ void UiModelPass::add(const GameObject& model, const UIRect& itemRect, float uni
     placed_.push_back({painter.place(bounds), &baked, matrix});
 }
 
-void UiModelPass::drawBatch(std::size_t batch, DrawCounts& counts) {
+void UiModelPass::upload() {
+    // Every model of the frame in one stream, batch after batch: one write, however many
+    // batches the UI splits them into.
     stream_.clear();
     streamIndices_.clear();
-    int models = 0;
+    ranges_.clear();
+    std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) { return a.batch < b.batch; });
     for (const Placed& p : placed_) {
-        if (p.batch != batch) continue;
-        ++models;
+        if (ranges_.empty() || ranges_.back().batch != p.batch) ranges_.push_back({p.batch, streamIndices_.size(), 0, 0});
+        Range& range = ranges_.back();
+        ++range.models;
         const glm::mat3 normalMatrix = normalMatrixOf(p.matrix);
         const auto base = static_cast<std::uint32_t>(stream_.size() / floatsPerVertex);
         const std::vector<float>& in = p.bake->vertices;
@@ -240,8 +310,20 @@ void UiModelPass::drawBatch(std::size_t batch, DrawCounts& counts) {
                                            in[v + 7], in[v + 8], in[v + 9]});
         }
         for (const std::uint32_t i : p.bake->indices) streamIndices_.push_back(base + i);
+        range.indexCount += p.bake->indices.size();
     }
-    if (streamIndices_.empty()) return;
+    api.BindVertexArray(vertexArray_);
+    api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    vertexUpload_.write(GL_ARRAY_BUFFER, stream_.data(), stream_.size() * sizeof(float));
+    indexUpload_.write(GL_ELEMENT_ARRAY_BUFFER, streamIndices_.data(), streamIndices_.size() * sizeof(std::uint32_t));
+    api.BindVertexArray(0);
+    uploaded_ = true;
+}
+
+void UiModelPass::drawBatch(std::size_t batch, DrawCounts& counts) {
+    if (!uploaded_) upload();
+    const auto range = std::find_if(ranges_.begin(), ranges_.end(), [batch](const Range& r) { return r.batch == batch; });
+    if (range == ranges_.end() || range->indexCount == 0) return;
 
     const glm::vec2 size(viewport_);
     // Pixels to the picture, canvas +z going into it; depth spans far more than any model is deep.
@@ -269,14 +351,11 @@ void UiModelPass::drawBatch(std::size_t batch, DrawCounts& counts) {
     api.Disable(GL_BLEND);
     api.DepthMask(GL_TRUE);
     api.BindVertexArray(vertexArray_);
-    api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(float)), stream_.data(), GL_STREAM_DRAW);
-    api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices_.size() * sizeof(std::uint32_t)),
-                   streamIndices_.data(), GL_STREAM_DRAW);
-    api.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(streamIndices_.size()), GL_UNSIGNED_INT, nullptr, 1);
+    api.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range->indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<const void*>(range->firstIndex * sizeof(std::uint32_t)), 1);
     api.BindVertexArray(0);
     ++counts.drawCalls;
-    counts.instances += models;
+    counts.instances += range->models;
 }
 
 }  // namespace engine::gl

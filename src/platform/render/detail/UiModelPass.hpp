@@ -8,8 +8,11 @@
 // depth is cleared before the first of a frame), and drawn where the UI's order puts them:
 // over the images of their item, under what comes after it.
 //
-// A model's parts are baked into one mesh in the model's own space, with their colours; the
-// bake is redone when a part moves, changes colour or comes and goes. Models take their place
+// A model's parts are baked into one mesh in the model's own space, with their colours, and
+// with no more detail than its size on the picture shows: vertices closer than about a pixel
+// merge (the shop's skins are a few dozen pixels across, their eyes a few; each part is cut
+// as finely as a body filling the screen). The bake is redone when a part moves, changes
+// colour or comes and goes, or the model's size on the picture changes. Models take their place
 // among the UI's quads in the painter's plan (UiPainter), so every model the UI does not draw
 // between goes out in one draw: their bakes are put through their model matrices on the CPU
 // into one stream (a shop page's skins are a few thousand vertices). Glowing and see-through
@@ -26,6 +29,7 @@
 
 #include "platform/render/detail/FrameView.hpp"
 #include "platform/render/detail/ShaderProgram.hpp"
+#include "platform/render/detail/StreamUpload.hpp"
 #include "platform/ui/UIRect.hpp"
 
 namespace engine {
@@ -75,8 +79,19 @@ private:
         const Bake* bake = nullptr;
         glm::mat4 matrix{1.0f};
     };
+    /// The models of one batch in the stream.
+    struct Range {
+        std::size_t batch = 0;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+        int models = 0;
+    };
+    /// Writes every model added this frame into the stream.
+    void upload();
     static std::uint64_t signatureOf(const GameObject& model);
-    static void bake(const GameObject& model, Bake& into);
+    /// Bakes the model's parts, merging the vertices of each part that share a cube of side
+    /// `cell` (model units) and lean the same way.
+    static void bake(const GameObject& model, float cell, Bake& into);
 
     ShaderProgram program_;
     unsigned vertexArray_ = 0;
@@ -85,6 +100,10 @@ private:
     unsigned instanceBuffer_ = 0;
     std::unordered_map<const GameObject*, Bake> baked_;
     std::vector<Placed> placed_;
+    std::vector<Range> ranges_;
+    StreamUpload vertexUpload_;
+    StreamUpload indexUpload_;
+    bool uploaded_ = false;
     std::vector<float> stream_;
     std::vector<std::uint32_t> streamIndices_;
     glm::ivec2 viewport_{1, 1};

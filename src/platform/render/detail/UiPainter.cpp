@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <string>
 
 #include "platform/render/detail/GlApi.hpp"
@@ -27,6 +28,20 @@ int familyOf(Shape shape) {
         default: return static_cast<int>(UiFamily::Icon);
     }
 }
+/// A plain rect whose every edge is on a whole pixel or off the picture: it covers whole pixels,
+/// so it needs no smoothing at its edges.
+bool isFlat(const UIRect& rect, const ShapeStyle& style, glm::ivec2 viewport) {
+    if (style.shape != Shape::Rect || style.softness != 0.0f || style.clipped || std::abs(style.arcSweep) < 2.0f * 3.14159265f) {
+        return false;
+    }
+    const auto onPixel = [](float v, float limit) {
+        return v <= 0.0f || v >= limit || std::abs(v - std::round(v)) < 1e-3f;
+    };
+    const glm::vec2 size(viewport);
+    return onPixel(rect.min.x, size.x) && onPixel(rect.max.x, size.x) && onPixel(rect.min.y, size.y) &&
+           onPixel(rect.max.y, size.y);
+}
+
 }  // namespace
 
 UiPainter::~UiPainter() {
@@ -105,6 +120,10 @@ void UiPainter::shape(const UIRect& rect, const ShapeStyle& style) {
     const float far = 1e6f;
     v.clip = style.clipped ? glm::vec4(style.clip.min - centre, style.clip.max - centre) : glm::vec4(-far, -far, far, far);
     v.arc = {style.arcStart, style.arcSweep};
+    if (isFlat(rect, style, viewport_)) {
+        quad(rect, v, -half, half, static_cast<int>(UiFamily::Flat));
+        return;
+    }
     const glm::vec2 grow(margin + style.softness);
     quad(UIRect{rect.min - grow, rect.max + grow}, v, -half - grow, half + grow, familyOf(style.shape));
 }
@@ -118,6 +137,22 @@ void UiPainter::glyph(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Colo
     v.clip = {-1e6f, -1e6f, 1e6f, 1e6f};
     v.arc = {0.0f, 7.0f};
     quad(rect, v, uvMin, uvMax, familyOf(Shape::Glyph));
+}
+
+void UiPainter::glyphRing(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color, float width) {
+    const glm::vec2 size = rect.size();
+    if (color.w <= 0.0f || !(size.x > 0.0f && size.y > 0.0f)) return;
+    Vertex v{};
+    // Atlas coordinates are affine over the glyph's rect: carried on past it by the width.
+    const glm::vec2 uvPerPixel = (uvMax - uvMin) / size;
+    v.half = uvPerPixel;
+    v.color = color;
+    v.shape = {static_cast<float>(Shape::Glyph), width, 0.0f, 0.0f};
+    v.clip = glm::vec4(glm::min(uvMin, uvMax), glm::max(uvMin, uvMax));
+    v.arc = {0.0f, 7.0f};
+    const glm::vec2 grow(width + 1.0f);
+    quad(UIRect{rect.min - grow, rect.max + grow}, v, uvMin - grow * uvPerPixel, uvMax + grow * uvPerPixel,
+         static_cast<int>(UiFamily::GlyphRing));
 }
 
 void UiPainter::bindForQuads(unsigned atlasTexture) const {
@@ -157,8 +192,7 @@ void UiPainter::flush(unsigned atlasTexture, DrawCounts& counts, const DrawOther
                            indices.data(), GL_STATIC_DRAW);
         }
         api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                       GL_STREAM_DRAW);
+        vertexUpload_.write(GL_ARRAY_BUFFER, vertices_.data(), vertices_.size() * sizeof(Vertex));
     }
     bool bound = false;
     for (std::size_t b = 0; b < batches; ++b) {

@@ -19,6 +19,7 @@
 #include "platform/render/detail/FrameView.hpp"
 #include "platform/render/detail/ShaderProgram.hpp"
 #include "platform/render/detail/Shaders.hpp"
+#include "platform/render/detail/StreamUpload.hpp"
 #include "platform/ui/UIRect.hpp"
 
 namespace engine::gl {
@@ -68,6 +69,9 @@ public:
     void shape(const UIRect& rect, const ShapeStyle& style);
     /// Adds a glyph quad: `rect` on screen showing atlas coordinates uvMin..uvMax.
     void glyph(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color);
+    /// Adds the outline of that glyph: the glyph moved by `width` pixels every 30 degrees
+    /// around, all in `color` (as twelve glyph quads would draw it, in one quad).
+    void glyphRing(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color, float width);
     /// Puts a drawing of another kind that may touch `bounds` among the quads; the batch it
     /// returns is handed to the flush's `drawOther` when its turn comes.
     std::size_t place(const UIRect& bounds) { return plan_.place(bounds, otherKind); }
@@ -97,6 +101,7 @@ private:
     std::vector<std::vector<Vertex>> batches_;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
+    StreamUpload vertexUpload_;
     unsigned indexBuffer_ = 0;
     std::size_t indexCapacity_ = 0;
     /// The batches' vertices one after the other, as uploaded.

@@ -263,10 +263,7 @@ void UiPass::drawText(const UIText& text, const UIRect& rect, float pixelScale) 
     if (ring.w > 0.0f) {
         const float width = std::max(2.5f, 0.07f * pixelSize);
         const Color shade(glm::vec3(ring), text.color.w);
-        for (const glm::vec2 offset : outlineOffsets) {
-            const glm::vec2 d = offset * width;
-            for (const GlyphQuad& g : glyphs_) painter_.glyph(UIRect{g.rect.min + d, g.rect.max + d}, g.uvMin, g.uvMax, shade);
-        }
+        for (const GlyphQuad& g : glyphs_) painter_.glyphRing(g.rect, g.uvMin, g.uvMax, shade, width);
     } else if (luminance(text.color) > 0.5f) {
         // Light text gets a soft shadow so it reads over any colour; dark text on light
         // buttons stays clean.

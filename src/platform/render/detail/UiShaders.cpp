@@ -193,7 +193,27 @@ float priceTag(vec2 p, vec2 size) {
 
 void main() {
     vec4 color = vColor;
-#if UI_FAMILY == 1
+#if UI_FAMILY == 5
+    fragColor = color;
+}
+#elif UI_FAMILY == 6
+    // The ring of twelve copies of the glyph, each moved by the outline's width (vShape.y
+    // pixels; vHalf is the atlas distance of one pixel, vClip the glyph's place in the
+    // atlas), blended over one another in one colour: what passes through is the product
+    // of what each copy lets through.
+    // Where the glyph itself is solid and opaque, it is drawn over all of this.
+    float through = 1.0;
+    for (int i = 0; i < 12; ++i) {
+        float angle = float(i) * (PI / 6.0);
+        vec2 uv = vLocal - vec2(cos(angle), sin(angle)) * vShape.y * vHalf;
+        vec2 inside = step(vClip.xy, uv) * step(uv, vClip.zw);
+        through *= 1.0 - texture(uAtlas, uv).r * inside.x * inside.y * color.a;
+    }
+    color.a = 1.0 - through;
+    if (color.a <= 0.002) discard;
+    fragColor = color;
+}
+#elif UI_FAMILY == 1
     color.a *= texture(uAtlas, vLocal).r;
     if (color.a <= 0.002) discard;
     fragColor = color;
