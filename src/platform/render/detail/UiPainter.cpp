@@ -133,13 +133,13 @@ void UiPainter::glyph(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Colo
     Vertex v{};
     v.half = rect.size() * 0.5f;
     v.color = color;
-    v.shape = {static_cast<float>(Shape::Glyph), 0.0f, 0.0f, 0.0f};
+    v.shape = {static_cast<float>(Shape::Glyph), 1.0f, 0.0f, 0.0f};  // the atlas's red: the glyph
     v.clip = {-1e6f, -1e6f, 1e6f, 1e6f};
     v.arc = {0.0f, 7.0f};
     quad(rect, v, uvMin, uvMax, familyOf(Shape::Glyph));
 }
 
-void UiPainter::glyphRing(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color, float width) {
+void UiPainter::glyphRing(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color, float width, bool baked) {
     const glm::vec2 size = rect.size();
     if (color.w <= 0.0f || !(size.x > 0.0f && size.y > 0.0f)) return;
     Vertex v{};
@@ -151,8 +151,9 @@ void UiPainter::glyphRing(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, 
     v.clip = glm::vec4(glm::min(uvMin, uvMax), glm::max(uvMin, uvMax));
     v.arc = {0.0f, 7.0f};
     const glm::vec2 grow(width + 1.0f);
+    if (baked) v.shape = {static_cast<float>(Shape::Glyph), 0.0f, 1.0f, 0.0f};  // the atlas's green: the ring
     quad(UIRect{rect.min - grow, rect.max + grow}, v, uvMin - grow * uvPerPixel, uvMax + grow * uvPerPixel,
-         static_cast<int>(UiFamily::GlyphRing));
+         static_cast<int>(baked ? UiFamily::Glyph : UiFamily::GlyphRing));
 }
 
 void UiPainter::bindForQuads(unsigned atlasTexture) const {

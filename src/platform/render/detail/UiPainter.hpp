@@ -70,8 +70,9 @@ public:
     /// Adds a glyph quad: `rect` on screen showing atlas coordinates uvMin..uvMax.
     void glyph(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color);
     /// Adds the outline of that glyph: the glyph moved by `width` pixels every 30 degrees
-    /// around, all in `color` (as twelve glyph quads would draw it, in one quad).
-    void glyphRing(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color, float width);
+    /// around, all in `color` (as twelve glyph quads would draw it, in one quad). `baked`: the
+    /// atlas holds that ring (TextAtlas::bakeRing; the width is TextAtlas::ringWidth of the line).
+    void glyphRing(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color, float width, bool baked);
     /// Puts a drawing of another kind that may touch `bounds` among the quads; the batch it
     /// returns is handed to the flush's `drawOther` when its turn comes.
     std::size_t place(const UIRect& bounds) { return plan_.place(bounds, otherKind); }

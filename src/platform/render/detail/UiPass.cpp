@@ -261,9 +261,15 @@ void UiPass::drawText(const UIText& text, const UIRect& rect, float pixelScale) 
     const Color under = behind(rect, text.color);
     const Color ring = Legibility::outlineFor(Legibility::over(text.color, under), under, text.minimumContrast);
     if (ring.w > 0.0f) {
-        const float width = std::max(2.5f, 0.07f * pixelSize);
+        const float width = std::max(2.5f, TextAtlas::ringWidth * pixelSize);
         const Color shade(glm::vec3(ring), text.color.w);
-        for (const GlyphQuad& g : glyphs_) painter_.glyphRing(g.rect, g.uvMin, g.uvMax, shade, width);
+        // The atlas's rings are of that width and opaque; thinner lines and see-through texts
+        // read the glyph twelve times.
+        const bool baked = width == TextAtlas::ringWidth * pixelSize && shade.w >= 1.0f;
+        for (const GlyphQuad& g : glyphs_) {
+            if (baked) atlas_.bakeRing(g);
+            painter_.glyphRing(g.rect, g.uvMin, g.uvMax, shade, width, baked);
+        }
     } else if (luminance(text.color) > 0.5f) {
         // Light text gets a soft shadow so it reads over any colour; dark text on light
         // buttons stays clean.

@@ -214,7 +214,8 @@ void main() {
     fragColor = color;
 }
 #elif UI_FAMILY == 1
-    color.a *= texture(uAtlas, vLocal).r;
+    // The glyph (red) or its baked outline ring (green), as the quad's weights pick.
+    color.a *= dot(texture(uAtlas, vLocal).rg, vShape.yz);
     if (color.a <= 0.002) discard;
     fragColor = color;
 }
