@@ -12,7 +12,7 @@ namespace engine::gl {
 
 namespace {
 constexpr int atlasWidth = 1024;
-constexpr int atlasHeight = 2048;
+constexpr int atlasHeight = 1024;
 // Texels of the outline ring around every glyph: its width at the baked size and a texel for
 // the filter. Glyphs are packed this far from the atlas's edges and twice this far apart, so
 // no ring runs into another glyph's.
