@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,7 +32,8 @@ int familyOf(Shape shape) {
 /// A plain rect whose every edge is on a whole pixel or off the picture: it covers whole pixels,
 /// so it needs no smoothing at its edges.
 bool isFlat(const UIRect& rect, const ShapeStyle& style, glm::ivec2 viewport) {
-    if (style.shape != Shape::Rect || style.softness != 0.0f || style.clipped || std::abs(style.arcSweep) < 2.0f * 3.14159265f) {
+    if (style.shape != Shape::Rect || style.softness != 0.0f || style.grow != 0.0f || style.clipped ||
+        std::abs(style.arcSweep) < 2.0f * 3.14159265f) {
         return false;
     }
     const auto onPixel = [](float v, float limit) {
@@ -115,7 +117,7 @@ void UiPainter::shape(const UIRect& rect, const ShapeStyle& style) {
     v.half = half;
     v.color = style.color;
     v.shape = {static_cast<float>(style.shape), style.shape == Shape::Ring ? style.thickness : style.radius,
-               style.softness, style.flat ? 1.0f : 0.0f};
+               style.softness, style.flat ? 1.0f + std::max(style.grow, 0.0f) : 0.0f};
     // An unclipped shape clips to a rect well outside itself.
     const float far = 1e6f;
     v.clip = style.clipped ? glm::vec4(style.clip.min - centre, style.clip.max - centre) : glm::vec4(-far, -far, far, far);
@@ -124,7 +126,7 @@ void UiPainter::shape(const UIRect& rect, const ShapeStyle& style) {
         quad(rect, v, -half, half, static_cast<int>(UiFamily::Flat));
         return;
     }
-    const glm::vec2 grow(margin + style.softness);
+    const glm::vec2 grow(margin + style.softness + (style.flat ? std::max(style.grow, 0.0f) : 0.0f));
     quad(UIRect{rect.min - grow, rect.max + grow}, v, -half - grow, half + grow, familyOf(style.shape));
 }
 

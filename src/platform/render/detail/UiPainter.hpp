@@ -40,6 +40,8 @@ struct ShapeStyle {
     float thickness = 0.0f;  ///< line width of Ring, in pixels
     float softness = 0.0f;   ///< extra edge blur in pixels (soft shadows)
     bool flat = false;       ///< one colour throughout (a gem's facets left out: outlines)
+    /// Pixels the shape is grown by all around (an outline, drawn in one quad; flat shapes only).
+    float grow = 0.0f;
     /// Only this part of the shape shows (a bar's fill); the whole rect when unset.
     bool clipped = false;
     UIRect clip;

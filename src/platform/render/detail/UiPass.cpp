@@ -68,11 +68,6 @@ bool isPictogram(Shape shape) {
     }
 }
 
-/// Offsets, as fractions of the outline width, that ring a shape all around.
-constexpr glm::vec2 outlineOffsets[] = {{1, 0},       {0.866f, 0.5f},  {0.5f, 0.866f},   {0, 1},
-                                        {-0.5f, 0.866f}, {-0.866f, 0.5f}, {-1, 0},          {-0.866f, -0.5f},
-                                        {-0.5f, -0.866f}, {0, -1},       {0.5f, -0.866f},  {0.866f, -0.5f}};
-
 }  // namespace
 
 float UiPass::popScale(float t) {
@@ -232,15 +227,13 @@ Color UiPass::behind(const UIRect& rect, Color fill) const {
 }
 
 void UiPass::outline(const UIRect& rect, ShapeStyle style, Color color, float width) {
+    // The shape grown by the width all around, in one quad: what the shape moved by the width
+    // every way covers.
     style.color = color;
     style.flat = true;
-    for (const glm::vec2 offset : outlineOffsets) {
-        const glm::vec2 d = offset * width;
-        UIRect moved{rect.min + d, rect.max + d};
-        if (style.clipped) style.clip = UIRect{style.clip.min + d, style.clip.max + d};
-        painter_.shape(moved, style);
-        if (style.clipped) style.clip = UIRect{style.clip.min - d, style.clip.max - d};
-    }
+    style.grow = width;
+    if (style.clipped) style.clip = UIRect{style.clip.min - glm::vec2(width), style.clip.max + glm::vec2(width)};
+    painter_.shape(rect, style);
 }
 
 void UiPass::drawFace(const std::string& sprite, const UIRect& rect, Color tint) {

@@ -64,7 +64,7 @@ private:
     /// The colour under the centre of `rect`: the backdrops drawn so far over the scene; where
     /// none covers it, `fill` itself (whatever the scene shows there may match it).
     Color behind(const UIRect& rect, Color fill) const;
-    /// Draws `shape` in `rect` at offsets of `width` pixels all around, in `color`.
+    /// Draws `shape` in `rect` grown by `width` pixels all around, in `color` (its outline).
     void outline(const UIRect& rect, ShapeStyle style, Color color, float width);
 
     /// A solid shape drawn this frame, which what comes later may lie on.

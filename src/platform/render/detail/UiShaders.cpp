@@ -285,6 +285,8 @@ void main() {
     color.a *= stripe * (1.0 - smoothstep(0.15, 1.0, r));
     d = length(p) - unit;
 #endif
+    // An outline is the shape grown by its width (carried past 1 in vShape.w, see UiPainter).
+    d -= max(vShape.w - 1.0, 0.0);
     float alpha = clamp(0.5 - d / aa, 0.0, 1.0);
     // Fills: a clip rect (bars) and an arc (radial fills, the faces' mouths and eyes).
     vec2 lo = p - vClip.xy;
