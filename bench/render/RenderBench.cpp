@@ -3,29 +3,28 @@
 // screen's last frame made. Software GL (llvmpipe) shares the machine with the game, so these
 // figures say whether a phone-sized picture keeps 60 Hz where no GPU helps; llvmpipe gets two
 // threads (LP_NUM_THREADS=2, unless the environment says otherwise), as on a small machine.
-// Frames are timed one by one and reported as counters (ms): mean, p50, p99 and max, and the
-// draws. It needs an X display:
+// Frames are timed one by one and reported as counters: mean and p99 (ms), and the draws and
+// UI quads of the last frame. It needs an X display:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/render/bench_render
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
+#include "../BenchSettings.hpp"
 #include "app/GameSession.hpp"
 #include "level/PlayerMovement.hpp"
 #include "menus/HomeManager.hpp"
 #include "menus/PlayerSkinManager.hpp"
+#include "platform/core/FrameStats.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
@@ -34,8 +33,6 @@
 #include "services/GameManager.hpp"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 /// The one window every screen is drawn in: opened once, since an X server under load may
 /// refuse a connection now and then, and a window per screen would measure that too.
@@ -92,13 +89,8 @@ struct Screen {
             return false;
         }
         dataDir = pattern;
-        quorbel::SessionSettings settings;
-        settings.dataDir = dataDir;
-        settings.assetsDir = QUORBEL_SOURCE_DIR "/assets";
-        settings.network = false;
-        settings.logToStderr = false;
         quorbel::GameSession::Failure failure{};
-        session = quorbel::GameSession::open(settings, failure, error);
+        session = quorbel::GameSession::open(bench::gameSettings(dataDir), failure, error);
         if (!session || !session->start()) {
             error = "the game did not start";
             return false;
@@ -123,18 +115,20 @@ struct Screen {
     }
 };
 
-void report(benchmark::State& state, std::vector<double>& millis, const engine::RenderStats& stats) {
-    std::sort(millis.begin(), millis.end());
-    auto at = [&](double q) { return millis[static_cast<std::size_t>(q * static_cast<double>(millis.size() - 1))]; };
-    state.counters["mean_ms"] = std::accumulate(millis.begin(), millis.end(), 0.0) / static_cast<double>(millis.size());
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = millis.back();
-    state.counters["draws"] = stats.drawCalls;
-    state.counters["ui_quads"] = stats.uiQuads;
+quorbel::LevelManager& level() { return *quorbel::LevelManager::manager; }
+
+/// Level 1 after `count` frames of running.
+void running(Screen& s, int count = 30) {
+    s.open("Level1");
+    s.frames(count, true);
 }
 
-quorbel::LevelManager& level() { return *quorbel::LevelManager::manager; }
+/// The body shatters on an obstacle; `video`: a continue may be offered.
+void hit(bool video) {
+    level().isRewordShow = video;
+    quorbel::PlayerMovement::movement->explode();
+    level().gameOver(1.5f);
+}
 
 /// How each screen is reached from a game on its home screen, and whether the pointer is held
 /// while its frames are timed.
@@ -168,63 +162,40 @@ Recipe recipe(const std::string& name) {
             s.frames(40);
         }};
     }
-    if (name == "level") {
-        return {[](Screen& s) {
-                    s.open("Level1");
-                    s.frames(30, true);
-                },
-                true};
-    }
+    if (name == "level") return {[](Screen& s) { running(s); }, true};
     if (name == "hit") {
         // The frames right after a hit: 64 pieces fly and land, the flash and shake play.
         return {[](Screen& s) {
-            s.open("Level1");
-            s.frames(60, true);
-            level().isRewordShow = true;
-            quorbel::PlayerMovement::movement->explode();
-            level().gameOver(1.5f);
+            running(s, 60);
+            hit(true);
         }};
     }
     if (name == "pause") {
         return {[](Screen& s) {
-            s.open("Level1");
-            s.frames(30, true);
+            running(s);
             level().showPauseMenu();
             s.frames(40);
         }};
     }
-    if (name == "restart") {
-        return {[](Screen& s) {
-            s.open("Level1");
-            s.frames(30, true);
-            level().isRewordShow = false;
-            quorbel::PlayerMovement::movement->explode();
-            level().gameOver(1.5f);
-            s.frames(100);
-        }};
-    }
-    if (name == "continue") {
-        return {[](Screen& s) {
-            s.open("Level1");
-            s.frames(30, true);
-            level().isRewordShow = true;
-            quorbel::PlayerMovement::movement->explode();
-            level().gameOver(1.5f);
+    if (name == "restart" || name == "continue") {
+        // The offer after a hit: a continue when a video may be watched, else the restart.
+        const bool video = name == "continue";
+        return {[video](Screen& s) {
+            running(s);
+            hit(video);
             s.frames(100);
         }};
     }
     if (name == "reward") {
         return {[](Screen& s) {
-            s.open("Level1");
-            s.frames(30, true);
+            running(s);
             level().showDiamondMenu();
             s.frames(70);
         }};
     }
     if (name == "complete") {
         return {[](Screen& s) {
-            s.open("Level1");
-            s.frames(30, true);
+            running(s);
             level().finishGame();
             s.frames(60);
         }};
@@ -242,13 +213,17 @@ void BM_ScreenFrame(benchmark::State& state, const std::string& name) {
     const Recipe r = recipe(name);
     r.reach(screen);
     screen.world().input().setPointerHeld(r.held);
-    std::vector<double> millis;
+    // Timed as the game's --stats times its frames.
+    engine::FrameStats stats;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        stats.beginFrame();
         screen.frame();
-        millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        stats.endFrame();
     }
-    report(state, millis, screen.renderer->stats());
+    state.counters["mean_ms"] = stats.meanMs();
+    state.counters["p99_ms"] = stats.p99Ms();
+    state.counters["draws"] = screen.renderer->stats().drawCalls;
+    state.counters["ui_quads"] = screen.renderer->stats().uiQuads;
 }
 
 // 180 frames: three seconds of each screen (the hit's whole shatter).

@@ -277,15 +277,13 @@ void UiModelPass::add(const GameObject& model, const UIRect& itemRect, float uni
     }
     if (baked.indices.empty()) return;
 
-    // What the model may cover: its box's corners on the picture.
-    UIRect bounds{glm::vec2(1e30f), glm::vec2(-1e30f)};
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 local((corner & 1) ? baked.max.x : baked.min.x, (corner & 2) ? baked.max.y : baked.min.y,
-                              (corner & 4) ? baked.max.z : baked.min.z);
-        const glm::vec2 p(matrix * glm::vec4(local, 1.0f));
-        bounds.min = glm::min(bounds.min, p);
-        bounds.max = glm::max(bounds.max, p);
-    }
+    // What the model may cover: its box through the matrix, onto the picture.
+    const glm::vec3 middle = (baked.min + baked.max) * 0.5f;
+    const glm::vec3 extent = (baked.max - baked.min) * 0.5f;
+    const glm::vec2 centre2 = glm::vec2(matrix * glm::vec4(middle, 1.0f));
+    const glm::vec2 reach = glm::abs(glm::vec2(matrix[0])) * extent.x + glm::abs(glm::vec2(matrix[1])) * extent.y +
+                            glm::abs(glm::vec2(matrix[2])) * extent.z;
+    const UIRect bounds{centre2 - reach, centre2 + reach};
     placed_.push_back({painter.place(bounds), &baked, matrix});
 }
 
