@@ -122,11 +122,12 @@ TEST_P(ShatterColours, TheBodyWearsItsSkinsLookAndItsPiecesMatchIt) {
 }
 
 TEST_F(Shatter, SkinThreeIsAmberAndSkinTwelveCoral) {
-    for (const auto& [skin, colour] : {std::pair{3, "#FFBF0F"}, std::pair{12, "#DF7D51"}}) {
+    for (const auto& wears : {std::pair{3, "#FFBF0F"}, std::pair{12, "#DF7D51"}}) {
+        const int skin = wears.first;
         loadLevel(straightLevel(), [skin](quorbel::GameManager& gm) { gm.playerIndex = skin; });
         frames(1, false);
         EXPECT_EQ(body().gameObject().getComponent<engine::MeshRenderer>()->material()->color(),
-                  quorbel::Constant::getColor(colour));
+                  quorbel::Constant::getColor(wears.second));
         stopGame();
     }
 }
