@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchSettings.hpp"
 #include "BareScene.hpp"
 #include "app/GameSession.hpp"
 #include "level/PlayerMovement.hpp"
@@ -28,14 +29,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<quorbel::GameSession> openSession(const std::filesystem::path& dir) {
-    quorbel::SessionSettings settings;
-    settings.dataDir = dir;
-    settings.assetsDir = QUORBEL_SOURCE_DIR "/assets";
-    settings.network = false;
-    settings.logToStderr = false;
     quorbel::GameSession::Failure failure{};
     std::string message;
-    auto session = quorbel::GameSession::open(settings, failure, message);
+    auto session = quorbel::GameSession::open(bench::gameSettings(dir), failure, message);
     if (!session || !session->start()) std::abort();
     session->runFrames(1);
     return session;

@@ -6,6 +6,7 @@
 #include "level/Explode.hpp"
 #include "platform/effects/TrailRenderer.hpp"
 #include "platform/graphics/Material.hpp"
+#include "platform/graphics/MaterialLibrary.hpp"
 #include "platform/graphics/MeshRenderer.hpp"
 #include "platform/path/BezierPathComponent.hpp"
 #include "platform/physics/BoxCollider.hpp"
@@ -97,29 +98,42 @@ TEST_F(Shatter, TwoPartsTouchedInOneStepShatterTheBodyOnce) {
     EXPECT_EQ(pieceCount(), 64u);
 }
 
-struct SkinCase {
-    int skin;
-    const char* colour;
-    // Without a printer gtest dumps the raw bytes, padding included, into each test's name.
-    friend void PrintTo(const SkinCase& c, std::ostream* os) { *os << "skin " << c.skin; }
-};
+class ShatterColours : public Shatter, public ::testing::WithParamInterface<int> {};
 
-class ShatterColours : public Shatter, public ::testing::WithParamInterface<SkinCase> {};
-
-TEST_P(ShatterColours, PiecesTakeTheSkinsLook) {
-    loadLevel(straightLevel(), [](quorbel::GameManager& gm) { gm.playerIndex = GetParam().skin; });
+TEST_P(ShatterColours, TheBodyWearsItsSkinsLookAndItsPiecesMatchIt) {
+    const int skin = GetParam();
+    loadLevel(straightLevel(), [skin](quorbel::GameManager& gm) { gm.playerIndex = skin; });
     frames(1, false);
+    auto* own = body().gameObject().getComponent<engine::MeshRenderer>();
+    const engine::Material* library = world().service<engine::MaterialLibrary>()->find("Player").get();
     body().explode();
     auto* first = body().expoldObjects->child(0).getComponent<engine::MeshRenderer>();
-    if (GetParam().skin == 0) {
-        EXPECT_EQ(first->sharedMaterial(), body().gameObject().getComponent<engine::MeshRenderer>()->sharedMaterial());
+    if (skin == 0) {
+        // The first skin is drawn in the theme's player colour, and so are its pieces.
+        EXPECT_EQ(own->material(), library);
+        EXPECT_EQ(own->material()->color(), quorbel::Constant::getColor("#8EE4AF"));
+        EXPECT_EQ(first->sharedMaterial(), own->sharedMaterial());
     } else {
-        EXPECT_EQ(first->material()->color(), quorbel::Constant::getColor(GetParam().colour));
+        // Every other skin has a colour of its own, the one its pieces take from the skin colours.
+        EXPECT_NE(own->material(), library);
+        EXPECT_EQ(own->material()->color(), quorbel::Constant::getColor(body().playerColor[static_cast<std::size_t>(skin)]));
+        EXPECT_EQ(first->material()->color(), own->material()->color());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, ShatterColours,
-                         ::testing::Values(SkinCase{0, ""}, SkinCase{3, "#FFBF0F"}, SkinCase{12, "#DF7D51"}));
+TEST_F(Shatter, SkinThreeIsAmberAndSkinTwelveCoral) {
+    for (const auto& wears : {std::pair{3, "#FFBF0F"}, std::pair{12, "#DF7D51"}}) {
+        const int skin = wears.first;
+        loadLevel(straightLevel(), [skin](quorbel::GameManager& gm) { gm.playerIndex = skin; });
+        frames(1, false);
+        EXPECT_EQ(body().gameObject().getComponent<engine::MeshRenderer>()->material()->color(),
+                  quorbel::Constant::getColor(wears.second));
+        stopGame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, ShatterColours, ::testing::Range(0, 13),
+                         [](const ::testing::TestParamInfo<int>& info) { return "skin" + std::to_string(info.param); });
 
 TEST_F(Shatter, FlashedTheGroupShattersAtAnyDepthAndTheBodyRunsOn) {
     loadLevel(straightLevel());

@@ -89,7 +89,7 @@ void Renderer::render(World& world, glm::ivec2 drawableSize) {
     passes_->ui.draw(world, size_, view.background, counts);
     if (adOverlay_ != nullptr) {
         gl::AdOverlayPainter::paint(*adOverlay_, size_, passes_->ui.painter(), passes_->ui.atlas());
-        passes_->ui.flush(size_, counts);
+        passes_->ui.flush(counts);
     }
     passes_->meshes.endFrame();
 

@@ -1,5 +1,6 @@
 // The thirteen skin templates load through the real template reader and keep the shape the
-// game relies on: a root mesh in the shared "Player" material and a solid collider entry,
+// game relies on: a root mesh (skin 0's in the shared "Player" material the theme colours, every
+// other skin's in an opaque colour of its own that no theme changes) and a solid collider entry,
 // child 0 the trail, child 1 the details, child 2 the flash effect (hidden), bodies about one
 // unit across resting on their collider's bottom — skin 4 a tenth of that — and copies that
 // record their trail and show their flash through real frames.
@@ -120,7 +121,16 @@ TEST_F(SkinPrefabsTest, EverySkinHasTheChildrenTheGameAddressesByIndex) {
         EXPECT_EQ(s.transform().localScale(), glm::vec3(1.0f));
         auto* root = s.getComponent<MeshRenderer>();
         ASSERT_NE(root, nullptr);
-        EXPECT_EQ(root->material(), materials->get("Player").get());
+        if (i == 0) {
+            EXPECT_EQ(root->material(), materials->get("Player").get());
+        } else {
+            EXPECT_NE(root->material(), materials->get("Player").get()) << "a theme would paint over the skin's own look";
+            EXPECT_EQ(root->material()->color().w, 1.0f);
+            // Recolouring the theme's material leaves it as it is.
+            const engine::Color own = root->material()->color();
+            materials->get("Player")->setColor(engine::Color(0.1f, 0.2f, 0.3f, 1.0f));
+            EXPECT_EQ(root->material()->color(), own);
+        }
         EXPECT_NE(s.getComponent<StandInCollider>(), nullptr);
         ASSERT_GE(s.childCount(), 3u);
 

@@ -1,13 +1,18 @@
 // The menus as they are drawn: the skin shop's turning models show inside their items, each
-// about as big as the others whatever scale its model was made at, and pictures of the home
-// screen and the shop are kept as test artifacts.
+// about as big as the others whatever scale its model was made at and in its own colour (the
+// first skin in the theme's), the shop costs no more draw
+// calls than a running level, and pictures of the home screen and the shop are kept as test
+// artifacts.
 
 #include <gtest/gtest.h>
 
 #include "menus/PlayerSkinManager.hpp"
 #include "platform/core/World.hpp"
+#include "services/Constant.hpp"
+#include "services/GameManager.hpp"
 #include "platform/render/RenderFixture.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UILayout.hpp"
 
@@ -74,6 +79,78 @@ TEST_F(MenuRender, TheShopShowsEachSkinsModelInsideItsItem) {
     const int small = modelPixels(image, 4, 60.0f);
     EXPECT_GT(small, normal / 2);
     EXPECT_LT(small, normal * 2);
+}
+
+/// The share of red, green and blue in a colour: what light and shade leave of it.
+glm::vec3 chroma(engine::Color c) {
+    const glm::vec3 rgb(c);
+    const float sum = rgb.x + rgb.y + rgb.z;
+    return sum > 1e-3f ? rgb / sum : glm::vec3(1.0f / 3.0f);
+}
+
+TEST_F(MenuRender, EachSkinShowsInItsOwnColourAndTheFirstInTheThemes) {
+    openShop();
+    const engine::Image image = drawFrame();
+    ASSERT_EQ(renderer_->stats().glErrors, 0);
+    // The first page's skins: skin 0 wears the theme's player colour (the built-in theme's
+    // here), the others the colours of the skin colour table.
+    const char* colours[] = {"#8EE4AF", "#92601E", "#DF0000", "#FFBF0F", "#AC292E", "#A8ADB4", "#5B84BE", "#7D8774", "#774440"};
+    const engine::Color theme = quorbel::Constant::getColor(colours[0]);
+    const glm::vec2 size(window_->drawableSize());
+    for (int n = 0; n < 9; ++n) {
+        engine::GameObject& it = item(n);
+        const auto rect = engine::UILayout::screenRect(it, size);
+        ASSERT_TRUE(rect.has_value());
+        const float unit = engine::UILayout::rootCanvas(it)->scaleFor(size);
+        const engine::Color card = it.child(0).getComponent<engine::UIImage>()->color;
+        const glm::vec3 own = chroma(quorbel::Constant::getColor(colours[n]));
+        const glm::ivec2 centre(rect->center() + glm::vec2(0.0f, 50.0f * unit));
+        const int half = static_cast<int>(45.0f * unit);
+        int nearOwn = 0;
+        int nearTheme = 0;
+        for (int dy = -half; dy <= half; ++dy) {
+            for (int dx = -half; dx <= half; ++dx) {
+                const engine::Color c = image.pixel(centre.x + dx, image.height - 1 - (centre.y + dy));
+                if (difference(c, card) <= 0.08f) continue;
+                const float toOwn = glm::distance(chroma(c), own);
+                const float toTheme = glm::distance(chroma(c), chroma(theme));
+                if (toOwn < 0.05f && toOwn <= toTheme) ++nearOwn;
+                if (n > 0 && toTheme < 0.05f && toTheme < toOwn) ++nearTheme;
+            }
+        }
+        EXPECT_GT(nearOwn, 150) << "skin " << n << " is not drawn in " << colours[n];
+        EXPECT_LT(nearTheme, nearOwn / 4) << "skin " << n << " is drawn in the theme's colour";
+    }
+}
+
+TEST_F(MenuRender, TheShopDrawsInNoMoreCallsThanARunningLevel) {
+    quorbel::SessionSettings s;
+    s.network = false;
+    startGame(s);
+    session_->runFrames(1);
+    ASSERT_TRUE(world().loadSceneNow("Level1")) << world().lastSceneError();
+    frames(50, true);
+    drawFrame();
+    const engine::RenderStats level = renderer_->stats();
+    ASSERT_EQ(level.glErrors, 0);
+
+    quorbel::GameManager::manager->setScore(5000);
+    ASSERT_TRUE(world().loadSceneNow("PlayerSkinScene")) << world().lastSceneError();
+    frames(30, false);
+    drawFrame();
+    const engine::RenderStats shop = renderer_->stats();
+    ASSERT_EQ(shop.glErrors, 0);
+    // Every skin of the first page is still drawn: the count is not low for want of models.
+    EXPECT_GE(shop.meshInstances, 9);
+    EXPECT_LE(shop.drawCalls, level.drawCalls) << "the shop draws in " << shop.drawCalls << " calls, a level in "
+                                               << level.drawCalls;
+
+    // With the purchase prompt over the grid.
+    engine::GameObject& page = world().findObjectOfType<quorbel::PlayerSkinManager>()->skinScrollContainer->child(0).child(0);
+    ASSERT_TRUE(page.child(2).child(4).getComponent<engine::UIButton>()->click());
+    frames(40, false);
+    drawFrame();
+    EXPECT_LE(renderer_->stats().drawCalls, level.drawCalls) << "with the prompt: " << renderer_->stats().drawCalls;
 }
 
 TEST_F(MenuRender, TheHomeScreensIconButtonsShowTheirPictograms) {

@@ -70,6 +70,7 @@ namespace engine::gl {
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                            \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                  \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                            \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)
 
 struct Api {

@@ -21,9 +21,14 @@ enum UiAttribute : unsigned {
 /// The UI fragment shader is built once per family of shapes (UI_FAMILY), so a pixel of a
 /// plain rounded rect never pays for the polygon distance of a gem: a software rasterizer runs
 /// every branch a block of pixels might take.
-/// Icons (the menus' pictograms) are a family of their own for the same reason.
-enum class UiFamily : int { Basic = 0, Glyph = 1, Polygon = 2, Rays = 3, Icon = 4 };
-inline constexpr int uiFamilyCount = 5;
+/// Icons (the menus' pictograms) are a family of their own for the same reason, and so are
+/// plain rects whose edges fall on whole pixels (a prompt's shade over the whole screen): their
+/// pixels need no distance at all. A text's outline is one quad a glyph that reads the glyph
+/// at the twelve offsets of the ring (GlyphRing), rather than twelve quads over the same pixels;
+/// a large opaque text's ring is read once from the ring the atlas baked, as a glyph is (Glyph:
+/// each quad says which of the atlas's channels it shows).
+enum class UiFamily : int { Basic = 0, Glyph = 1, Polygon = 2, Rays = 3, Icon = 4, Flat = 5, GlyphRing = 6 };
+inline constexpr int uiFamilyCount = 7;
 
 /// Sources of the three programs (the UI's in UiShaders.cpp).
 struct ShaderSources {

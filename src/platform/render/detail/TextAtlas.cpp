@@ -2,6 +2,7 @@
 
 #include <stb_truetype.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +13,10 @@ namespace engine::gl {
 namespace {
 constexpr int atlasWidth = 1024;
 constexpr int atlasHeight = 1024;
+// Texels of the outline ring around every glyph: its width at the baked size and a texel for
+// the filter. Glyphs are packed this far from the atlas's edges and twice this far apart, so
+// no ring runs into another glyph's.
+constexpr int ringReach = static_cast<int>(TextAtlas::ringWidth * TextAtlas::bakedSize) + 2;
 constexpr float linePitch = 1.08f;  // lines of a text, in line heights
 constexpr char32_t replacement = 0xFFFD;
 
@@ -33,6 +38,57 @@ struct TextAtlas::Face {
     float capHeight = 0.0f;  // baked pixels of a capital's height
 };
 
+namespace {
+
+/// The coverage of the glyph in `box` of `cover` at `p` (texels), read as a linear filter
+/// reads it, and nothing outside the box.
+float coverageAt(const std::vector<unsigned char>& cover, const stbtt_packedchar& box, float x, float y) {
+    const auto at = [&](int ix, int iy) -> float {
+        if (ix < box.x0 || ix >= box.x1 || iy < box.y0 || iy >= box.y1) return 0.0f;
+        return static_cast<float>(cover[static_cast<std::size_t>(iy) * atlasWidth + static_cast<std::size_t>(ix)]) / 255.0f;
+    };
+    const float fx = x - 0.5f;
+    const float fy = y - 0.5f;
+    const int ix = static_cast<int>(std::floor(fx));
+    const int iy = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(ix);
+    const float ty = fy - static_cast<float>(iy);
+    return (at(ix, iy) * (1.0f - tx) + at(ix + 1, iy) * tx) * (1.0f - ty) + (at(ix, iy + 1) * (1.0f - tx) + at(ix + 1, iy + 1) * tx) * ty;
+}
+
+}  // namespace
+
+void TextAtlas::bakeRing(const void* glyph) {
+    if (glyph == nullptr || !ringed_.insert(glyph).second) return;
+    const auto& g = *static_cast<const stbtt_packedchar*>(glyph);
+    // The glyph copied twelve times around at ringWidth of the baked size, as UiPass draws a
+    // large opaque text's outline, into the green texels of the glyph's place and margin.
+    const int x0 = g.x0 - ringReach;
+    const int y0 = g.y0 - ringReach;
+    const int w = g.x1 - g.x0 + 2 * ringReach;
+    const int h = g.y1 - g.y0 + 2 * ringReach;
+    if (w <= 0 || h <= 0) return;
+    const float width = ringWidth * bakedSize;
+    std::vector<unsigned char> texels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 2);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t out = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 2;
+            texels[out] = cover_[static_cast<std::size_t>(y0 + y) * atlasWidth + static_cast<std::size_t>(x0 + x)];
+            float through = 1.0f;
+            for (int k = 0; k < 12; ++k) {
+                const float angle = static_cast<float>(k) * 3.14159265f / 6.0f;
+                through *= 1.0f - coverageAt(cover_, g, static_cast<float>(x0 + x) + 0.5f - std::cos(angle) * width,
+                                             static_cast<float>(y0 + y) + 0.5f - std::sin(angle) * width);
+            }
+            texels[out + 1] = static_cast<unsigned char>(std::lround((1.0f - through) * 255.0f));
+        }
+    }
+    api.BindTexture(GL_TEXTURE_2D, texture_);
+    api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    api.TexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RG, GL_UNSIGNED_BYTE, texels.data());
+    api.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 TextAtlas::TextAtlas() = default;
 
 TextAtlas::~TextAtlas() {
@@ -49,7 +105,10 @@ bool TextAtlas::load(const std::filesystem::path& fontFile, std::string& error) 
     }
     std::vector<unsigned char> pixels(static_cast<std::size_t>(atlasWidth) * atlasHeight);
     stbtt_pack_context pack;
-    if (stbtt_PackBegin(&pack, pixels.data(), atlasWidth, atlasHeight, 0, 2, nullptr) == 0) {
+    // Packed inside a margin of the ring's reach; the glyphs' places are moved by it below.
+    unsigned char* packed0 = pixels.data() + static_cast<std::size_t>(ringReach) * atlasWidth + ringReach;
+    if (stbtt_PackBegin(&pack, packed0, atlasWidth - 2 * ringReach, atlasHeight - 2 * ringReach, atlasWidth, 2 * ringReach,
+                        nullptr) == 0) {
         error = "glyph atlas: no memory";
         return false;
     }
@@ -65,6 +124,15 @@ bool TextAtlas::load(const std::filesystem::path& fontFile, std::string& error) 
         }
     }
     stbtt_PackEnd(&pack);
+    for (auto& [c, g] : face->glyphs) {
+        g.x0 = static_cast<unsigned short>(g.x0 + ringReach);
+        g.x1 = static_cast<unsigned short>(g.x1 + ringReach);
+        g.y0 = static_cast<unsigned short>(g.y0 + ringReach);
+        g.y1 = static_cast<unsigned short>(g.y1 + ringReach);
+    }
+    // Red: the glyphs; green: their rings, baked when first drawn (bakeRing).
+    std::vector<unsigned char> texels(pixels.size() * 2, 0);
+    for (std::size_t i = 0; i < pixels.size(); ++i) texels[i * 2] = pixels[i];
     face->fontScale = stbtt_ScaleForPixelHeight(&face->info, bakedSize);
     int ascent = 0;
     int descent = 0;
@@ -78,13 +146,15 @@ bool TextAtlas::load(const std::filesystem::path& fontFile, std::string& error) 
     api.GenTextures(1, &texture_);
     api.BindTexture(GL_TEXTURE_2D, texture_);
     api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    api.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasWidth, atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RG8, atlasWidth, atlasHeight, 0, GL_RG, GL_UNSIGNED_BYTE, texels.data());
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     api.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     face_ = std::move(face);
+    cover_ = std::move(pixels);
+    ringed_.clear();
     return true;
 }
 
@@ -173,6 +243,7 @@ void TextAtlas::layout(std::u32string_view text, float pixelSize, const UIRect& 
                 GlyphQuad q;
                 q.rect.min = {pen + g->xoff * scale, baseline - g->yoff2 * scale};
                 q.rect.max = {pen + g->xoff2 * scale, baseline - g->yoff * scale};
+                q.glyph = g;
                 q.uvMin = {g->x0 / atlasW, g->y1 / atlasH};
                 q.uvMax = {g->x1 / atlasW, g->y0 / atlasH};
                 out.push_back(q);

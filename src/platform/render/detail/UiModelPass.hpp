@@ -8,9 +8,15 @@
 // depth is cleared before the first of a frame), and drawn where the UI's order puts them:
 // over the images of their item, under what comes after it.
 //
-// A model's parts are baked into one mesh in the model's own space, with their colours, so a
-// model costs one draw; the bake is redone when a part moves, changes colour or comes and goes.
-// Glowing and see-through parts are left out: they would need sorting against the UI.
+// A model's parts are baked into one mesh in the model's own space, with their colours, and
+// with no more detail than its size on the picture shows: vertices closer than about a pixel
+// merge (the shop's skins are a few dozen pixels across, their eyes a few; each part is cut
+// as finely as a body filling the screen). The bake is redone when a part moves, changes
+// colour or comes and goes, or the model's size on the picture changes. Models take their place
+// among the UI's quads in the painter's plan (UiPainter), so every model the UI does not draw
+// between goes out in one draw: their bakes are put through their model matrices on the CPU
+// into one stream (a shop page's skins are a few thousand vertices). Glowing and see-through
+// parts are left out: they would need sorting against the UI.
 
 #include <cstdint>
 #include <string>
@@ -19,9 +25,11 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/render/detail/FrameView.hpp"
 #include "platform/render/detail/ShaderProgram.hpp"
+#include "platform/render/detail/StreamUpload.hpp"
 #include "platform/ui/UIRect.hpp"
 
 namespace engine {
@@ -30,6 +38,8 @@ class GameObject;
 
 namespace engine::gl {
 
+class UiPainter;
+
 class UiModelPass {
 public:
     UiModelPass() = default;
@@ -37,18 +47,19 @@ public:
     UiModelPass(const UiModelPass&) = delete;
     UiModelPass& operator=(const UiModelPass&) = delete;
 
-    /// Builds the program; false with the reason in `error`.
+    /// Builds the program and buffers; false with the reason in `error`.
     bool init(bool es, std::string& error);
-    /// Starts a frame: the next model clears the depth buffer first; bakes of models not drawn
-    /// for a while are released.
-    void beginFrame();
+    /// Starts a frame over a picture of `viewport` pixels: the first model drawn clears the
+    /// depth buffer; bakes of models not drawn for a while are released.
+    void beginFrame(glm::ivec2 viewport);
     /// Whether `object` is the root of a model in the UI (see the note at the top).
     static bool isModelRoot(const GameObject& object);
-    /// Draws the model rooted at `model`, placed on the centre of `itemRect` (pixels, y up) at
+    /// Adds the model rooted at `model`, placed on the centre of `itemRect` (pixels, y up) at
     /// `unit` pixels per canvas unit and then through `place` (the pops of panels around it),
-    /// over a picture of `viewport` pixels. Nothing when the item lies off the picture.
-    void draw(const GameObject& model, const UIRect& itemRect, float unit, const glm::mat4& place, glm::ivec2 viewport,
-              DrawCounts& counts);
+    /// to `painter`'s plan. Nothing when the item lies off the picture.
+    void add(const GameObject& model, const UIRect& itemRect, float unit, const glm::mat4& place, UiPainter& painter);
+    /// Draws, in one draw, the models added to batch `batch` of the painter's plan.
+    void drawBatch(std::size_t batch, DrawCounts& counts);
     /// Models baked now.
     std::size_t bakedCount() const { return baked_.size(); }
 
@@ -57,18 +68,45 @@ private:
     struct Bake {
         std::uint64_t signature = 0;
         std::uint64_t lastUsed = 0;
-        unsigned vertexArray = 0;
-        unsigned vertexBuffer = 0;
-        unsigned indexBuffer = 0;
-        unsigned indexCount = 0;
+        std::vector<float> vertices;
+        std::vector<std::uint32_t> indices;
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
     };
+    /// A model to draw this frame.
+    struct Placed {
+        std::size_t batch = 0;
+        const Bake* bake = nullptr;
+        glm::mat4 matrix{1.0f};
+    };
+    /// The models of one batch in the stream.
+    struct Range {
+        std::size_t batch = 0;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+        int models = 0;
+    };
+    /// Writes every model added this frame into the stream.
+    void upload();
     static std::uint64_t signatureOf(const GameObject& model);
-    void bake(const GameObject& model, Bake& into);
-    static void release(Bake& bake);
+    /// Bakes the model's parts, merging the vertices of each part that share a cube of side
+    /// `cell` (model units) and lean the same way.
+    static void bake(const GameObject& model, float cell, Bake& into);
 
     ShaderProgram program_;
+    unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
     unsigned instanceBuffer_ = 0;
     std::unordered_map<const GameObject*, Bake> baked_;
+    std::vector<Placed> placed_;
+    std::vector<Range> ranges_;
+    StreamUpload vertexUpload_;
+    StreamUpload indexUpload_;
+    bool uploaded_ = false;
+    std::vector<float> stream_;
+    std::vector<std::uint32_t> streamIndices_;
+    glm::ivec2 viewport_{1, 1};
     std::uint64_t frame_ = 0;
     bool depthCleared_ = false;
 };

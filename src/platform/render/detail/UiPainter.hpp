@@ -1,17 +1,25 @@
 #pragma once
-// Collects the UI's quads for one frame and draws them in the order they were added: every
-// quad is a shape the fragment shader cuts out with a signed distance (so edges are smooth at
-// any size) or a glyph from the text atlas. Quads go out in runs of one shader family each. Coordinates are window pixels with
-// the origin at the bottom-left, as the layout gives them.
+// Collects the UI's quads for one frame and draws them as the order they were added shows
+// them: every quad is a shape the fragment shader cuts out with a signed distance (so edges
+// are smooth at any size) or a glyph from the text atlas. The quads of one shader family go
+// out together in as few draws as the picture allows (BatchPlan: only quads that overlap keep
+// their order), all from one buffer. Other drawings among the quads (models in the UI) take
+// their place in the same plan and are drawn by their owner when their batch comes.
+// Coordinates are window pixels with the origin at the bottom-left, as the layout gives them.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/core/Color.hpp"
+#include "platform/render/detail/BatchPlan.hpp"
+#include "platform/render/detail/FrameView.hpp"
 #include "platform/render/detail/ShaderProgram.hpp"
 #include "platform/render/detail/Shaders.hpp"
+#include "platform/render/detail/StreamUpload.hpp"
 #include "platform/ui/UIRect.hpp"
 
 namespace engine::gl {
@@ -32,6 +40,8 @@ struct ShapeStyle {
     float thickness = 0.0f;  ///< line width of Ring, in pixels
     float softness = 0.0f;   ///< extra edge blur in pixels (soft shadows)
     bool flat = false;       ///< one colour throughout (a gem's facets left out: outlines)
+    /// Pixels the shape is grown by all around (an outline, drawn in one quad; flat shapes only).
+    float grow = 0.0f;
     /// Only this part of the shape shows (a bar's fill); the whole rect when unset.
     bool clipped = false;
     UIRect clip;
@@ -48,17 +58,30 @@ public:
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
+    /// The kind a drawing that is not a quad takes in the plan (see place()).
+    static constexpr int otherKind = uiFamilyCount;
+    /// Draws batch `batch` of other drawings (see place()).
+    using DrawOther = std::function<void(std::size_t batch, DrawCounts& counts)>;
+
     /// Builds the program and buffers; false with the reason in `error`.
     bool init(bool es, std::string& error);
+    /// Starts the quads of a picture of `viewport` pixels; what was added and not drawn is dropped.
+    void begin(glm::ivec2 viewport);
     /// Adds a shape filling `rect`.
     void shape(const UIRect& rect, const ShapeStyle& style);
     /// Adds a glyph quad: `rect` on screen showing atlas coordinates uvMin..uvMax.
     void glyph(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color);
-    /// Draws everything added since the last flush over the picture of `viewport` pixels.
-    /// Returns the number of quads drawn.
-    int flush(glm::ivec2 viewport, unsigned atlasTexture);
-    /// Draw calls the next flush makes.
-    int pendingDraws() const { return static_cast<int>(runs_.size()); }
+    /// Adds the outline of that glyph: the glyph moved by `width` pixels every 30 degrees
+    /// around, all in `color` (as twelve glyph quads would draw it, in one quad). `baked`: the
+    /// atlas holds that ring (TextAtlas::bakeRing; the width is TextAtlas::ringWidth of the line).
+    void glyphRing(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Color color, float width, bool baked);
+    /// Puts a drawing of another kind that may touch `bounds` among the quads; the batch it
+    /// returns is handed to the flush's `drawOther` when its turn comes.
+    std::size_t place(const UIRect& bounds) { return plan_.place(bounds, otherKind); }
+    /// Draws everything added since begin() over the picture, batch by batch, quads itself
+    /// and other drawings through `drawOther`, and starts again; the draws and quads are
+    /// added to `counts`.
+    void flush(unsigned atlasTexture, DrawCounts& counts, const DrawOther& drawOther = {});
 
 private:
     struct Vertex {
@@ -70,19 +93,21 @@ private:
         glm::vec4 clip;
         glm::vec2 arc;
     };
-    struct Run {
-        int family = 0;
-        std::size_t firstQuad = 0;
-        std::size_t quads = 0;
-    };
     void quad(const UIRect& rect, const Vertex& base, glm::vec2 localMin, glm::vec2 localMax, int family);
+    /// Sets the state the quads are drawn in (after another drawing changed it).
+    void bindForQuads(unsigned atlasTexture) const;
 
     ShaderProgram programs_[uiFamilyCount];
-    std::vector<Run> runs_;
+    BatchPlan plan_;
+    glm::ivec2 viewport_{1, 1};
+    /// Per batch of the plan: its quads' vertices, four a quad (none for other drawings).
+    std::vector<std::vector<Vertex>> batches_;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
+    StreamUpload vertexUpload_;
     unsigned indexBuffer_ = 0;
     std::size_t indexCapacity_ = 0;
+    /// The batches' vertices one after the other, as uploaded.
     std::vector<Vertex> vertices_;
 };
 

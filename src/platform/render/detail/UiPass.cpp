@@ -68,11 +68,6 @@ bool isPictogram(Shape shape) {
     }
 }
 
-/// Offsets, as fractions of the outline width, that ring a shape all around.
-constexpr glm::vec2 outlineOffsets[] = {{1, 0},       {0.866f, 0.5f},  {0.5f, 0.866f},   {0, 1},
-                                        {-0.5f, 0.866f}, {-0.866f, 0.5f}, {-1, 0},          {-0.866f, -0.5f},
-                                        {-0.5f, -0.866f}, {0, -1},       {0.5f, -0.866f},  {0.866f, -0.5f}};
-
 }  // namespace
 
 float UiPass::popScale(float t) {
@@ -114,35 +109,32 @@ void UiPass::draw(World& world, glm::ivec2 viewport, Color scene, DrawCounts& co
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const glm::vec2 size(viewport);
-    models_.beginFrame();
+    models_.beginFrame(viewport);
+    painter_.begin(viewport);
     for (Canvas* canvas : roots) {
         const float scale = canvas->scaleFor(size);
         UILayout::forEachRect(*canvas, size, [&](GameObject& object, const UIRect& rect) {
             if (UiModelPass::isModelRoot(object)) {
-                drawModel(object, rect, viewport, scale, counts);
+                drawModel(object, rect, viewport, scale);
             } else {
                 visit(object, rect, size, scale);
             }
         });
     }
-    flush(viewport, counts);
+    flush(counts);
 }
 
-void UiPass::flush(glm::ivec2 viewport, DrawCounts& counts) {
-    counts.drawCalls += painter_.pendingDraws();
-    counts.uiQuads += painter_.flush(viewport, atlas_.texture());
+void UiPass::flush(DrawCounts& counts) {
+    painter_.flush(atlas_.texture(), counts, [this](std::size_t batch, DrawCounts& c) { models_.drawBatch(batch, c); });
 }
 
-void UiPass::drawModel(const GameObject& model, const UIRect& rect, glm::ivec2 viewport, float canvasScale,
-                       DrawCounts& counts) {
-    // What was added before the model is under it.
-    flush(viewport, counts);
+void UiPass::drawModel(const GameObject& model, const UIRect& rect, glm::ivec2 viewport, float canvasScale) {
     glm::mat4 place(1.0f);
     for (const Pop& p : popsOf(model, glm::vec2(viewport))) {
         const glm::mat4 about = glm::translate(glm::mat4(1.0f), glm::vec3(p.centre, 0.0f));
         place = about * glm::scale(glm::mat4(1.0f), glm::vec3(p.scale)) * glm::translate(glm::mat4(1.0f), glm::vec3(-p.centre, 0.0f)) * place;
     }
-    models_.draw(model, rect, canvasScale, place, viewport, counts);
+    models_.add(model, rect, canvasScale, place, painter_);
 }
 
 void UiPass::visit(GameObject& object, UIRect rect, glm::vec2 viewport, float canvasScale) {
@@ -235,15 +227,13 @@ Color UiPass::behind(const UIRect& rect, Color fill) const {
 }
 
 void UiPass::outline(const UIRect& rect, ShapeStyle style, Color color, float width) {
+    // The shape grown by the width all around, in one quad: what the shape moved by the width
+    // every way covers.
     style.color = color;
     style.flat = true;
-    for (const glm::vec2 offset : outlineOffsets) {
-        const glm::vec2 d = offset * width;
-        UIRect moved{rect.min + d, rect.max + d};
-        if (style.clipped) style.clip = UIRect{style.clip.min + d, style.clip.max + d};
-        painter_.shape(moved, style);
-        if (style.clipped) style.clip = UIRect{style.clip.min - d, style.clip.max - d};
-    }
+    style.grow = width;
+    if (style.clipped) style.clip = UIRect{style.clip.min - glm::vec2(width), style.clip.max + glm::vec2(width)};
+    painter_.shape(rect, style);
 }
 
 void UiPass::drawFace(const std::string& sprite, const UIRect& rect, Color tint) {
@@ -264,11 +254,14 @@ void UiPass::drawText(const UIText& text, const UIRect& rect, float pixelScale) 
     const Color under = behind(rect, text.color);
     const Color ring = Legibility::outlineFor(Legibility::over(text.color, under), under, text.minimumContrast);
     if (ring.w > 0.0f) {
-        const float width = std::max(2.5f, 0.07f * pixelSize);
+        const float width = std::max(2.5f, TextAtlas::ringWidth * pixelSize);
         const Color shade(glm::vec3(ring), text.color.w);
-        for (const glm::vec2 offset : outlineOffsets) {
-            const glm::vec2 d = offset * width;
-            for (const GlyphQuad& g : glyphs_) painter_.glyph(UIRect{g.rect.min + d, g.rect.max + d}, g.uvMin, g.uvMax, shade);
+        // The atlas's rings are of that width and opaque; thinner lines and see-through texts
+        // read the glyph twelve times.
+        const bool baked = width == TextAtlas::ringWidth * pixelSize && shade.w >= 1.0f;
+        for (const GlyphQuad& g : glyphs_) {
+            if (baked) atlas_.bakeRing(g);
+            painter_.glyphRing(g.rect, g.uvMin, g.uvMax, shade, width, baked);
         }
     } else if (luminance(text.color) > 0.5f) {
         // Light text gets a soft shadow so it reads over any colour; dark text on light

@@ -5,7 +5,8 @@
 // drawn behind it (the shapes drawn before it), or that lies straight on the scene, is
 // outlined (see Legibility). Buttons get a soft drop shadow and sink a little while
 // pressed; a panel with an Animator pops in over the state's time. Models hanging in the UI
-// (UiModelPass) are drawn in the same order, between the quads before and after them.
+// (UiModelPass) take their place in the same order, over the quads before them and under
+// those after them that they overlap; the painter batches it all (see UiPainter).
 
 #include <filesystem>
 #include <optional>
@@ -41,8 +42,8 @@ public:
     /// The painter and the glyph atlas, for what is drawn over the UI (ads).
     UiPainter& painter() { return painter_; }
     const TextAtlas& atlas() const { return atlas_; }
-    /// Draws what the painter holds now.
-    void flush(glm::ivec2 viewport, DrawCounts& counts);
+    /// Draws what the painter holds now (over the picture it began with).
+    void flush(DrawCounts& counts);
 
     /// The scale a panel is drawn at `t` (0..1) into its animator's state: an ease-out pop
     /// from 0.6 that overshoots a little before it settles at 1.
@@ -55,8 +56,7 @@ private:
         float scale = 1.0f;
     };
     void visit(GameObject& object, UIRect rect, glm::vec2 viewport, float canvasScale);
-    void drawModel(const GameObject& model, const UIRect& rect, glm::ivec2 viewport, float canvasScale,
-                   DrawCounts& counts);
+    void drawModel(const GameObject& model, const UIRect& rect, glm::ivec2 viewport, float canvasScale);
     std::vector<Pop> popsOf(const GameObject& object, glm::vec2 viewport) const;
     void drawImage(const UIImage& image, const UIRect& rect, float unit);
     void drawFace(const std::string& sprite, const UIRect& rect, Color tint);
@@ -64,7 +64,7 @@ private:
     /// The colour under the centre of `rect`: the backdrops drawn so far over the scene; where
     /// none covers it, `fill` itself (whatever the scene shows there may match it).
     Color behind(const UIRect& rect, Color fill) const;
-    /// Draws `shape` in `rect` at offsets of `width` pixels all around, in `color`.
+    /// Draws `shape` in `rect` grown by `width` pixels all around, in `color` (its outline).
     void outline(const UIRect& rect, ShapeStyle style, Color color, float width);
 
     /// A solid shape drawn this frame, which what comes later may lie on.

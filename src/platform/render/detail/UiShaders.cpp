@@ -193,8 +193,29 @@ float priceTag(vec2 p, vec2 size) {
 
 void main() {
     vec4 color = vColor;
-#if UI_FAMILY == 1
-    color.a *= texture(uAtlas, vLocal).r;
+#if UI_FAMILY == 5
+    fragColor = color;
+}
+#elif UI_FAMILY == 6
+    // The ring of twelve copies of the glyph, each moved by the outline's width (vShape.y
+    // pixels; vHalf is the atlas distance of one pixel, vClip the glyph's place in the
+    // atlas), blended over one another in one colour: what passes through is the product
+    // of what each copy lets through.
+    // Where the glyph itself is solid and opaque, it is drawn over all of this.
+    float through = 1.0;
+    for (int i = 0; i < 12; ++i) {
+        float angle = float(i) * (PI / 6.0);
+        vec2 uv = vLocal - vec2(cos(angle), sin(angle)) * vShape.y * vHalf;
+        vec2 inside = step(vClip.xy, uv) * step(uv, vClip.zw);
+        through *= 1.0 - texture(uAtlas, uv).r * inside.x * inside.y * color.a;
+    }
+    color.a = 1.0 - through;
+    if (color.a <= 0.002) discard;
+    fragColor = color;
+}
+#elif UI_FAMILY == 1
+    // The glyph (red) or its baked outline ring (green), as the quad's weights pick.
+    color.a *= dot(texture(uAtlas, vLocal).rg, vShape.yz);
     if (color.a <= 0.002) discard;
     fragColor = color;
 }
@@ -264,6 +285,8 @@ void main() {
     color.a *= stripe * (1.0 - smoothstep(0.15, 1.0, r));
     d = length(p) - unit;
 #endif
+    // An outline is the shape grown by its width (carried past 1 in vShape.w, see UiPainter).
+    d -= max(vShape.w - 1.0, 0.0);
     float alpha = clamp(0.5 - d / aa, 0.0, 1.0);
     // Fills: a clip rect (bars) and an arc (radial fills, the faces' mouths and eyes).
     vec2 lo = p - vClip.xy;
