@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/core/World.hpp"
 #include "platform/render/detail/DisplayWatch.hpp"
 #include "platform/render/detail/GlApi.hpp"
@@ -65,6 +67,10 @@ bool isHeadlessDriver() {
 bool initVideo(bool allowOffscreen, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The game reads no typed text, yet SDL opens X's input method, whose built-in form first
+    // parses the locale's whole Compose table: about 12 ms before the first frame. Unless the
+    // player names a table of their own, it gets an empty one; keys and clicks are unchanged.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
         if (allowOffscreen || !isHeadlessDriver()) return true;
         // SDL picks a driver that draws nowhere when there is no display: a window nobody can

@@ -2,6 +2,7 @@
 
 #include <stb_truetype.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -69,16 +70,23 @@ void TextAtlas::bakeRing(const void* glyph) {
     const int h = g.y1 - g.y0 + 2 * ringReach;
     if (w <= 0 || h <= 0) return;
     const float width = ringWidth * bakedSize;
+    // The twelve offsets once, not per texel: this runs while the first frame is drawn.
+    std::array<float, 12> dx{};
+    std::array<float, 12> dy{};
+    for (int k = 0; k < 12; ++k) {
+        const float angle = static_cast<float>(k) * 3.14159265f / 6.0f;
+        dx[static_cast<std::size_t>(k)] = std::cos(angle) * width;
+        dy[static_cast<std::size_t>(k)] = std::sin(angle) * width;
+    }
     std::vector<unsigned char> texels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 2);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const std::size_t out = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 2;
             texels[out] = cover_[static_cast<std::size_t>(y0 + y) * atlasWidth + static_cast<std::size_t>(x0 + x)];
             float through = 1.0f;
-            for (int k = 0; k < 12; ++k) {
-                const float angle = static_cast<float>(k) * 3.14159265f / 6.0f;
-                through *= 1.0f - coverageAt(cover_, g, static_cast<float>(x0 + x) + 0.5f - std::cos(angle) * width,
-                                             static_cast<float>(y0 + y) + 0.5f - std::sin(angle) * width);
+            for (std::size_t k = 0; k < 12; ++k) {
+                through *= 1.0f - coverageAt(cover_, g, static_cast<float>(x0 + x) + 0.5f - dx[k],
+                                             static_cast<float>(y0 + y) + 0.5f - dy[k]);
             }
             texels[out + 1] = static_cast<unsigned char>(std::lround((1.0f - through) * 255.0f));
         }
