@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "app/GameSession.hpp"
@@ -41,6 +42,12 @@ bool partHalf(const engine::GameObject& part, glm::vec3& half) {
     return false;
 }
 
+/// The same pose to the bit, so a pose kept once reads exactly as the recorded one would.
+bool samePose(const PartPose& a, const PartPose& b) {
+    return a.active == b.active && std::memcmp(&a.centre, &b.centre, sizeof a.centre) == 0 &&
+           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0;
+}
+
 glm::vec3 colliderCentre(const engine::GameObject& object) {
     const auto* collider = object.getComponent<engine::Collider>();
     const glm::vec3 offset = collider != nullptr ? collider->center() : glm::vec3(0.0f);
@@ -77,11 +84,11 @@ bool LevelRecording::record(GameSession& session, int level, long frames, bool s
         const double atTopSpeed = finishDistance_ / static_cast<double>(RunnerRule::topSpeed) * 60.0;
         frames = std::clamp(static_cast<long>(atTopSpeed * 1.25) + 300, 900L, 9000L);
     }
-    poses_.reserve(static_cast<std::size_t>(frames) * parts_.size());
-    capture(session);
+    tracks_.assign(live_.size(), {});
+    capture(session, frames);
     for (long frame = 1; frame < frames; ++frame) {
         LevelAttempt::step(session, released, frame);
-        capture(session);
+        capture(session, frames);
     }
     live_.clear();
     offsets_.clear();
@@ -173,8 +180,9 @@ void LevelRecording::addGroup(engine::GameObject& root, int containerIndex) {
     groups_.push_back(std::move(group));
 }
 
-void LevelRecording::capture(GameSession& session) {
+void LevelRecording::capture(GameSession& session, long frames) {
     engine::World& world = session.world();
+    const std::size_t frame = frameSeconds_.size();
     frameSeconds_.push_back(world.time().deltaTime());
     const LevelManager* manager = LevelManager::manager.get();
     runnerHeight_.push_back(manager != nullptr && manager->bodyBox ? manager->bodyBox->transform().position().y : 0.5f);
@@ -188,7 +196,15 @@ void LevelRecording::capture(GameSession& session) {
             pose.centre = glm::vec3(toWorld * glm::vec4(offsets_[i], 1.0f));
             pose.rotation = part->transform().rotation();
         }
-        poses_.push_back(pose);
+        std::vector<PartPose>& track = tracks_[i];
+        if (track.size() == 1 && frame > 0) {
+            if (samePose(track.front(), pose)) continue;
+            // The first change: from here on the part has a pose for every frame.
+            const PartPose first = track.front();
+            track.reserve(static_cast<std::size_t>(frames));
+            track.resize(frame, first);
+        }
+        track.push_back(pose);
     }
 }
 

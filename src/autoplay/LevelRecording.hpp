@@ -91,7 +91,8 @@ public:
     const std::vector<RecordedPart>& parts() const { return parts_; }
     /// Pose of part `part` at the end of frame `frame`.
     const PartPose& pose(long frame, int part) const {
-        return poses_[static_cast<std::size_t>(frame) * parts_.size() + static_cast<std::size_t>(part)];
+        const std::vector<PartPose>& track = tracks_[static_cast<std::size_t>(part)];
+        return track[track.size() == 1 ? 0 : static_cast<std::size_t>(frame)];
     }
     /// Container indexes of the groups shown in the recorded run.
     const std::vector<int>& shownGroups() const { return shown_; }
@@ -101,7 +102,7 @@ public:
 private:
     bool readScene(GameSession& session, std::string& error);
     void addGroup(engine::GameObject& root, int containerIndex);
-    void capture(GameSession& session);
+    void capture(GameSession& session, long frames);
 
     int level_ = 0;
     engine::VertexPath path_;
@@ -114,7 +115,10 @@ private:
     std::vector<engine::Ref<engine::GameObject>> live_;
     /// Collider centre offsets of the live parts, in their own unscaled frames.
     std::vector<glm::vec3> offsets_;
-    std::vector<PartPose> poses_;
+    /// Each part's pose at the end of every frame, or only its first one while it is the same
+    /// in every frame: most parts stand still, and a long level's recording is otherwise
+    /// frames x parts poses (some 3 MiB).
+    std::vector<std::vector<PartPose>> tracks_;
     std::vector<float> frameSeconds_;
     std::vector<float> runnerHeight_;
     std::vector<int> shown_;
