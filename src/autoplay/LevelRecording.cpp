@@ -42,10 +42,18 @@ bool partHalf(const engine::GameObject& part, glm::vec3& half) {
     return false;
 }
 
-/// The same pose to the bit, so a pose kept once reads exactly as the recorded one would.
-bool samePose(const PartPose& a, const PartPose& b) {
-    return a.active == b.active && std::memcmp(&a.centre, &b.centre, sizeof a.centre) == 0 &&
-           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0;
+/// Adds frame `frame`'s `value` to `track` (of `frames` in all). While every value so far is
+/// the same to the bit the track keeps the first alone, so it reads back exactly as recorded.
+template <typename T>
+void keep(std::vector<T>& track, const T& value, std::size_t frame, long frames) {
+    if (track.size() == 1 && frame > 0) {
+        if (std::memcmp(&track.front(), &value, sizeof(T)) == 0) return;
+        // The first change: from here on the track has a value for every frame.
+        const T first = track.front();
+        track.reserve(static_cast<std::size_t>(frames));
+        track.resize(frame, first);
+    }
+    track.push_back(value);
 }
 
 glm::vec3 colliderCentre(const engine::GameObject& object) {
@@ -102,7 +110,7 @@ bool LevelRecording::record(GameSession& session, int level, long frames, bool s
         for (int p : group.parts) {
             const float reach = glm::length(parts_[static_cast<std::size_t>(p)].half);
             for (long f = 0; f < this->frames(); ++f) {
-                const PartPose& pose = this->pose(f, p);
+                const PartPose pose = this->pose(f, p);
                 if (!pose.active) continue;
                 const float along = group.distance + glm::dot(pose.centre - origin, forward);
                 lo = std::min(lo, along - reach);
@@ -196,15 +204,10 @@ void LevelRecording::capture(GameSession& session, long frames) {
             pose.centre = glm::vec3(toWorld * glm::vec4(offsets_[i], 1.0f));
             pose.rotation = part->transform().rotation();
         }
-        std::vector<PartPose>& track = tracks_[i];
-        if (track.size() == 1 && frame > 0) {
-            if (samePose(track.front(), pose)) continue;
-            // The first change: from here on the part has a pose for every frame.
-            const PartPose first = track.front();
-            track.reserve(static_cast<std::size_t>(frames));
-            track.resize(frame, first);
-        }
-        track.push_back(pose);
+        PartTrack& track = tracks_[i];
+        keep(track.centres, pose.centre, frame, frames);
+        keep(track.rotations, pose.rotation, frame, frames);
+        keep(track.active, static_cast<std::uint8_t>(pose.active), frame, frames);
     }
 }
 
