@@ -256,6 +256,10 @@ std::optional<std::string> UrlPolicy::localPath(std::string_view url) {
     if (!file) return std::nullopt;
     std::optional<std::string> decoded = percentDecoded(file->path);
     if (!decoded) return std::nullopt;
+    // Leading slashes count as one, as Linux takes them (POSIX leaves exactly two to the
+    // system, so the library keeps "//" as it is).
+    const std::size_t first = decoded->find_first_not_of('/');
+    decoded->erase(0, (first == std::string::npos ? decoded->size() : first) - 1);
     // Dot segments go by the letter, as a browser or curl takes them, not through whatever
     // links the folders on the way hold.
     return std::filesystem::path(*decoded).lexically_normal().string();

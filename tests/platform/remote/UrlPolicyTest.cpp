@@ -109,6 +109,8 @@ const LocalPathCase kLocalPaths[] = {
     {"file:///caf%C3%A9/x.json", "/caf\xc3\xa9/x.json"},
     {"file:///caf\xc3\xa9/x.json", "/caf\xc3\xa9/x.json"},
     {"file:///db/colors.json?raw=1#top", "/db/colors.json"},
+    {"file:////db//colors.json", "/db/colors.json"},
+    {"file:////", "/"},
     // A NUL would cut the path short, a line break would forge a log line.
     {"file:///db%00/colors.json", std::nullopt},
     {"file:///db%0A/colors.json", std::nullopt},
