@@ -1,7 +1,8 @@
 # A Debian package of the install tree: `cpack -G DEB` in a release build. dpkg-shlibdeps
-# finds the libraries the executable and its window module link; what SDL opens at run time it
+# finds the libraries the executable and its window module link; what is opened at run time it
 # can't see, so those are named here: the GL library SDL loads (libGL, with the driver behind it: Mesa's or another
-# vendor's) and a bold sans TrueType font for fontconfig to find.
+# vendor's), curl (CurlLibrary: the package holding the soname the build found, at least the
+# release whose headers it used) and a bold sans TrueType font for fontconfig to find.
 set(CPACK_PACKAGE_NAME quorbel)
 set(CPACK_PACKAGE_VENDOR "Brovanta")
 set(CPACK_PACKAGE_CONTACT "Brovanta <games@brovanta.com>")
@@ -19,7 +20,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri | libglx-vendor, fonts-dejavu-core | fonts-liberation2 | fonts-freefont-ttf")
+execute_process(COMMAND dpkg-query -S ${QUORBEL_CURL_SONAME_FILE} OUTPUT_VARIABLE curl_owner
+                RESULT_VARIABLE curl_owner_status ERROR_QUIET)
+if(NOT curl_owner_status EQUAL 0 OR NOT curl_owner MATCHES "^([^:, ]+)")
+  message(FATAL_ERROR "no Debian package holds ${QUORBEL_CURL_SONAME_FILE}, which the package must depend on")
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri | libglx-vendor, ${CMAKE_MATCH_1} (>= ${CURL_VERSION}), fonts-dejavu-core | fonts-liberation2 | fonts-freefont-ttf")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianGamesLayout.cmake)

@@ -113,6 +113,11 @@ CLI::Validator windowSize() {
 /// The rule a database URL must follow, said where one is refused.
 std::string databaseUrlProblem(const std::string& url) {
     if (engine::UrlPolicy::checkBase(url)) return {};
+    if (engine::UrlPolicy::schemeOf(url).value_or(engine::UrlScheme::File) != engine::UrlScheme::File) {
+        if (std::optional<std::string> why = engine::UrlPolicy::networkUnavailable()) {
+            return "\"" + url + "\" can't be read: " + *why;
+        }
+    }
     return "\"" + url + "\" is not a database the game may read: use https://, http:// on this machine " +
            "(localhost, 127.x.x.x, [::1]) or a file:// folder, with no query or fragment";
 }

@@ -63,7 +63,7 @@ bool ContactModel::touchesGroup(int group, long frame, const RunnerPose& pose, b
     for (int p : recording_.groups()[static_cast<std::size_t>(group)].parts) {
         const RecordedPart& part = recording_.parts()[static_cast<std::size_t>(p)];
         if (shattered && part.shatterable) continue;
-        const PartPose& partPose = recording_.pose(frame, p);
+        const PartPose partPose = recording_.pose(frame, p);
         if (!partPose.active) continue;
         const glm::vec3 half = glm::max(part.half + grow, glm::vec3(0.01f));
         if (touchesPart(runner, pose, OrientedBox::make(partPose.centre, partPose.rotation, half))) return true;

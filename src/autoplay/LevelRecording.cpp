@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "app/GameSession.hpp"
@@ -41,6 +42,20 @@ bool partHalf(const engine::GameObject& part, glm::vec3& half) {
     return false;
 }
 
+/// Adds frame `frame`'s `value` to `track` (of `frames` in all). While every value so far is
+/// the same to the bit the track keeps the first alone, so it reads back exactly as recorded.
+template <typename T>
+void keep(std::vector<T>& track, const T& value, std::size_t frame, long frames) {
+    if (track.size() == 1 && frame > 0) {
+        if (std::memcmp(&track.front(), &value, sizeof(T)) == 0) return;
+        // The first change: from here on the track has a value for every frame.
+        const T first = track.front();
+        track.reserve(static_cast<std::size_t>(frames));
+        track.resize(frame, first);
+    }
+    track.push_back(value);
+}
+
 glm::vec3 colliderCentre(const engine::GameObject& object) {
     const auto* collider = object.getComponent<engine::Collider>();
     const glm::vec3 offset = collider != nullptr ? collider->center() : glm::vec3(0.0f);
@@ -77,11 +92,11 @@ bool LevelRecording::record(GameSession& session, int level, long frames, bool s
         const double atTopSpeed = finishDistance_ / static_cast<double>(RunnerRule::topSpeed) * 60.0;
         frames = std::clamp(static_cast<long>(atTopSpeed * 1.25) + 300, 900L, 9000L);
     }
-    poses_.reserve(static_cast<std::size_t>(frames) * parts_.size());
-    capture(session);
+    tracks_.assign(live_.size(), {});
+    capture(session, frames);
     for (long frame = 1; frame < frames; ++frame) {
         LevelAttempt::step(session, released, frame);
-        capture(session);
+        capture(session, frames);
     }
     live_.clear();
     offsets_.clear();
@@ -95,7 +110,7 @@ bool LevelRecording::record(GameSession& session, int level, long frames, bool s
         for (int p : group.parts) {
             const float reach = glm::length(parts_[static_cast<std::size_t>(p)].half);
             for (long f = 0; f < this->frames(); ++f) {
-                const PartPose& pose = this->pose(f, p);
+                const PartPose pose = this->pose(f, p);
                 if (!pose.active) continue;
                 const float along = group.distance + glm::dot(pose.centre - origin, forward);
                 lo = std::min(lo, along - reach);
@@ -173,8 +188,9 @@ void LevelRecording::addGroup(engine::GameObject& root, int containerIndex) {
     groups_.push_back(std::move(group));
 }
 
-void LevelRecording::capture(GameSession& session) {
+void LevelRecording::capture(GameSession& session, long frames) {
     engine::World& world = session.world();
+    const std::size_t frame = frameSeconds_.size();
     frameSeconds_.push_back(world.time().deltaTime());
     const LevelManager* manager = LevelManager::manager.get();
     runnerHeight_.push_back(manager != nullptr && manager->bodyBox ? manager->bodyBox->transform().position().y : 0.5f);
@@ -188,7 +204,10 @@ void LevelRecording::capture(GameSession& session) {
             pose.centre = glm::vec3(toWorld * glm::vec4(offsets_[i], 1.0f));
             pose.rotation = part->transform().rotation();
         }
-        poses_.push_back(pose);
+        PartTrack& track = tracks_[i];
+        keep(track.centres, pose.centre, frame, frames);
+        keep(track.rotations, pose.rotation, frame, frames);
+        keep(track.active, static_cast<std::uint8_t>(pose.active), frame, frames);
     }
 }
 

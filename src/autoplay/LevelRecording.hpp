@@ -90,8 +90,9 @@ public:
     const std::vector<RecordedGroup>& groups() const { return groups_; }
     const std::vector<RecordedPart>& parts() const { return parts_; }
     /// Pose of part `part` at the end of frame `frame`.
-    const PartPose& pose(long frame, int part) const {
-        return poses_[static_cast<std::size_t>(frame) * parts_.size() + static_cast<std::size_t>(part)];
+    PartPose pose(long frame, int part) const {
+        const PartTrack& track = tracks_[static_cast<std::size_t>(part)];
+        return PartPose{inFrame(track.centres, frame), inFrame(track.rotations, frame), inFrame(track.active, frame) != 0};
     }
     /// Container indexes of the groups shown in the recorded run.
     const std::vector<int>& shownGroups() const { return shown_; }
@@ -99,9 +100,24 @@ public:
     int containerSize() const { return containerSize_; }
 
 private:
+    /// One part's poses frame by frame, each of centre, rotation and shown-or-not apart. Each
+    /// holds only its first frame's value while that is the same to the bit in every frame:
+    /// most parts stand still and many moving ones keep their rotation, and a long level's
+    /// recording is otherwise frames x parts poses (some 3 MiB).
+    struct PartTrack {
+        std::vector<glm::vec3> centres;
+        std::vector<glm::quat> rotations;
+        std::vector<std::uint8_t> active;
+    };
+
+    template <typename T>
+    static const T& inFrame(const std::vector<T>& track, long frame) {
+        return track[track.size() == 1 ? 0 : static_cast<std::size_t>(frame)];
+    }
+
     bool readScene(GameSession& session, std::string& error);
     void addGroup(engine::GameObject& root, int containerIndex);
-    void capture(GameSession& session);
+    void capture(GameSession& session, long frames);
 
     int level_ = 0;
     engine::VertexPath path_;
@@ -114,7 +130,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> live_;
     /// Collider centre offsets of the live parts, in their own unscaled frames.
     std::vector<glm::vec3> offsets_;
-    std::vector<PartPose> poses_;
+    std::vector<PartTrack> tracks_;
     std::vector<float> frameSeconds_;
     std::vector<float> runnerHeight_;
     std::vector<int> shown_;

@@ -1,6 +1,12 @@
-// Remote JSON database client on libcurl's multi interface.
+// Remote JSON database client: file:// folders are read straight from the disk, the network
+// through libcurl's multi interface.
 //
 // Design:
+// - A file:// read is queued by read() and done by the next poll(), as a transfer would be:
+//   the file is opened without blocking (a FIFO or a device would hold the frame loop in open()
+//   or read()), must be a regular file no bigger than the body cap, and its body is judged as
+//   a network body is. curl is never asked for it, so the shipped game, whose database is a
+//   folder of its content, never loads curl or TLS (CurlLibrary opens them on first network use).
 // - One multi handle per client and one easy handle per read. poll() runs curl_multi_perform,
 //   which only does work that is ready (sockets are non-blocking, the threaded resolver keeps
 //   DNS off this thread), then drains curl_multi_info_read. Nothing ever waits in
@@ -11,30 +17,34 @@
 //   and UrlPolicy checks it before anything is requested, so a server can't bounce a read to
 //   plain http on another host or onto the local disk. Each hop is held to its own scheme with
 //   CURLOPT_PROTOCOLS_STR, and the transfer time-out is one deadline shared by all hops.
+//   Nothing a server says can make curl read a file: file:// is never among the protocols.
 // - The body cap is enforced twice: CURLOPT_MAXFILESIZE refuses a declared length over it
 //   before the body starts, and the write callback aborts the moment an undeclared (chunked)
 //   body goes over, so nothing bigger than the cap is ever buffered.
 // - TLS peers and host names are always verified; settings only pick which CAs are trusted.
 // - Error texts are short and never include a URL, since a base URL may carry credentials.
-// - curl_global_init runs once per process and is never undone: curl and OpenSSL may have
-//   other users in the process that outlive this client. It and the multi handle wait for the
-//   first readiness check or read, so a game that never reads (network off, tools, tests)
-//   never loads TLS.
+// - curl is opened and globally initialised once per process, at the first network read or
+//   readiness check of a network base URL, and never closed (CurlLibrary); the multi handle
+//   waits for the same moment.
 
 #include "platform/remote/RemoteDatabase.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <curl/curl.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/MainThreadQueue.hpp"
+#include "platform/remote/CurlLibrary.hpp"
 #include "platform/remote/JsonBody.hpp"
 #include "platform/remote/UrlPolicy.hpp"
 
@@ -44,13 +54,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool curlGlobalReady() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
-}
-
-bool curlSupportsHttps() {
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+bool curlSupportsHttps(const CurlLibrary& curl) {
+    const curl_version_info_data* info = curl.version_info(CURLVERSION_NOW);
     if (info == nullptr || (info->features & CURL_VERSION_SSL) == 0) return false;
     for (const char* const* protocol = info->protocols; protocol && *protocol; ++protocol) {
         if (std::string_view(*protocol) == "https") return true;
@@ -59,13 +64,14 @@ bool curlSupportsHttps() {
 }
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    const CurlLibrary* curl;
+    void operator()(CURL* easy) const { curl->easy_cleanup(easy); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 
 // One read, across all of its redirect hops.
 struct Transfer {
-    EasyHandle easy;
+    EasyHandle easy{nullptr, EasyDeleter{nullptr}};
     RemoteDatabase::ReadDone done;
     UrlScheme scheme = UrlScheme::Https;
     /// Begun on loopback http: every redirect must stay on this machine too.
@@ -77,14 +83,48 @@ struct Transfer {
     bool overCap = false;
 };
 
-/// Why the file a file:// URL names can't be read at once: a FIFO or a device would block the
-/// frame loop inside curl's open() or read(), so only regular files (or none) go to curl.
-std::optional<std::string> notAFile(const std::string& url) {
-    const std::optional<std::string> path = UrlPolicy::localPath(url);
+// A file:// read waiting for the next poll().
+struct FileRead {
+    std::string path;
+    RemoteDatabase::ReadDone done;
+};
+
+/// Reads the regular file open at `fd` into `body`; nullptr once it holds the whole file,
+/// else why not. The cap holds for a file that grows while it is read, too.
+const char* readBody(int fd, std::size_t maxBody, std::string& body) {
     struct stat info {};
-    if (!path || ::stat(path->c_str(), &info) != 0) return std::nullopt;  // curl reports it missing
-    if (S_ISREG(info.st_mode)) return std::nullopt;
-    return "not a regular file";
+    if (::fstat(fd, &info) != 0) return "file not readable";
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBody) return "body over size limit";
+    body.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) return nullptr;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return "file not readable";
+        }
+        if (static_cast<std::size_t>(n) > maxBody - body.size()) return "body over size limit";
+        body.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+/// The file at `path`, judged as a network body is. Only a regular file is read: a FIFO or a
+/// device would block the frame loop in open() or read(), so its kind is looked at before it is
+/// opened (opening some devices does something) and again on what was opened, in case the name
+/// changed hands in between.
+ReadResult readLocalFile(const std::string& path, std::size_t maxBody) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return ReadResult::failure(errno == ENOENT ? "no such file" : "file not readable");
+    if (!S_ISREG(info.st_mode)) return ReadResult::failure("not a regular file");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return ReadResult::failure("file not readable");
+    std::string body;
+    const char* problem = readBody(fd, maxBody, body);
+    ::close(fd);
+    if (problem != nullptr) return ReadResult::failure(problem);
+    return JsonBody::judge(std::move(body));
 }
 
 std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -102,7 +142,7 @@ bool isRedirectStatus(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-std::string describe(CURLcode code, bool overCap) {
+std::string describe(const CurlLibrary& curl, CURLcode code, bool overCap) {
     if (overCap || code == CURLE_FILESIZE_EXCEEDED) return "body over size limit";
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT: return "timed out";
@@ -111,7 +151,7 @@ std::string describe(CURLcode code, bool overCap) {
         case CURLE_COULDNT_RESOLVE_HOST: return "could not resolve host";
         case CURLE_COULDNT_CONNECT: return "could not connect";
         case CURLE_UNSUPPORTED_PROTOCOL: return "protocol not allowed";
-        default: return std::string("transfer failed: ") + curl_easy_strerror(code);
+        default: return std::string("transfer failed: ") + curl.easy_strerror(code);
     }
 }
 
@@ -127,7 +167,8 @@ struct RemoteDatabase::Impl {
     ~Impl();
 
     DependencyStatus decideStatus();
-    /// Initialises curl and the multi handle on first use; false when curl can't be used.
+    /// Opens curl and makes the multi handle on first use; false (said once in the log) when
+    /// curl can't be used.
     bool curlReady();
     void post(ReadDone done, ReadResult result);
     void begin(std::string url, UrlScheme scheme, ReadDone done);
@@ -137,15 +178,19 @@ struct RemoteDatabase::Impl {
     std::optional<std::string> redirectTarget(Transfer& transfer) const;
     std::optional<std::string> followRedirect(Transfer& transfer, const std::string& target);
     ReadResult outcome(Transfer& transfer, CURLcode code) const;
+    void readFiles();
+    void pollTransfers();
     void failAll(const std::string& why);
 
     MainThreadQueue& queue;
     Log& log;
     RemoteSettings settings;
     std::string baseUrl;
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     bool curlTried = false;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
+    std::vector<FileRead> fileReads;
 };
 
 RemoteDatabase::Impl::Impl(MainThreadQueue& queue_, Log& log_, RemoteSettings settings_)
@@ -154,22 +199,31 @@ RemoteDatabase::Impl::Impl(MainThreadQueue& queue_, Log& log_, RemoteSettings se
 bool RemoteDatabase::Impl::curlReady() {
     if (!curlTried) {
         curlTried = true;
-        if (curlGlobalReady()) multi = curl_multi_init();
-        if (multi == nullptr) log.error("remote database: curl could not be initialised, reads will fail");
+        std::string why;
+        curl = CurlLibrary::get(&why);
+        if (curl != nullptr) multi = curl->multi_init();
+        if (curl != nullptr && multi == nullptr) why = "curl could not make a transfer handle";
+        if (multi == nullptr) log.error("remote database: " + why + "; network reads will fail");
     }
     return multi != nullptr;
 }
 
 RemoteDatabase::Impl::~Impl() {
-    for (auto& [easy, transfer] : transfers) curl_multi_remove_handle(multi, easy);
+    if (multi == nullptr) return;
+    for (auto& [easy, transfer] : transfers) curl->multi_remove_handle(multi, easy);
     transfers.clear();
-    if (multi != nullptr) curl_multi_cleanup(multi);
+    curl->multi_cleanup(multi);
 }
 
+// What reads will need is known by the base URL's scheme: a folder needs only the disk, the
+// network needs curl with TLS. Before a base URL is set the network side is left unopened, so a
+// game on its shipped folder never loads it; a network read then says so if curl is missing.
 DependencyStatus RemoteDatabase::Impl::decideStatus() {
     if (settings.forcedStatus) return *settings.forcedStatus;
+    const std::optional<UrlScheme> scheme = UrlPolicy::schemeOf(baseUrl);
+    if (!scheme || *scheme == UrlScheme::File) return DependencyStatus::Available;
     if (!curlReady()) return DependencyStatus::UnavailableOther;
-    if (!curlSupportsHttps()) return DependencyStatus::UnavailableMissingDependency;
+    if (!curlSupportsHttps(*curl)) return DependencyStatus::UnavailableMissingDependency;
     return DependencyStatus::Available;
 }
 
@@ -197,23 +251,21 @@ void RemoteDatabase::Impl::begin(std::string url, UrlScheme scheme, ReadDone don
 // Options that hold for every hop of a read. `transfer` must not move while curl runs, which
 // the unique_ptr in `transfers` guarantees.
 EasyHandle RemoteDatabase::Impl::makeEasy(Transfer& transfer) const {
-    EasyHandle easy(curl_easy_init());
+    EasyHandle easy(curl->easy_init(), EasyDeleter{curl});
     if (!easy) return easy;
     CURL* e = easy.get();
+    const auto set = curl->easy_setopt;
     const curl_write_callback write = writeBody;
-    bool ok = curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBody)) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, write) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_USERAGENT, "quorbel") == CURLE_OK;
+    bool ok = set(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK && set(e, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+              set(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK && set(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+              set(e, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+              set(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBody)) == CURLE_OK &&
+              set(e, CURLOPT_WRITEFUNCTION, write) == CURLE_OK && set(e, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
+              set(e, CURLOPT_USERAGENT, "quorbel") == CURLE_OK;
     if (ok && !settings.caFile.empty()) {
         // Trust exactly this file, not the system directory as well.
-        ok = curl_easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str()) == CURLE_OK &&
-             curl_easy_setopt(e, CURLOPT_CAPATH, nullptr) == CURLE_OK;
+        ok = set(e, CURLOPT_CAINFO, settings.caFile.c_str()) == CURLE_OK &&
+             set(e, CURLOPT_CAPATH, static_cast<const char*>(nullptr)) == CURLE_OK;
     }
     if (!ok) easy.reset();
     return easy;
@@ -227,19 +279,18 @@ std::optional<std::string> RemoteDatabase::Impl::startHop(Transfer& transfer, co
     const long connectMs = std::min(static_cast<long>(settings.connectTimeout.count()), msLeft);
     const char* protocol = UrlPolicy::protocolName(transfer.scheme);
     CURL* e = transfer.easy.get();
+    const auto set = curl->easy_setopt;
     transfer.body.clear();
     transfer.overCap = false;
-    const bool ok = curl_easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-                    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocol) == CURLE_OK &&
-                    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocol) == CURLE_OK &&
-                    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, msLeft) == CURLE_OK &&
-                    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK;
-    if (!ok || curl_multi_add_handle(multi, e) != CURLM_OK) return "request setup failed";
+    const bool ok = set(e, CURLOPT_URL, url.c_str()) == CURLE_OK && set(e, CURLOPT_PROTOCOLS_STR, protocol) == CURLE_OK &&
+                    set(e, CURLOPT_REDIR_PROTOCOLS_STR, protocol) == CURLE_OK &&
+                    set(e, CURLOPT_TIMEOUT_MS, msLeft) == CURLE_OK && set(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK;
+    if (!ok || curl->multi_add_handle(multi, e) != CURLM_OK) return "request setup failed";
     return std::nullopt;
 }
 
 void RemoteDatabase::Impl::finish(CURL* easy, CURLcode code) {
-    curl_multi_remove_handle(multi, easy);
+    curl->multi_remove_handle(multi, easy);
     auto node = transfers.extract(easy);
     assert(!node.empty() && "curl finished a transfer this client doesn't own");
     if (node.empty()) return;
@@ -260,12 +311,11 @@ void RemoteDatabase::Impl::finish(CURL* easy, CURLcode code) {
 
 // The absolute URL a 3xx answer points at (curl resolves relative locations), if any.
 std::optional<std::string> RemoteDatabase::Impl::redirectTarget(Transfer& transfer) const {
-    if (transfer.scheme == UrlScheme::File) return std::nullopt;
     long status = 0;
-    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    curl->easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
     if (!isRedirectStatus(status)) return std::nullopt;
     char* location = nullptr;
-    curl_easy_getinfo(transfer.easy.get(), CURLINFO_REDIRECT_URL, &location);
+    curl->easy_getinfo(transfer.easy.get(), CURLINFO_REDIRECT_URL, &location);
     if (location == nullptr) return std::nullopt;
     return std::string(location);
 }
@@ -281,19 +331,36 @@ std::optional<std::string> RemoteDatabase::Impl::followRedirect(Transfer& transf
 }
 
 ReadResult RemoteDatabase::Impl::outcome(Transfer& transfer, CURLcode code) const {
-    if (code != CURLE_OK) return ReadResult::failure(describe(code, transfer.overCap));
-    if (transfer.scheme != UrlScheme::File) {
-        long status = 0;
-        curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
-        if (status < 200 || status > 299) return ReadResult::failure("HTTP status " + std::to_string(status));
-    }
+    if (code != CURLE_OK) return ReadResult::failure(describe(*curl, code, transfer.overCap));
+    long status = 0;
+    curl->easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299) return ReadResult::failure("HTTP status " + std::to_string(status));
     return JsonBody::judge(std::move(transfer.body));
+}
+
+// Every file read queued since the last poll, in the order asked for.
+void RemoteDatabase::Impl::readFiles() {
+    std::vector<FileRead> due;
+    due.swap(fileReads);
+    for (FileRead& file : due) post(std::move(file.done), readLocalFile(file.path, settings.maxBodyBytes));
+}
+
+void RemoteDatabase::Impl::pollTransfers() {
+    int running = 0;
+    if (curl->multi_perform(multi, &running) != CURLM_OK) return failAll("curl multi handle failed");
+    int queued = 0;
+    while (CURLMsg* message = curl->multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        CURL* easy = message->easy_handle;
+        const CURLcode code = message->data.result;
+        finish(easy, code);
+    }
 }
 
 void RemoteDatabase::Impl::failAll(const std::string& why) {
     log.error("remote database: " + why);
     for (auto& [easy, transfer] : transfers) {
-        curl_multi_remove_handle(multi, easy);
+        curl->multi_remove_handle(multi, easy);
         post(std::move(transfer->done), ReadResult::failure(why));
     }
     transfers.clear();
@@ -322,33 +389,27 @@ const std::string& RemoteDatabase::appOptionsUrl() const { return impl_->setting
 void RemoteDatabase::read(std::string_view path, ReadDone done) {
     assert(done && "read needs a completion");
     Impl& d = *impl_;
-    if (!d.curlReady()) return d.post(std::move(done), ReadResult::failure("curl unavailable"));
     if (!UrlPolicy::isDatabasePath(path)) return d.post(std::move(done), ReadResult::failure("path not accepted"));
+    const std::optional<UrlScheme> named = UrlPolicy::schemeOf(d.baseUrl);
+    if (!named) return d.post(std::move(done), ReadResult::failure("URL not accepted"));
+    if (*named != UrlScheme::File && !d.curlReady()) return d.post(std::move(done), ReadResult::failure("curl unavailable"));
     const std::optional<UrlScheme> scheme = UrlPolicy::checkBase(d.baseUrl);
     if (!scheme) return d.post(std::move(done), ReadResult::failure("URL not accepted"));
     std::string url = d.baseUrl;
     url.append(path);
     url += ".json";
-    if (*scheme == UrlScheme::File) {
-        if (std::optional<std::string> problem = notAFile(url)) return d.post(std::move(done), ReadResult::failure(*problem));
-    }
-    d.begin(std::move(url), *scheme, std::move(done));
+    if (*scheme != UrlScheme::File) return d.begin(std::move(url), *scheme, std::move(done));
+    std::optional<std::string> file = UrlPolicy::localPath(url);
+    if (!file) return d.post(std::move(done), ReadResult::failure("URL not accepted"));
+    d.fileReads.push_back(FileRead{std::move(*file), std::move(done)});
 }
 
 void RemoteDatabase::poll() {
     Impl& d = *impl_;
-    if (d.transfers.empty()) return;
-    int running = 0;
-    if (curl_multi_perform(d.multi, &running) != CURLM_OK) return d.failAll("curl multi handle failed");
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(d.multi, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        CURL* easy = message->easy_handle;
-        const CURLcode code = message->data.result;
-        d.finish(easy, code);
-    }
+    if (!d.fileReads.empty()) d.readFiles();
+    if (!d.transfers.empty()) d.pollTransfers();
 }
 
-std::size_t RemoteDatabase::inFlight() const { return impl_->transfers.size(); }
+std::size_t RemoteDatabase::inFlight() const { return impl_->transfers.size() + impl_->fileReads.size(); }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Client of the remote JSON database that holds the colour themes and the app configuration:
 // `GET <base><path>.json` returns the value stored at that path, or `null` when there is none.
+// The base is a server (https, or http on this machine) or a folder (file://), read from the
+// disk without curl, which is opened only for the network (CurlLibrary).
 // Everything runs from the frame loop: read() only starts a transfer, poll() advances all of
 // them without waiting, and results arrive through the main-thread queue between frames.
 //
@@ -29,7 +31,7 @@ public:
     using ReadinessDone = std::function<void(DependencyStatus)>;
 
     /// A client posting its completions to `queue`; keeps references to both, which must
-    /// outlive it. If curl can't be set up, every read fails and readiness is UnavailableOther.
+    /// outlive it. If curl can't be loaded, every network read fails; folders are still read.
     RemoteDatabase(MainThreadQueue& queue, Log& log, RemoteSettings settings = {});
     /// Cancels every transfer in flight (their callbacks never run) and frees curl's handles.
     ~RemoteDatabase();
@@ -37,9 +39,10 @@ public:
     RemoteDatabase(const RemoteDatabase&) = delete;
     RemoteDatabase& operator=(const RemoteDatabase&) = delete;
 
-    /// Decides whether reads can work (the forced status when one is set; otherwise Available,
-    /// UnavailableMissingDependency without TLS, UnavailableOther without curl) and posts
-    /// `done(status)` to the queue; never calls it from inside this call.
+    /// Decides whether reads can work and posts `done(status)` to the queue; never calls it
+    /// from inside this call. The forced status when one is set; otherwise, for an http(s)
+    /// base, Available, UnavailableMissingDependency without TLS or UnavailableOther without
+    /// curl; with a folder or no base yet, Available without loading curl.
     void checkReadiness(ReadinessDone done);
 
     /// Sets the base URL reads are made against, adding a trailing '/' when missing. Not
@@ -50,12 +53,14 @@ public:
     /// The database URL carried by the app's own options; empty when there is none.
     const std::string& appOptionsUrl() const;
 
-    /// Starts `GET <base><path>.json`. `done` runs exactly once, on the main thread through
-    /// the queue and never inside this call: failed (bad path or URL, time-out, non-2xx, TLS,
-    /// too big, too many redirects, not JSON), or succeeded with or without a value.
+    /// Starts `GET <base><path>.json` (a folder's file is read by the next poll()). `done` runs
+    /// exactly once, on the main thread through the queue and never inside this call: failed
+    /// (bad path or URL, no curl, time-out, non-2xx, TLS, too big, too many redirects, not a
+    /// regular file, not JSON), or succeeded with or without a value.
     void read(std::string_view path, ReadDone done);
 
-    /// Advances every transfer without blocking and posts finished ones to the queue. Call
+    /// Reads the folder files asked for, advances every transfer without blocking and posts
+    /// finished ones to the queue. Call
     /// once per frame on the main thread, before the queue runs; costs nothing when idle.
     void poll();
 

@@ -1,5 +1,6 @@
 // A file:// base URL names a local directory used as the database (the shipped themes, or a
-// developer's copy), read through curl's file protocol under the same rules as the network.
+// developer's copy), read from the disk under the same rules as the network: the body cap,
+// JSON or failure, and the completion through the queue after a poll.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,65 @@ TEST_P(RemoteFileTest, ReadsFromTheDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RemoteFileTest, ::testing::ValuesIn(kFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Every way of writing the folder's URL reaches the same file; `base` is appended to "file:".
+struct UrlForm {
+    const char* name;
+    std::string (*base)(const std::string& dir);
+};
+
+const UrlForm kForms[] = {
+    {"NoHost", [](const std::string& dir) { return "//" + dir; }},
+    {"Localhost", [](const std::string& dir) { return "//localhost" + dir; }},
+    {"NoAuthority", [](const std::string& dir) { return dir; }},
+    {"DotSegments", [](const std::string& dir) { return "//" + dir + "/app/../."; }},
+    {"PercentEncoded", [](const std::string& dir) { return "//" + dir + "/with%20space/%2e%2e"; }},
+};
+
+class RemoteFileUrlForms : public ::testing::TestWithParam<UrlForm> {};
+
+}  // namespace
+
+TEST_P(RemoteFileUrlForms, ReachTheSameFile) {
+    engine::Log log;
+    log.setSink({});
+    engine::MainThreadQueue queue;
+    test_support::TempDir dir{"remote-forms"};
+    writeFile(dir / "colors.json", kColors);
+    std::filesystem::create_directory(dir / "app");
+    std::filesystem::create_directory(dir / "with space");
+    RemoteDatabase db(queue, log, engine::RemoteSettings{});
+    db.setBaseUrl("file:" + GetParam().base(dir.path().string()));
+    const ReadResult result = FrameLoop(db, queue).read("colors");
+    EXPECT_FALSE(result.failed) << result.error << " reading " << db.baseUrl();
+    EXPECT_EQ(result.rawJson, kColors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RemoteFileUrlForms, ::testing::ValuesIn(kForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RemoteFileReads, WaitForThePollAndComeInTheOrderAsked) {
+    engine::Log log;
+    engine::MainThreadQueue queue;
+    test_support::TempDir dir{"remote-order"};
+    writeFile(dir / "a.json", "1");
+    writeFile(dir / "b.json", "2");
+    RemoteDatabase db(queue, log, engine::RemoteSettings{});
+    db.setBaseUrl("file://" + dir.path().string());
+    std::string order;
+    for (const char* path : {"b", "a", "missing"}) {
+        db.read(path, [&order](const ReadResult& got) { order += got.failed ? "!" + got.error : got.rawJson; });
+    }
+    EXPECT_EQ(db.inFlight(), 3u);
+    queue.runPending();
+    EXPECT_EQ(order, "") << "a completion came before the poll";
+    db.poll();
+    EXPECT_EQ(db.inFlight(), 0u);
+    queue.runPending();
+    EXPECT_EQ(order, "21!no such file");
+}
 
 TEST(RemoteFileKinds, AFifoOrAFolderFailsAtOnceInsteadOfBlockingTheFrame) {
     engine::Log log;

@@ -31,6 +31,19 @@ const UrlCase kUrls[] = {
     {"http://[0:0:0:0:0:0:0:1]/", UrlScheme::Http},
     {"file:///var/lib/quorbel/db/", UrlScheme::File},
     {"file://localhost/var/lib/quorbel/db/", UrlScheme::File},
+    {"FILE://LocalHost/var/lib/quorbel/db/", UrlScheme::File},
+    {"file://127.0.0.1/var/lib/quorbel/db/", UrlScheme::File},
+    {"file:/var/lib/quorbel/db/", UrlScheme::File},
+    // file:// names a folder of this machine, by an absolute path, and nothing else.
+    {"file://127.0.0.2/var/db/", std::nullopt},
+    {"file://user@localhost/var/db/", std::nullopt},
+    {"file://localhost:80/var/db/", std::nullopt},
+    {"file://localhost", std::nullopt},
+    {"file://", std::nullopt},
+    {"file:db/", std::nullopt},
+    {"file:///c:/db/", std::nullopt},
+    {"file:///my db/", std::nullopt},
+    {"file:///db/\n", std::nullopt},
     // Plain http anywhere but this machine could be read or changed on the way.
     {"http://example.com/", std::nullopt},
     {"http://192.168.1.20/", std::nullopt},
@@ -73,6 +86,56 @@ TEST(UrlPolicyTest, BaseUrlsMayNotCarryAQueryOrFragment) {
     EXPECT_FALSE(UrlPolicy::checkBase("https://example.com/db/?token=secret").has_value());
     EXPECT_FALSE(UrlPolicy::checkBase("https://example.com/db/#top").has_value());
     EXPECT_EQ(UrlPolicy::check("https://example.com/db/?token=secret"), UrlScheme::Https);
+}
+
+namespace {
+
+struct LocalPathCase {
+    const char* url;
+    std::optional<std::string> path;
+};
+
+class UrlPolicyLocalPaths : public ::testing::TestWithParam<LocalPathCase> {};
+
+const LocalPathCase kLocalPaths[] = {
+    {"file:///var/lib/db/colors.json", "/var/lib/db/colors.json"},
+    {"file://LOCALHOST/var/db/colors.json", "/var/db/colors.json"},
+    {"file:/var/db/colors.json", "/var/db/colors.json"},
+    {"file:///a/b/../c/./colors.json", "/a/c/colors.json"},
+    {"file:///../../etc/passwd", "/etc/passwd"},  // nothing is above the root
+    {"file:///a/%2e%2e/b/colors.json", "/b/colors.json"},
+    {"file:///my%20db/%41.json", "/my db/A.json"},
+    {"file:///a%zz/x.json", "/a%zz/x.json"},  // not an escape: kept as written
+    {"file:///caf%C3%A9/x.json", "/caf\xc3\xa9/x.json"},
+    {"file:///caf\xc3\xa9/x.json", "/caf\xc3\xa9/x.json"},
+    {"file:///db/colors.json?raw=1#top", "/db/colors.json"},
+    {"file:////db//colors.json", "/db/colors.json"},
+    {"file:////", "/"},
+    // A NUL would cut the path short, a line break would forge a log line.
+    {"file:///db%00/colors.json", std::nullopt},
+    {"file:///db%0A/colors.json", std::nullopt},
+    {"file://fileserver/db/colors.json", std::nullopt},
+    {"file:colors.json", std::nullopt},
+    {"https://example.com/colors.json", std::nullopt},
+    {"", std::nullopt},
+};
+
+}  // namespace
+
+TEST_P(UrlPolicyLocalPaths, NameTheFileAsWrittenDecodedWithoutDotSegments) {
+    EXPECT_EQ(UrlPolicy::localPath(GetParam().url), GetParam().path) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, UrlPolicyLocalPaths, ::testing::ValuesIn(kLocalPaths),
+                         [](const auto& info) { return std::to_string(info.index) + "_" + caseName(info.param.url); });
+
+TEST(UrlPolicyTest, TheSchemeIsToldByTheFirstCharactersAlone) {
+    EXPECT_EQ(UrlPolicy::schemeOf("HTTPS://exa mple.com/"), UrlScheme::Https);
+    EXPECT_EQ(UrlPolicy::schemeOf("http://example.com/"), UrlScheme::Http);
+    EXPECT_EQ(UrlPolicy::schemeOf("File:relative"), UrlScheme::File);
+    for (const char* url : {"ftp://127.0.0.1/", " https://example.com/", "https//example.com/", "", ":file:///"}) {
+        EXPECT_FALSE(UrlPolicy::schemeOf(url).has_value()) << url;
+    }
 }
 
 TEST(UrlPolicyTest, RedirectsNeverLeaveForTheDiskOrDropToPlainHttp) {
