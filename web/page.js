@@ -65,11 +65,13 @@ var Module = {
     if (m) cover('Loading…', Number(m[1]) / Number(m[2]));
   },
   onGameStarted: function () {
-    // Called just before the first animation frame: this callback runs after the game's.
-    requestAnimationFrame(function () {
+    // Called as the game's loop is set on the animation frame. An animation frame callback of
+    // the page's own would run before the game's first one; the loop calls this after it.
+    Module.postMainLoop = function () {
+      Module.postMainLoop = null;
       page.firstFrame = performance.now() - page.started;
       document.getElementById('cover').classList.add('hidden');
-    });
+    };
   },
   onGameEnded: function (code) {
     page.ended = performance.now() - page.started;

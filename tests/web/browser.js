@@ -57,8 +57,9 @@ function launch(userDataDir) {
 }
 
 /// Opens `url` in a new 540x960 tab and waits for the game's first frame or its end.
-async function open(browser, url) {
+async function open(browser, url, beforeScripts = null) {
   const page = await browser.newPage();
+  if (beforeScripts) await beforeScripts(page);
   await page.setViewport({width: 540, height: 960});
   page.on('pageerror', e => console.log(`  page error: ${e.message}`));
   await page.goto(url, {waitUntil: 'load'});

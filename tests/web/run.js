@@ -116,6 +116,28 @@ function listenToAudio(page) {
   });
 }
 
+// Before the page's scripts run: the game's WebGL draw calls are counted, and the count when
+// the page takes its first-frame time is kept (window.drawsAtFirstFrame).
+function countDrawsAtFirstFrame(page) {
+  return page.evaluateOnNewDocument(() => {
+    let draws = 0;
+    for (const name of ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced']) {
+      const draw = WebGL2RenderingContext.prototype[name];
+      WebGL2RenderingContext.prototype[name] = function (...args) { ++draws; return draw.apply(this, args); };
+    }
+    // page.js's `var page = {...}` assigns through this setter.
+    let real;
+    Object.defineProperty(window, 'page', {configurable: true, get: () => real, set: value => {
+      real = value;
+      let time = value.firstFrame;
+      Object.defineProperty(value, 'firstFrame', {get: () => time, set: t => {
+        time = t;
+        if (window.drawsAtFirstFrame === undefined) window.drawsAtFirstFrame = draws;
+      }});
+    }});
+  });
+}
+
 // Opens `query` with the pointer held on the level for 1 s; resolves with what the page's
 // audio output rendered then, and in 0.7 s of the page hidden after it.
 async function soundOfLevel(site, query) {
@@ -159,8 +181,10 @@ const cases = [
   ['home screen matches the desktop', async site => {
     const browser = await launch(profile());
     try {
-      const page = await open(browser, site.url);
+      const page = await open(browser, site.url, countDrawsAtFirstFrame);
       check(page !== null && await page.evaluate('page.exitCode') === null, 'the game did not start');
+      const draws = await page.evaluate('window.drawsAtFirstFrame');
+      check(draws > 0, `the first frame was timed before the game drew it (${draws} draws)`);
       await sleep(1000);  // about the desktop screenshot's 60 frames
       const shot = await canvasShot(page, 'home.png');
       const share = await differingShare(page, shot, desktopHome);

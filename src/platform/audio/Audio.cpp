@@ -55,6 +55,7 @@ void Audio::makeMusicInBackground() {
         if (entry.music && !entry.clip) work.emplace_back(name, entry.recipe);
     }
     if (work.empty()) return;
+    musicPolled_ = false;
     // The recipes are copies: the worker touches nothing of this object.
     auto make = [work = std::move(work)] {
         Made made;
@@ -78,8 +79,17 @@ void Audio::makeMusicInBackground() {
 
 void Audio::collectMusic(bool wait) {
     if (!musicMaking_.valid()) return;
-    // A deferred making (no threads) runs in get(), at the first poll.
-    if (!wait && musicMaking_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
+    if (!wait) {
+        const std::future_status status = musicMaking_.wait_for(std::chrono::seconds(0));
+        if (status == std::future_status::timeout) return;
+        // A deferred making (no threads) runs in get(), at the second poll: the first is the
+        // first frame's, which a page would show some 50 ms later for it, and a page can't
+        // sound before the player's first tap anyway.
+        if (status == std::future_status::deferred && !musicPolled_) {
+            musicPolled_ = true;
+            return;
+        }
+    }
     for (auto& [name, made] : musicMaking_.get()) {
         const auto it = sounds_.find(name);
         if (it != sounds_.end() && !it->second.clip) it->second.clip = std::move(made);

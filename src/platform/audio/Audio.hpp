@@ -150,6 +150,8 @@ private:
     std::set<std::string, std::less<>> unknownLogged_;
     std::deque<SoundStart> started_;
     std::future<Made> musicMaking_;
+    /// A poll has passed over the deferred making (collectMusic).
+    bool musicPolled_ = false;
     std::string music_;
     /// The mixer plays music_ (it may still be being made).
     bool musicSent_ = false;
