@@ -149,11 +149,12 @@ void UiPainter::glyphRing(const UIRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, 
     const glm::vec2 uvPerPixel = (uvMax - uvMin) / size;
     v.half = uvPerPixel;
     v.color = color;
-    v.shape = {static_cast<float>(Shape::Glyph), width, 0.0f, 0.0f};
+    // Baked: the atlas's green holds the ring; else the shader grows the red glyph by `width`.
+    v.shape = baked ? glm::vec4(static_cast<float>(Shape::Glyph), 0.0f, 1.0f, 0.0f)
+                    : glm::vec4(static_cast<float>(Shape::Glyph), width, 0.0f, 0.0f);
     v.clip = glm::vec4(glm::min(uvMin, uvMax), glm::max(uvMin, uvMax));
     v.arc = {0.0f, 7.0f};
     const glm::vec2 grow(width + 1.0f);
-    if (baked) v.shape = {static_cast<float>(Shape::Glyph), 0.0f, 1.0f, 0.0f};  // the atlas's green: the ring
     quad(UIRect{rect.min - grow, rect.max + grow}, v, uvMin - grow * uvPerPixel, uvMax + grow * uvPerPixel,
          static_cast<int>(baked ? UiFamily::Glyph : UiFamily::GlyphRing));
 }
@@ -174,9 +175,9 @@ void UiPainter::flush(unsigned atlasTexture, DrawCounts& counts, const DrawOther
     if (batches_.size() < batches) batches_.resize(batches);
     // Every batch's quads in one buffer, batch after batch.
     vertices_.clear();
-    std::vector<std::size_t> firstQuad(batches);
+    firstQuad_.resize(batches);
     for (std::size_t b = 0; b < batches; ++b) {
-        firstQuad[b] = vertices_.size() / 4;
+        firstQuad_[b] = vertices_.size() / 4;
         vertices_.insert(vertices_.end(), batches_[b].begin(), batches_[b].end());
     }
     const std::size_t quads = vertices_.size() / 4;
@@ -214,7 +215,7 @@ void UiPainter::flush(unsigned atlasTexture, DrawCounts& counts, const DrawOther
         program.use();
         program.set("uViewport", glm::vec2(viewport_));
         api.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
-                         reinterpret_cast<const void*>(firstQuad[b] * 6 * sizeof(std::uint32_t)));
+                         reinterpret_cast<const void*>(firstQuad_[b] * 6 * sizeof(std::uint32_t)));
         ++counts.drawCalls;
     }
     counts.uiQuads += static_cast<int>(quads);

@@ -109,6 +109,8 @@ private:
     std::size_t indexCapacity_ = 0;
     /// The batches' vertices one after the other, as uploaded.
     std::vector<Vertex> vertices_;
+    /// Where each batch's quads start in vertices_ (kept between frames, as the buffers are).
+    std::vector<std::size_t> firstQuad_;
 };
 
 }  // namespace engine::gl
