@@ -8,6 +8,34 @@
 
 namespace engine {
 
+namespace {
+
+// Every matrix here is affine (its last row 0 0 0 1), so glm's general products spend a third
+// of their work multiplying by those zeros and ones. These write out the rest with glm's own
+// expressions in glm's order: the values are the same, and in a browser, where nothing turns
+// the 4x4 product into vector instructions, the chain of a moving obstacle's parts costs
+// markedly less.
+
+/// `a * b` for affine `a` and `b`. Whole columns, as glm does, so a desktop compiler still
+/// makes each line a few vector instructions.
+glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 r;
+    for (int j = 0; j < 3; ++j) {
+        r[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+        r[j].w = 0.0f;
+    }
+    r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    r[3].w = 1.0f;
+    return r;
+}
+
+/// `glm::vec3(m * glm::vec4(p, 1))` for affine `m`.
+glm::vec3 affinePoint(const glm::mat4& m, glm::vec3 p) {
+    return glm::vec3((m[0] * p.x + m[1] * p.y) + (m[2] * p.z + m[3]));
+}
+
+}  // namespace
+
 glm::quat eulerDegrees(glm::vec3 degrees) {
     // Z first, then X, then Y: roll, pitch, then heading, so a heading change never tilts.
     const glm::vec3 r = glm::radians(degrees);
@@ -37,7 +65,7 @@ void Transform::refresh() const {
     // uncached values are bit for bit the same.
     if (const Transform* p = parent()) {
         p->refresh();
-        worldPosition_ = glm::vec3(p->localToWorld() * glm::vec4(position_, 1.0f));
+        worldPosition_ = affinePoint(p->localToWorld(), position_);
         worldRotation_ = glm::normalize(p->worldRotation_ * rotation_);
         worldScale_ = p->worldScale_ * scale_;
     } else {
@@ -62,16 +90,18 @@ void Transform::setLocalEulerAngles(glm::vec3 degrees) {
 }
 
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), position_);
-    m *= glm::mat4_cast(rotation_);
-    return glm::scale(m, scale_);
+    // translate(I, position) * mat4_cast(rotation), scaled column by column: the products with
+    // the identity only add zeros, so this is those values written out.
+    const glm::mat3 r = glm::mat3_cast(rotation_);
+    return {glm::vec4(r[0] * scale_.x, 0.0f), glm::vec4(r[1] * scale_.y, 0.0f), glm::vec4(r[2] * scale_.z, 0.0f),
+            glm::vec4(position_, 1.0f)};
 }
 
 glm::mat4 Transform::localToWorld() const {
     refresh();
     if (matrixStale_) {
         const Transform* p = parent();
-        world_ = p != nullptr ? p->localToWorld() * localMatrix() : localMatrix();
+        world_ = p != nullptr ? affineProduct(p->localToWorld(), localMatrix()) : localMatrix();
         matrixStale_ = false;
     }
     return world_;
@@ -89,7 +119,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setPosition(glm::vec3 world) {
     const Transform* p = parent();
-    position_ = p != nullptr ? glm::vec3(p->worldInverse() * glm::vec4(world, 1.0f)) : world;
+    position_ = p != nullptr ? affinePoint(p->worldInverse(), world) : world;
     markChanged();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "WorldFixture.hpp"
@@ -170,6 +171,41 @@ TEST_F(TransformTest, ReparentingUnderAMirroredParentKeepsTheScale) {
     o.setParent(&mirror);
     expectNear(o.transform().lossyScale(), glm::vec3(2));
     expectNear(o.transform().localScale(), {-2, 2, 2});
+}
+
+/// A parent's world matrix and a child's world values as glm's general 4x4 products give them:
+/// the written-out affine products must give the same floats, bit for bit, or a level would
+/// play differently after the change (the physics reads these poses every step).
+TEST_F(TransformTest, WorldValuesAreGlmsOwnProductsBitForBit) {
+    struct Pose {
+        glm::vec3 position, degrees, scale;
+    };
+    // Odd angles and fractions, a mirrored and a squashed scale, a zero and a negative coordinate.
+    const Pose chain[] = {{{10.3f, -0.7f, 4.1f}, {0, 91.7f, 0}, glm::vec3(2.5f)},
+                          {{1.1f, 0.0f, -3.3f}, {13.1f, -47.9f, 5.3f}, {1.0f, 0.3f, 1.7f}},
+                          {{-0.37f, 2.9f, 0.11f}, {-80.2f, 200.5f, 33.3f}, {-1.0f, 1.0f, 1.0f}},
+                          {{0.0f, 0.0f, 1.0f}, {0.5f, 0.25f, -179.0f}, {0.01f, 40.0f, 1.0f}}};
+    GameObject* parent = nullptr;
+    glm::mat4 expected(1.0f);
+    for (const Pose& pose : chain) {
+        GameObject& o = world.createObject("link", parent);
+        o.transform().setLocalPosition(pose.position);
+        o.transform().setLocalEulerAngles(pose.degrees);
+        o.transform().setLocalScale(pose.scale);
+        const glm::quat rotation = o.transform().localRotation();
+        const glm::mat4 local = glm::scale(glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(rotation), pose.scale);
+        const glm::vec3 position = parent != nullptr ? glm::vec3(expected * glm::vec4(pose.position, 1.0f)) : pose.position;
+        expected = parent != nullptr ? expected * local : local;
+        EXPECT_EQ(o.transform().localMatrix(), local);
+        EXPECT_EQ(o.transform().localToWorld(), expected);
+        EXPECT_EQ(o.transform().position(), position);
+        parent = &o;
+    }
+    // Setting a world position goes through the parent's inverse the same way.
+    const glm::vec3 target{3.3f, -1.9f, 7.7f};
+    parent->transform().setPosition(target);
+    const glm::mat4 parentWorld = parent->parent()->transform().localToWorld();
+    EXPECT_EQ(parent->transform().localPosition(), glm::vec3(glm::inverse(parentWorld) * glm::vec4(target, 1.0f)));
 }
 
 TEST(EulerAngles, ApplyZThenXThenY) {
