@@ -6,6 +6,7 @@
 var page = {
   started: performance.now(),
   lines: [],         // what the game printed
+  lineTimes: [],     // ms from the page's start to each of those lines
   firstFrame: 0,     // ms from the page's start to the game's first drawn frame
   exitCode: null,
   mainStarted: 0,    // ms from the page's start to main() (every file loaded)
@@ -51,11 +52,30 @@ function failureText(code) {
   return 'Quorbel stopped: ' + (page.lastError || 'exit code ' + code) + '. Reload the page to play again.';
 }
 
+// The game's lines reach the console in one call per task, after it: a console call costs a
+// tenth of a millisecond or more, and a level prints dozens of lines. Anything on its error
+// stream but its information lines goes out at once, as a warning, after the lines before it.
+var consoleLines = [];
+function toConsole(text) {
+  if (!consoleLines.length) setTimeout(flushConsole, 0);
+  consoleLines.push(text);
+}
+function flushConsole() {
+  if (consoleLines.length) console.log(consoleLines.join('\n'));
+  consoleLines = [];
+}
+
 var Module = {
   canvas: document.getElementById('canvas'),
   arguments: gameArguments(location.search),
-  print: function (text) { page.lines.push(text); console.log(text); },
+  print: function (text) {
+    page.lines.push(text);
+    page.lineTimes.push(performance.now() - page.started);
+    toConsole(text);
+  },
   printErr: function (text) {
+    if (/^info: /.test(text)) return toConsole(text);
+    flushConsole();
     console.warn(text);
     if (/^quorbel: /.test(text)) page.lastError = text.replace(/^quorbel: /, '');
   },

@@ -8,10 +8,13 @@
 //   over 5 s of level 1 with the pointer held
 // - autoplay: 12 levels headless in the page, and in the node build of the same code
 //   (build/web/game/src/app/quorbel-node.js), against DESKTOP_QUORBEL --headless --autoplay
-//   --levels 12, one after the other in this run, each on a fresh store
+//   --levels 12, one after the other in this run, each on a fresh store and the same seed, so
+//   all three play the very same runs (a seed of its own each would give each other levels to
+//   plan)
 'use strict';
 
-const {execFileSync} = require('child_process');
+const {spawn} = require('child_process');
+const readline = require('readline');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -20,6 +23,7 @@ const {root, serve, profile, launch, open, sleep} = require('../../tests/web/bro
 
 const desktop = process.argv[2];
 const site = path.join(root, 'build/web/site');
+const seed = '7';
 const median = xs => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 function sizes() {
@@ -71,22 +75,38 @@ async function levelFrames(server) {
               `(${(work.length / 5).toFixed(0)} per second)`);
 }
 
+// Each run's time, with its split: the first level (start-up included), then the other 11,
+// from the times its level lines came (a browser compiles and warms its code up in the first).
+const split = (total, levelEnds) => ({total, first: levelEnds[0], rest: levelEnds[levelEnds.length - 1] - levelEnds[0]});
+const levelLine = / result=/;
+
 async function browserAutoplay(server) {
   const browser = await launch(profile());
-  const page = await open(browser, server.url + '?autoplay=12');
-  const seconds = await page.evaluate('(page.ended - page.mainStarted) / 1000');
-  const lines = await page.evaluate('page.lines.join("\\n")');
+  const page = await open(browser, server.url + `?autoplay=12&seed=${seed}`);
+  const [started, ended, lines, times] =
+      await page.evaluate('[page.mainStarted, page.ended, page.lines, page.lineTimes]');
   await browser.close();
-  return [seconds, lines];
+  const ends = times.filter((t, i) => levelLine.test(lines[i])).map(t => (t - started) / 1000);
+  return [split((ended - started) / 1000, ends), lines.join('\n')];
 }
 
 // The whole process's time, start-up included, as a player's shell would see it.
 function timedAutoplay(program, args) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'quorbel-bench-'));
   const t0 = process.hrtime.bigint();
-  const out = execFileSync(program, [...args, '--headless', '--autoplay', '--levels', '12', '--data-dir', data,
-                                     '--network', 'off'], {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
-  return [Number(process.hrtime.bigint() - t0) / 1e9, out];
+  const seconds = () => Number(process.hrtime.bigint() - t0) / 1e9;
+  const child = spawn(program, [...args, '--headless', '--autoplay', '--levels', '12', '--seed', seed,
+                                '--data-dir', data, '--network', 'off'], {stdio: ['ignore', 'pipe', 'ignore']});
+  const ends = [];
+  let out = '';
+  readline.createInterface({input: child.stdout}).on('line', line => {
+    if (levelLine.test(line)) ends.push(seconds());
+    out += line + '\n';
+  });
+  return new Promise((resolve, reject) => child.on('close', code => {
+    if (code !== 0) return reject(new Error(`${program} ended with ${code}`));
+    resolve([split(seconds(), ends), out]);
+  }));
 }
 const desktopAutoplay = () => timedAutoplay(desktop, []);
 const nodeGame = path.join(root, 'build/web/game/src/app/quorbel-node.js');
@@ -94,24 +114,38 @@ const nodeAutoplay = () => timedAutoplay(process.execPath, [nodeGame, '--assets'
 
 // Turn about, three times each, so both see the same load on a shared machine.
 async function autoplay(server) {
+  // The level lines but their memory figure, which each runtime counts its own way.
+  const results = text => text.split('\n').filter(l => / result=/.test(l)).map(l => l.replace(/ rss=\S+/, '')).join('\n');
   const finished = text => (text.match(/result=finished/g) || []).length;
   const web = [];
   const native = [];
   const underNode = [];
   for (let i = 0; i < 3; ++i) {
     const [w, lines] = await browserAutoplay(server);
-    const [n, out] = desktopAutoplay();
-    const [u, nodeOut] = nodeAutoplay();
+    const [n, out] = await desktopAutoplay();
+    const [u, nodeOut] = await nodeAutoplay();
     if (finished(lines) !== 12 || finished(out) !== 12 || finished(nodeOut) !== 12) {
       throw new Error('an autoplay did not finish its 12 levels');
+    }
+    if (results(lines) !== results(out) || results(nodeOut) !== results(out)) {
+      throw new Error('the three autoplays did not play the same runs:\n' + [out, lines, nodeOut].map(results).join('\n--\n'));
     }
     web.push(w);
     native.push(n);
     underNode.push(u);
   }
-  const times = xs => `${(median(xs) / median(native)).toFixed(2)} times the desktop's time`;
-  console.log(`autoplay 12 levels (medians of 3): desktop ${median(native).toFixed(2)} s; ` +
-              `browser ${median(web).toFixed(2)} s, ${times(web)}; node ${median(underNode).toFixed(2)} s, ${times(underNode)}`);
+  const part = (runs, key) => median(runs.map(r => r[key]));
+  const row = (name, runs) => {
+    const ratio = key => (part(runs, key) / part(native, key)).toFixed(2);
+    return `  ${name}: ${part(runs, 'total').toFixed(3)} s` +
+           (runs === native ? '' : `, ${ratio('total')} times the desktop's time`) +
+           `; first level ${(part(runs, 'first') * 1000).toFixed(0)} ms` + (runs === native ? '' : ` (${ratio('first')}x)`) +
+           `, levels 2-12 ${(part(runs, 'rest') * 1000).toFixed(0)} ms` + (runs === native ? '' : ` (${ratio('rest')}x)`);
+  };
+  console.log('autoplay 12 levels, medians of 3 (first level: start-up included):');
+  console.log(row('desktop', native));
+  console.log(row('browser', web));
+  console.log(row('node', underNode));
 }
 
 (async () => {

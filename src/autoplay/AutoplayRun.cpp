@@ -3,6 +3,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
+
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -26,7 +30,13 @@ namespace {
 /// Frames the reward panel and the menus may take before the run counts as stuck.
 constexpr long menuFrameLimit = 60L * 60L;
 
-/// Resident memory now, in MiB (0 where /proc is missing).
+/// Resident memory now, and at its peak, in MiB (0 where /proc is missing). In a browser, and
+/// the same build under node, the game's memory is the WebAssembly heap, which only grows, so
+/// it is its own peak: /proc and getrusage there would say nothing, or speak for node.
+#ifdef __EMSCRIPTEN__
+double residentMiB() { return static_cast<double>(emscripten_get_heap_size()) / (1024.0 * 1024.0); }
+double peakMiB() { return residentMiB(); }
+#else
 double residentMiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
@@ -40,6 +50,7 @@ double peakMiB() {
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+#endif
 
 /// Taps the button named `name` under `parent`, if it is there and can take a tap.
 bool tap(engine::GameObject* parent, std::string_view name) {

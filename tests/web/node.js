@@ -157,6 +157,17 @@ const cases = [
     return `${first.filter(l => /^level /.test(l)).length} + ${more.filter(l => /^level /.test(l)).length} levels, ` +
            `${sameStores(dirs)} stored values; last: ${result(more.slice(-2))}`;
   }],
+  ['its memory figures are the game heap, not the node process around it', () => {
+    const r = run('node', ['--headless', '--autoplay', '--levels', '2', '--seed', '5', '--data-dir', tempDir(),
+                           '--network', 'off']);
+    if (r.code !== 0) throw new Error(`exit ${r.code}: ${r.err.trim().split('\n').pop()}`);
+    const figures = [...r.out.matchAll(/rss[= ]([0-9.]+)MiB/g)].map(m => Number(m[1]));
+    // The heap starts at 64 MiB and grows only as the game needs; node itself holds far more.
+    if (figures.length !== 3 || figures.some(f => f < 64 || f > 256)) {
+      throw new Error(`memory figures ${figures.join(', ')} MiB: not the game heap (64 MiB to start)`);
+    }
+    return `${figures.join(', ')} MiB`;
+  }],
   ['a desktop recording of a held level plays back with its results', () => {
     const dirs = {desktop: tempDir(), node: tempDir()};
     const recording = path.join(tempDir(), 'level.replay');

@@ -222,6 +222,29 @@ const cases = [
     check(!muted.context && muted.blocks === 0, `muted, the page still made sound: ${JSON.stringify(muted)}`);
     return `${sound.blocks} blocks, peak ${sound.peak.toFixed(2)}; hidden and muted: none`;
   }],
+  ['an autoplay in the page prints its lines, its memory and its console a batch at a time', async site => {
+    const browser = await launch(profile());
+    try {
+      const messages = [];
+      const listen = async page => page.on('console', m => messages.push(m.text()));
+      const page = await open(browser, site.url + '?autoplay=2&seed=3', listen);
+      await page.waitForFunction('page.exitCode !== null', {timeout: 60000});
+      await sleep(100);  // the last batch goes out after the task that printed it
+      const lines = await page.evaluate('page.lines');
+      const printed = messages.join('\n').split('\n');
+      for (const want of [/^info: seed: 3$/, /^level 1 .*result=finished/, /^level 2 .*result=finished/, /^autoplay: 2 levels/]) {
+        check(printed.some(l => want.test(l)), `the console lacks ${want}: ${messages.length} messages`);
+      }
+      // One console call a line would cost the run a tenth of a millisecond or more each.
+      check(messages.length <= 4 && printed.length >= 10, `${printed.length} lines took ${messages.length} console calls`);
+      // The page's memory is the WebAssembly heap (64 MiB to start), not nothing.
+      const figures = lines.join('\n').match(/rss[= ][0-9.]+MiB/g) || [];
+      check(figures.length === 3 && figures.every(f => parseFloat(f.slice(4)) >= 64), 'memory: ' + figures.join(', '));
+      return `${printed.length} lines in ${messages.length} console calls; ${figures.join(', ')}`;
+    } finally {
+      await browser.close();
+    }
+  }],
   ['progress survives a reload and closing the browser', async site => {
     const dir = profile();
     let browser = await launch(dir);
