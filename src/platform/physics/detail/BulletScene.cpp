@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include "platform/core/GameObject.hpp"
@@ -14,13 +13,6 @@
 namespace engine {
 
 namespace {
-/// How far the broadphase's box of a moving object reaches past the object, in world units.
-/// Bullet's 0.05 is less than an obstacle moves in a step, so every moving obstacle left its
-/// box each step and was taken out of the broadphase tree and put back (a sixth of a headless
-/// autoplay's time). Half a unit holds a few steps of its motion. Pairs are found a little
-/// earlier; contacts, and so every result, stay the same: the narrow phase decides those.
-constexpr btScalar broadphaseMargin = 0.5f;
-
 /// Pools sized for a level (a body, a few dozen triggers, 64 pieces) rather than Bullet's
 /// defaults of 4,096 each, which cost megabytes of memory the game never touches; Bullet falls
 /// back to the heap if a pool ever runs out.
@@ -41,7 +33,6 @@ BulletScene::BulletScene(World& world, glm::vec3 gravity)
     dynamics_.setGravity(toBullet(gravity));
     // Sleeping and unmoved objects keep their boxes; everything we teleport updates its own.
     dynamics_.setForceUpdateAllAabbs(false);
-    gDbvtMargin = broadphaseMargin;
     MeshShape::installContactCallback();
 }
 
@@ -202,7 +193,7 @@ void BulletScene::deferAabb(PhysicsBody& body) {
 void BulletScene::updateMovedAabbs(bool awakeToo) {
     for (PhysicsBody* body : pendingAabbs_) {
         body->aabbPending = false;
-        if (awakeToo || !body->object->isActive()) dynamics_.updateSingleAabb(body->object.get());
+        if (awakeToo || !body->object->isActive()) dynamics_.updateBox(*body->object);
     }
     pendingAabbs_.clear();
 }

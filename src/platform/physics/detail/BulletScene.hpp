@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/physics/detail/DynamicsWorld.hpp"
 #include "platform/physics/detail/PhysicsBody.hpp"
 #include "platform/physics/detail/TriggerTracker.hpp"
 
@@ -67,7 +68,7 @@ private:
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld dynamics_;
+    DynamicsWorld dynamics_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     /// Teleported since the last step or query, boxes not yet updated.
     std::vector<PhysicsBody*> pendingAabbs_;

@@ -1,0 +1,33 @@
+#include "platform/physics/detail/DynamicsWorld.hpp"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+namespace engine {
+
+namespace {
+/// Bullet's own pad (gDbvtMargin's first value), for bodies that physics moves.
+constexpr btScalar bulletMargin = 0.05f;
+/// For bodies the game moves (static and kinematic ones, triggers among them).
+constexpr btScalar movedMargin = 0.5f;
+}  // namespace
+
+btScalar DynamicsWorld::boxMargin(const btCollisionObject& object) {
+    return object.isStaticOrKinematicObject() ? movedMargin : bulletMargin;
+}
+
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject& object = *m_collisionObjects[i];
+        if (m_forceUpdateAllAabbs || object.isActive()) updateBox(object);
+    }
+}
+
+void DynamicsWorld::updateBox(btCollisionObject& object) {
+    // The dbvt broadphase reads its pad from this global as it moves a box; only this thread
+    // steps physics, and the pad is put back at once.
+    gDbvtMargin = boxMargin(object);
+    updateSingleAabb(&object);
+    gDbvtMargin = bulletMargin;
+}
+
+}  // namespace engine

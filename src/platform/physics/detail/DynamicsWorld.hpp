@@ -1,0 +1,31 @@
+#pragma once
+// Private to the physics module: include from its .cpp files only (it brings in Bullet).
+//
+// Bullet's dynamics world, with each object's broadphase box sized for how the object moves.
+// Bullet pads a box by 0.05 past its object, and takes a box that leaves its pad out of the
+// broadphase tree and puts it back. An obstacle the game moves goes further than that every
+// step, so each was taken out and put back at every step, a sixth of a headless autoplay's
+// time; half a unit holds several steps of its motion. Falling pieces keep Bullet's pad: a
+// wide one makes 64 tumbling cubes overlap in pairs they never touch, which costs more than
+// their tree updates save. Pairs are only found a little earlier; contacts, and so every
+// result, stay the same (the narrow phase decides those).
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    /// How far `object`'s broadphase box reaches past it when it moves.
+    static btScalar boxMargin(const btCollisionObject& object);
+
+    /// Bullet's step updates the boxes of every awake object through this: the same loop,
+    /// each box padded by boxMargin().
+    void updateAabbs() override;
+    /// One object's box, padded likewise.
+    void updateBox(btCollisionObject& object);
+};
+
+}  // namespace engine
