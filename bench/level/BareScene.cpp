@@ -9,6 +9,7 @@
 #include "platform/core/Mesh.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/detail/DynamicsWorld.hpp"
 #include "platform/physics/detail/PhysicsBody.hpp"
 
 namespace bench {
@@ -54,7 +55,10 @@ struct BareScene::Bullet {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    // Bullet's world with the game's broadphase pads: a setting of the physics, like the
+    // shapes and the sweeps, so the floor is the same physics and the figure above it the
+    // engine's own work.
+    engine::DynamicsWorld dynamics;
     std::vector<Body> bodies;
 };
 
@@ -191,7 +195,7 @@ BareScene::Frame BareScene::record(engine::World& world) const {
 }
 
 void BareScene::replay(const Frame& moves) {
-    btDiscreteDynamicsWorld& dynamics = bullet_->dynamics;
+    engine::DynamicsWorld& dynamics = bullet_->dynamics;
     for (const Move& move : moves) {
         Bullet::Body& body = bullet_->bodies[move.index];
         if (!body.inWorld) continue;
@@ -212,7 +216,7 @@ void BareScene::replay(const Frame& moves) {
         } else {
             object.setWorldTransform(to);
         }
-        dynamics.updateSingleAabb(&object);
+        dynamics.updateBox(object);
     }
     dynamics.stepSimulation(frameSeconds, 0);
     touches_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The physics of a running level in a plain Bullet world, driven the way a program that used
-// Bullet directly would drive it: the same shapes, filters, masses and sweep settings, the
+// Bullet directly would drive it: the same shapes, filters, masses, sweep settings and
+// broadphase pads (engine::DynamicsWorld), the
 // road with its internal-edge contacts, and per frame only the teleports the game really made,
 // one fixed step, a scan of the contact points and the dynamic poses read back. It is the
 // floor the game's own frame is measured against: whatever the game's frame costs beyond it
