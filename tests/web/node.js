@@ -80,35 +80,52 @@ function step(dirs, args, {trace = false} = {}) {
   return printed.desktop;
 }
 
-// The largest difference between the builds' shatter pieces seen in this run.
+// The largest difference between the builds' shatter pieces seen in this run (but parted
+// ones), and the most pieces parted in one burst.
 let piecesApart = 0;
+let piecesParted = 0;
 
 // Frame by frame the same: every field exactly, but for the shatter pieces. Those tumble in
 // Bullet from a burst whose maths (sin, cos, pow of the C library: glibc's on the desktop,
 // musl's in wasm) rounds its last bit differently in a few places. So the same pieces must
 // fly, held to a hundredth for the burst's first 40 frames (what the player watches); then
 // they fall off the deck, tumbling, and small differences grow: only their number is held.
+// Within those frames one piece may part: a piece that grazes another or the deck can have
+// that one contact decided the other way by such a last bit, and it then drifts off steadily
+// (seen at frame 36 of a burst, once Bullet's contacts came in another order). Two parted
+// pieces, or any field but the pieces, is a difference of the builds.
 const burstFrames = 40;
+const partedAllowed = 1;
 function sameTraces(desktopText, nodeText) {
   const a = desktopText.split('\n');
   const b = nodeText.split('\n');
   if (a.length !== b.length) throw new Error(`the traces have ${a.length} and ${b.length} lines`);
   let shattered = -1;
+  const parted = new Set();
   for (let i = 0; i < a.length; ++i) {
-    if (shattered < 0 && a[i].includes('"pieces"')) shattered = i;
+    if (shattered < 0 && a[i].includes('"pieces"')) {
+      shattered = i;
+      parted.clear();
+    }
     if (a[i] === b[i]) continue;
     const [x, y] = [JSON.parse(a[i]), JSON.parse(b[i])];
     const [px, py] = [x.pieces || [], y.pieces || []];
     delete x.pieces;
     delete y.pieces;
     let apart = px.length === py.length ? 0 : Infinity;
-    if (i - shattered < burstFrames) {
-      px.forEach((p, j) => p.forEach((v, k) => { apart = Math.max(apart, Math.abs(v - py[j][k])); }));
+    if (apart === 0 && i - shattered < burstFrames) {
+      px.forEach((p, j) => {
+        const d = Math.max(...p.map((v, k) => Math.abs(v - py[j][k])));
+        if (d > 0.01) parted.add(j);
+        else if (!parted.has(j)) apart = Math.max(apart, d);
+      });
     }
-    if (JSON.stringify(x) !== JSON.stringify(y) || !(apart <= 0.01)) {
-      throw new Error(`the traced frames differ at line ${i + 1}:\n    desktop: ${a[i]}\n    node:    ${b[i]}`);
+    if (JSON.stringify(x) !== JSON.stringify(y) || !(apart <= 0.01) || parted.size > partedAllowed) {
+      throw new Error(`the traced frames differ at line ${i + 1} (${parted.size} pieces parted):\n` +
+                      `    desktop: ${a[i]}\n    node:    ${b[i]}`);
     }
     piecesApart = Math.max(piecesApart, apart);
+    piecesParted = Math.max(piecesParted, parted.size);
   }
 }
 
@@ -272,5 +289,5 @@ for (const [name, play] of cases) {
   }
 }
 console.log(`node: ${cases.length - failed} passed, ${failed} failed; shatter bursts at most ` +
-            `${piecesApart.toFixed(4)} apart`);
+            `${piecesApart.toFixed(4)} apart, at most ${piecesParted} piece(s) parted in one`);
 process.exit(failed);

@@ -7,12 +7,12 @@ namespace engine {
 namespace {
 /// Bullet's own pad (gDbvtMargin's first value), for bodies that physics moves.
 constexpr btScalar bulletMargin = 0.05f;
-/// For bodies the game moves (static and kinematic ones, triggers among them).
-constexpr btScalar movedMargin = 0.5f;
+/// For triggers, which the game moves and nothing bounces off.
+constexpr btScalar triggerMargin = 0.5f;
 }  // namespace
 
 btScalar DynamicsWorld::boxMargin(const btCollisionObject& object) {
-    return object.isStaticOrKinematicObject() ? movedMargin : bulletMargin;
+    return object.hasContactResponse() ? bulletMargin : triggerMargin;
 }
 
 void DynamicsWorld::updateAabbs() {

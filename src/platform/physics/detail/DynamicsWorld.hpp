@@ -3,12 +3,13 @@
 //
 // Bullet's dynamics world, with each object's broadphase box sized for how the object moves.
 // Bullet pads a box by 0.05 past its object, and takes a box that leaves its pad out of the
-// broadphase tree and puts it back. An obstacle the game moves goes further than that every
-// step, so each was taken out and put back at every step, a sixth of a headless autoplay's
-// time; half a unit holds several steps of its motion. Falling pieces keep Bullet's pad: a
-// wide one makes 64 tumbling cubes overlap in pairs they never touch, which costs more than
-// their tree updates save. Pairs are only found a little earlier; contacts, and so every
-// result, stay the same (the narrow phase decides those).
+// broadphase tree and puts it back. The obstacles' triggers, which the game moves, go further
+// than that every step, so each was taken out and put back at every step, a sixth of a
+// headless autoplay's time; half a unit holds several steps of their motion. Nothing bounces
+// off a trigger, so finding its pairs a little earlier changes no contact and no result.
+// Every solid keeps Bullet's pad: a solid pair found earlier comes earlier in the solver's
+// order, which moves tumbling pieces by rounding, and a wide pad makes 64 falling cubes pair
+// with all they pass near.
 
 #include <btBulletDynamicsCommon.h>
 
