@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/FileText.hpp"
+
 namespace quorbel {
 
 namespace {
@@ -127,17 +129,13 @@ bool ReplayFile::save(const std::filesystem::path& file, std::string& error) con
 }
 
 std::optional<ReplayFile> ReplayFile::load(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > maxReplayBytes) {
-        error = file.string() + (ec ? ": cannot read (" + ec.message() + ")" : ": too large for a replay");
+    const engine::FileText read = engine::readFileText(file, maxReplayBytes);
+    if (!read.ok()) {
+        error = file.string() + ": " + read.error;
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string what;
-    auto replay = parse(text.str(), what);
+    auto replay = parse(read.text, what);
     if (!replay) error = file.string() + ": " + what;
     return replay;
 }

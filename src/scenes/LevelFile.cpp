@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/FileText.hpp"
 #include "platform/core/ReaderFields.hpp"
 #include "platform/path/BezierPath.hpp"
 #include "platform/path/VertexPath.hpp"
@@ -179,20 +178,12 @@ bool LevelFile::parse(std::string_view text, const std::string& origin, LevelDat
 }
 
 bool LevelFile::load(const std::filesystem::path& file, LevelData& out, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = file.string() + ": cannot read (" + ec.message() + ")";
+    const engine::FileText read = engine::readFileText(file, maxLevelBytes);
+    if (!read.ok()) {
+        error = file.string() + ": " + read.error;
         return false;
     }
-    if (size > maxLevelBytes) {
-        error = file.string() + ": larger than " + std::to_string(maxLevelBytes) + " bytes";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), out, error);
+    return parse(read.text, file.string(), out, error);
 }
 
 }  // namespace quorbel

@@ -1,10 +1,9 @@
 #include "platform/core/Resources.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/FileText.hpp"
 #include "platform/core/QuotedText.hpp"
 #include "platform/core/ReaderFields.hpp"
 #include "platform/core/World.hpp"
@@ -17,28 +16,6 @@ constexpr std::size_t maxTemplateBytes = 4u << 20;
 // Reading, copying and destroying a tree all recurse on its depth; the shipped templates are at
 // most four levels deep, and a file nested a hundred thousand deep would overflow the stack.
 constexpr int maxNesting = 32;
-
-bool readFile(const std::filesystem::path& file, std::string& text, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read (" + ec.message() + ")";
-        return false;
-    }
-    if (size > maxTemplateBytes) {
-        error = "file is larger than " + std::to_string(maxTemplateBytes) + " bytes";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = "cannot read";
-        return false;
-    }
-    text = buffer.str();
-    return true;
-}
 
 // Readers take members with the JSON library's getters, which throw on a member of the wrong
 // type; that is bad data in the file, reported like any other.
@@ -134,10 +111,9 @@ void Resources::setRoot(const std::filesystem::path& root) {
 
 TemplateLoad Resources::loadTemplate(const std::filesystem::path& file) {
     const std::filesystem::path full = file.is_absolute() ? file : root_ / file;
-    std::string text;
-    std::string error;
-    if (!readFile(full, text, error)) return TemplateLoad{{}, full.string() + ": " + error};
-    return parseTemplate(text, full.string());
+    const FileText read = readFileText(full, maxTemplateBytes);
+    if (!read.ok()) return TemplateLoad{{}, full.string() + ": " + read.error};
+    return parseTemplate(read.text, full.string());
 }
 
 TemplateLoad Resources::loadAll(const std::string& folder) {
