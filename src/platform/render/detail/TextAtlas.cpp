@@ -4,9 +4,8 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "platform/core/FileText.hpp"
 #include "platform/render/detail/GlApi.hpp"
 
 namespace engine::gl {
@@ -20,6 +19,8 @@ constexpr int atlasHeight = 1024;
 constexpr int ringReach = static_cast<int>(TextAtlas::ringWidth * TextAtlas::bakedSize) + 2;
 constexpr float linePitch = 1.08f;  // lines of a text, in line heights
 constexpr char32_t replacement = 0xFFFD;
+// A UI font is well under a megabyte; the largest families with every script reach some tens.
+constexpr std::size_t maxFontBytes = 64u << 20;
 
 struct Range {
     char32_t first;
@@ -30,7 +31,7 @@ constexpr Range ranges[] = {{32, 95}, {160, 96}, {0x2022, 1}, {0x2026, 1}, {0x21
 }  // namespace
 
 struct TextAtlas::Face {
-    std::vector<unsigned char> file;
+    std::string file;  // the font's bytes, which stb_truetype reads in place
     stbtt_fontinfo info{};
     std::unordered_map<char32_t, stbtt_packedchar> glyphs;
     float fontScale = 1.0f;  // font units to baked pixels
@@ -105,10 +106,11 @@ TextAtlas::~TextAtlas() {
 
 bool TextAtlas::load(const std::filesystem::path& fontFile, std::string& error) {
     auto face = std::make_unique<Face>();
-    std::ifstream in(fontFile, std::ios::binary);
-    face->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face->file.empty() || stbtt_InitFont(&face->info, face->file.data(), 0) == 0) {
-        error = fontFile.string() + ": not a readable TrueType font";
+    engine::FileText read = engine::readFileText(fontFile, maxFontBytes);
+    face->file = std::move(read.text);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(face->file.data());
+    if (face->file.empty() || stbtt_InitFont(&face->info, bytes, 0) == 0) {
+        error = fontFile.string() + ": " + (read.ok() ? "not a readable TrueType font" : read.error);
         return false;
     }
     std::vector<unsigned char> pixels(static_cast<std::size_t>(atlasWidth) * atlasHeight);
@@ -124,7 +126,7 @@ bool TextAtlas::load(const std::filesystem::path& fontFile, std::string& error) 
     for (const Range& range : ranges) {
         std::vector<stbtt_packedchar> packed(static_cast<std::size_t>(range.count));
         // Ranges the face lacks pack as empty glyphs; missing ones are told apart below.
-        stbtt_PackFontRange(&pack, face->file.data(), 0, bakedSize, static_cast<int>(range.first), range.count,
+        stbtt_PackFontRange(&pack, bytes, 0, bakedSize, static_cast<int>(range.first), range.count,
                             packed.data());
         for (int i = 0; i < range.count; ++i) {
             const char32_t c = range.first + static_cast<char32_t>(i);
