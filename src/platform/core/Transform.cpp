@@ -1,8 +1,6 @@
 #include "platform/core/Transform.hpp"
 
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/matrix_decompose.hpp>
 
 #include "platform/core/GameObject.hpp"
 
@@ -12,9 +10,9 @@ namespace {
 
 // Every matrix here is affine (its last row 0 0 0 1), so glm's general products spend a third
 // of their work multiplying by those zeros and ones. These write out the rest with glm's own
-// expressions in glm's order: the values are the same, and in a browser, where nothing turns
-// the 4x4 product into vector instructions, the chain of a moving obstacle's parts costs
-// markedly less.
+// expressions in glm's order: the values are the same (an exact zero may come out with the
+// other sign, which adds and multiplies the same), and in a browser, where nothing turns the
+// 4x4 product into vector instructions, that was about 5 % of a 12-level autoplay.
 
 /// `a * b` for affine `a` and `b`. Whole columns, as glm does, so a desktop compiler still
 /// makes each line a few vector instructions.
