@@ -18,8 +18,12 @@ RemoteConfiguration::RemoteConfiguration(Services services, engine::Ref<GameMana
 void RemoteConfiguration::conncet() {
     auto db = database_.lock();
     if (!db) return;
-    db->checkReadiness(
-        [self = shared_from_this()](engine::DependencyStatus status) { self->onReadiness(status); });
+    db->checkReadiness(databaseUrl(*db),
+                       [self = shared_from_this()](engine::DependencyStatus status) { self->onReadiness(status); });
+}
+
+std::string RemoteConfiguration::databaseUrl(const engine::RemoteDatabase& db) const {
+    return db.appOptionsUrl().empty() ? services_.databaseUrl : db.appOptionsUrl();
 }
 
 void RemoteConfiguration::onReadiness(engine::DependencyStatus status) {
@@ -35,8 +39,7 @@ void RemoteConfiguration::InitializeFirebase() {
     auto database = database_.lock();
     if (!database) return;
     engine::RemoteDatabase& db = *database;
-    // The app's own options win over the build's database URL when they carry one.
-    db.setBaseUrl(db.appOptionsUrl().empty() ? services_.databaseUrl : db.appOptionsUrl());
+    db.setBaseUrl(databaseUrl(db));
     if (!CheckInternetConnection()) {
         checkOffline();
         return;

@@ -36,7 +36,8 @@ public:
 
     RemoteConfiguration(Services services, engine::Ref<GameManager> owner);
 
-    /// Starts the readiness check; its result arrives between frames.
+    /// Starts the readiness check of the database InitializeFirebase() will point the client
+    /// at; its result arrives between frames.
     void conncet();
     /// Points the client at the database, then reads both values or goes the offline way.
     void InitializeFirebase();
@@ -46,6 +47,9 @@ public:
     bool CheckInternetConnection() const;
 
 private:
+    /// The database the game reads: the app's own options win over the build's URL when they
+    /// carry one.
+    std::string databaseUrl(const engine::RemoteDatabase& db) const;
     void onReadiness(engine::DependencyStatus status);
     void onColors(const engine::ReadResult& result);
     void onAppConfig(const engine::ReadResult& result);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/World.hpp"
 #include "platform/remote/DependencyStatus.hpp"
 #include "services/Constant.hpp"
@@ -10,6 +14,8 @@
 #include "services/GameManager.hpp"
 #include "support/GameFixture.hpp"
 #include "support/JsonServer.hpp"
+#include "support/Process.hpp"
+#include "support/TempDir.hpp"
 
 using quorbel::Constant;
 using quorbel::GameManager;
@@ -189,6 +195,35 @@ TEST_F(GameManagerStart, UnavailableClientLogsOnceAndReadsNothing) {
     EXPECT_EQ(errors[0], "Could not resolve all Firebase dependencies: UnavailableUpdating");
     EXPECT_EQ(server.hits("colors"), 0);
     EXPECT_EQ(GameManager::manager->dependencyStatus, engine::DependencyStatus::UnavailableUpdating);
+}
+
+// A network database whose curl can't be loaded is unavailable at the readiness check, logged
+// once, and read never: the check is made for the database the reads will use, which the client
+// is only pointed at after it. The loader takes its library path when a program starts, so the
+// game runs in a child of this test program whose loader finds a broken libcurl first, as a
+// damaged install would leave it.
+TEST_F(GameManagerStart, ANetworkDatabaseWithoutCurlIsUnavailableFromTheReadinessCheck) {
+    if (std::getenv("QUORBEL_TEST_BROKEN_CURL") == nullptr) {
+        const test_support::TempDir libraries{"broken-curl"};
+        { std::ofstream(libraries / QUORBEL_CURL_SONAME) << "not a library\n"; }
+        test_support::ProcessSettings settings;
+        settings.add = {"LD_LIBRARY_PATH=" + libraries.path().string(), "QUORBEL_TEST_BROKEN_CURL=1"};
+        settings.timeoutSeconds = 120;
+        const test_support::ProcessResult child = test_support::runProcess(
+            std::filesystem::read_symlink("/proc/self/exe").string(),
+            {"--gtest_filter=GameManagerStart.ANetworkDatabaseWithoutCurlIsUnavailableFromTheReadinessCheck"}, settings);
+        EXPECT_EQ(child.exitCode, 0) << child.out << child.err;
+        EXPECT_NE(child.out.find("[  PASSED  ] 1 test."), std::string::npos) << child.out;
+        return;
+    }
+    server.set("colors", threeThemes);
+    startGame(online());
+    ASSERT_TRUE(settle());
+    const auto errors = world().log().linesOf(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Could not resolve all Firebase dependencies: UnavailableOther");
+    EXPECT_EQ(GameManager::manager->dependencyStatus, engine::DependencyStatus::UnavailableOther);
+    EXPECT_EQ(server.hits("colors"), 0);
 }
 
 TEST_F(GameManagerStart, DuplicateStoresItsFetchButLeavesTheSharedMirrors) {

@@ -166,7 +166,7 @@ struct RemoteDatabase::Impl {
     Impl(MainThreadQueue& queue, Log& log, RemoteSettings settings);
     ~Impl();
 
-    DependencyStatus decideStatus();
+    DependencyStatus decideStatus(std::string_view url);
     /// Opens curl and makes the multi handle on first use; false (said once in the log) when
     /// curl can't be used.
     bool curlReady();
@@ -203,7 +203,9 @@ bool RemoteDatabase::Impl::curlReady() {
         curl = CurlLibrary::get(&why);
         if (curl != nullptr) multi = curl->multi_init();
         if (curl != nullptr && multi == nullptr) why = "curl could not make a transfer handle";
-        if (multi == nullptr) log.error("remote database: " + why + "; network reads will fail");
+        // Information: what the player is told of is the readiness it leads to (the game's
+        // one error line); this names the library for whoever looks into it.
+        if (multi == nullptr) log.info("remote database: " + why + "; network reads will fail");
     }
     return multi != nullptr;
 }
@@ -215,12 +217,11 @@ RemoteDatabase::Impl::~Impl() {
     curl->multi_cleanup(multi);
 }
 
-// What reads will need is known by the base URL's scheme: a folder needs only the disk, the
-// network needs curl with TLS. Before a base URL is set the network side is left unopened, so a
-// game on its shipped folder never loads it; a network read then says so if curl is missing.
-DependencyStatus RemoteDatabase::Impl::decideStatus() {
+// What reads will need is known by the database's scheme: a folder needs only the disk, the
+// network needs curl with TLS. A game on its shipped folder so never loads curl.
+DependencyStatus RemoteDatabase::Impl::decideStatus(std::string_view url) {
     if (settings.forcedStatus) return *settings.forcedStatus;
-    const std::optional<UrlScheme> scheme = UrlPolicy::schemeOf(baseUrl);
+    const std::optional<UrlScheme> scheme = UrlPolicy::schemeOf(url);
     if (!scheme || *scheme == UrlScheme::File) return DependencyStatus::Available;
     if (!curlReady()) return DependencyStatus::UnavailableOther;
     if (!curlSupportsHttps(*curl)) return DependencyStatus::UnavailableMissingDependency;
@@ -371,9 +372,9 @@ RemoteDatabase::RemoteDatabase(MainThreadQueue& queue, Log& log, RemoteSettings 
 
 RemoteDatabase::~RemoteDatabase() = default;
 
-void RemoteDatabase::checkReadiness(ReadinessDone done) {
+void RemoteDatabase::checkReadiness(std::string_view url, ReadinessDone done) {
     assert(done && "checkReadiness needs a completion");
-    const DependencyStatus status = impl_->decideStatus();
+    const DependencyStatus status = impl_->decideStatus(url);
     if (status != DependencyStatus::Available) {
         impl_->log.info("remote database unavailable: " + std::string(statusName(status)));
     }

@@ -39,11 +39,12 @@ public:
     RemoteDatabase(const RemoteDatabase&) = delete;
     RemoteDatabase& operator=(const RemoteDatabase&) = delete;
 
-    /// Decides whether reads can work and posts `done(status)` to the queue; never calls it
-    /// from inside this call. The forced status when one is set; otherwise, for an http(s)
-    /// base, Available, UnavailableMissingDependency without TLS or UnavailableOther without
-    /// curl; with a folder or no base yet, Available without loading curl.
-    void checkReadiness(ReadinessDone done);
+    /// Decides whether reads of the database at `url` (the base URL they are to use) can work
+    /// and posts `done(status)` to the queue; never calls it from inside this call. The forced
+    /// status when one is set; otherwise, for an http(s) URL, Available,
+    /// UnavailableMissingDependency without TLS or UnavailableOther without curl; for a folder
+    /// (or a URL that names no scheme, which every read refuses), Available without loading curl.
+    void checkReadiness(std::string_view url, ReadinessDone done);
 
     /// Sets the base URL reads are made against, adding a trailing '/' when missing. Not
     /// checked here: each read checks it and fails when it isn't an accepted URL.

@@ -88,7 +88,7 @@ TEST(RemoteDatabaseTest, ReadinessIsAvailableAndReportedThroughTheQueue) {
     engine::MainThreadQueue queue;
     RemoteDatabase db(queue, log);
     std::optional<engine::DependencyStatus> got;
-    db.checkReadiness([&](engine::DependencyStatus status) { got = status; });
+    db.checkReadiness("https://example.com/", [&](engine::DependencyStatus status) { got = status; });
     EXPECT_FALSE(got.has_value()) << "completion ran inside checkReadiness()";
     queue.runPending();
     EXPECT_EQ(got, engine::DependencyStatus::Available);  // this build's curl has TLS
@@ -104,7 +104,7 @@ TEST_P(RemoteForcedStatusTest, ForcedStatusWins) {
     settings.forcedStatus = GetParam();
     RemoteDatabase db(queue, log, settings);
     std::optional<engine::DependencyStatus> got;
-    db.checkReadiness([&](engine::DependencyStatus status) { got = status; });
+    db.checkReadiness("file:///nowhere/", [&](engine::DependencyStatus status) { got = status; });
     EXPECT_FALSE(got.has_value());
     queue.runPending();
     EXPECT_EQ(got, GetParam());

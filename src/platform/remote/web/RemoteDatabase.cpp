@@ -203,7 +203,7 @@ RemoteDatabase::RemoteDatabase(MainThreadQueue& queue, Log& log, RemoteSettings 
 
 RemoteDatabase::~RemoteDatabase() = default;
 
-void RemoteDatabase::checkReadiness(ReadinessDone done) {
+void RemoteDatabase::checkReadiness(std::string_view /*url*/, ReadinessDone done) {
     assert(done && "checkReadiness needs a completion");
     // fetch() and TLS are the browser's: always there.
     const DependencyStatus status = impl_->settings.forcedStatus.value_or(DependencyStatus::Available);
