@@ -15,9 +15,8 @@ void BatchPlan::begin(glm::ivec2 viewport) {
 }
 
 std::size_t BatchPlan::place(const UIRect& bounds, int kind) {
-    // The cells the rect touches, clamped onto the grid.
+    // The cells the rect touches, clamped onto the grid (a rect that is not finite covers it all).
     const auto cell = [](float v, int count) {
-        if (!std::isfinite(v)) return v < 0.0f ? 0 : count - 1;
         return static_cast<int>(std::clamp(std::floor(v / static_cast<float>(cellSize)), 0.0f, static_cast<float>(count - 1)));
     };
     int x0 = 0;

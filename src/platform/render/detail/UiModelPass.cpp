@@ -271,7 +271,8 @@ void UiModelPass::add(const GameObject& model, const UIRect& itemRect, float uni
     baked.lastUsed = frame_;
     std::uint64_t signature = signatureOf(model);
     mix(signature, &step, sizeof step);
-    if (baked.signature != signature || baked.vertices.empty()) {
+    // A fresh bake's signature is 0, which no hash (it starts from FNV's basis) comes out as.
+    if (baked.signature != signature) {
         bake(model, mergedPixels / std::exp2(static_cast<float>(step) / 4.0f), baked);
         baked.signature = signature;
     }
