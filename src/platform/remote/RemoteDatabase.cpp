@@ -29,12 +29,6 @@
 
 #include "platform/remote/RemoteDatabase.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -42,6 +36,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/FileText.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/MainThreadQueue.hpp"
 #include "platform/remote/CurlLibrary.hpp"
@@ -89,42 +84,18 @@ struct FileRead {
     RemoteDatabase::ReadDone done;
 };
 
-/// Reads the regular file open at `fd` into `body`; nullptr once it holds the whole file,
-/// else why not. The cap holds for a file that grows while it is read, too.
-const char* readBody(int fd, std::size_t maxBody, std::string& body) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return "file not readable";
-    if (!S_ISREG(info.st_mode)) return "not a regular file";
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBody) return "body over size limit";
-    body.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0) return nullptr;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return "file not readable";
-        }
-        if (static_cast<std::size_t>(n) > maxBody - body.size()) return "body over size limit";
-        body.append(chunk, static_cast<std::size_t>(n));
-    }
-}
-
-/// The file at `path`, judged as a network body is. Only a regular file is read: a FIFO or a
-/// device would block the frame loop in open() or read(), so its kind is looked at before it is
-/// opened (opening some devices does something) and again on what was opened, in case the name
-/// changed hands in between.
+/// The file at `path`, judged as a network body is, with the remote's own words for what
+/// stops it being read.
 ReadResult readLocalFile(const std::string& path, std::size_t maxBody) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return ReadResult::failure(errno == ENOENT ? "no such file" : "file not readable");
-    if (!S_ISREG(info.st_mode)) return ReadResult::failure("not a regular file");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return ReadResult::failure("file not readable");
-    std::string body;
-    const char* problem = readBody(fd, maxBody, body);
-    ::close(fd);
-    if (problem != nullptr) return ReadResult::failure(problem);
-    return JsonBody::judge(std::move(body));
+    FileText read = readFileText(path, maxBody);
+    switch (read.problem) {
+        case FileText::Problem::None: return JsonBody::judge(std::move(read.text));
+        case FileText::Problem::Missing: return ReadResult::failure("no such file");
+        case FileText::Problem::NotRegular: return ReadResult::failure("not a regular file");
+        case FileText::Problem::TooLarge: return ReadResult::failure("body over size limit");
+        case FileText::Problem::Unreadable: break;
+    }
+    return ReadResult::failure("file not readable");
 }
 
 std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {

@@ -1,7 +1,10 @@
 // Whole-file reads with a size cap: the bytes as they are (a NUL and a lone CR included), an
-// empty file, the cap itself, one byte over it, a file that is not there and a folder.
+// empty file, the cap itself, one byte over it, a file that is not there, a folder and a FIFO
+// (refused at once: reading one would wait for a writer).
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -27,6 +30,8 @@ TEST_P(FileTextRead, GivesTheBytesOrOneReason) {
     const std::filesystem::path file = dir.path() / "data.json";
     if (std::string(c.name) == "folder") {
         std::filesystem::create_directory(file);
+    } else if (std::string(c.name) == "fifo") {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
     } else if (std::string(c.name) != "missing") {
         std::ofstream(file, std::ios::binary) << c.bytes;
     }
@@ -47,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"atTheCap", std::string(64, 'x'), 64, true, ""},
                       FileCase{"overTheCap", std::string(65, 'x'), 64, false, "larger than 64 bytes"},
                       FileCase{"missing", "", 64, false, "cannot read ("},
-                      FileCase{"folder", "", 64, false, "cannot read"}),
+                      FileCase{"folder", "", 64, false, "cannot read"},
+                      FileCase{"fifo", "", 64, false, "cannot read (not a regular file)"}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
