@@ -113,7 +113,8 @@ CLI::Validator windowSize() {
 /// The rule a database URL must follow, said where one is refused.
 std::string databaseUrlProblem(const std::string& url) {
     if (engine::UrlPolicy::checkBase(url)) return {};
-    if (engine::UrlPolicy::schemeOf(url).value_or(engine::UrlScheme::File) != engine::UrlScheme::File) {
+    const std::optional<engine::UrlScheme> scheme = engine::UrlPolicy::schemeOf(url);
+    if (scheme && *scheme != engine::UrlScheme::File) {
         if (std::optional<std::string> why = engine::UrlPolicy::networkUnavailable()) {
             return "\"" + url + "\" can't be read: " + *why;
         }

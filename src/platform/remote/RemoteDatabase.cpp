@@ -363,8 +363,9 @@ void RemoteDatabase::read(std::string_view path, ReadDone done) {
     Impl& d = *impl_;
     if (!UrlPolicy::isDatabasePath(path)) return d.post(std::move(done), ReadResult::failure("path not accepted"));
     const std::optional<UrlScheme> named = UrlPolicy::schemeOf(d.baseUrl);
-    if (!named) return d.post(std::move(done), ReadResult::failure("URL not accepted"));
-    if (*named != UrlScheme::File && !d.curlReady()) return d.post(std::move(done), ReadResult::failure("curl unavailable"));
+    if (named && *named != UrlScheme::File && !d.curlReady()) {
+        return d.post(std::move(done), ReadResult::failure("curl unavailable"));
+    }
     const std::optional<UrlScheme> scheme = UrlPolicy::checkBase(d.baseUrl);
     if (!scheme) return d.post(std::move(done), ReadResult::failure("URL not accepted"));
     std::string url = d.baseUrl;

@@ -254,11 +254,12 @@ void UiPass::drawText(const UIText& text, const UIRect& rect, float pixelScale) 
     const Color under = behind(rect, text.color);
     const Color ring = Legibility::outlineFor(Legibility::over(text.color, under), under, text.minimumContrast);
     if (ring.w > 0.0f) {
-        const float width = std::max(2.5f, TextAtlas::ringWidth * pixelSize);
+        const float natural = TextAtlas::ringWidth * pixelSize;
+        const float width = std::max(2.5f, natural);
         const Color shade(glm::vec3(ring), text.color.w);
-        // The atlas's rings are of that width and opaque; thinner lines and see-through texts
-        // read the glyph twelve times.
-        const bool baked = width == TextAtlas::ringWidth * pixelSize && shade.w >= 1.0f;
+        // The atlas's rings are of the natural width and opaque; rings widened to stay visible
+        // and see-through texts read the glyph twelve times.
+        const bool baked = natural >= 2.5f && shade.w >= 1.0f;
         for (const GlyphQuad& g : glyphs_) {
             if (baked) atlas_.bakeRing(g);
             painter_.glyphRing(g.rect, g.uvMin, g.uvMax, shade, width, baked);
