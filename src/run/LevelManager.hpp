@@ -119,6 +119,9 @@ public:
     engine::Ref<engine::UIImage> backgroundShine;
     /// The "start" label of the scene (a C++ field can't share its name with the start() hook).
     engine::Ref<engine::UIText> startText;
+    /// The first levels' lessons: "LET GO" before the first obstacle, and the flash named.
+    engine::Ref<engine::UIText> letGoText;
+    engine::Ref<engine::UIText> flashText;
     /// The container whose children are the level's obstacle groups (found by name when unset).
     engine::Ref<engine::GameObject> Obstacles;
     /// The flash meter (found by the name "Flash" when unset; a level may have none).
