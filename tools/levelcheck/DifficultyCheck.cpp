@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "ScratchDirectory.hpp"
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "autoplay/Autoplayer.hpp"
 #include "platform/core/World.hpp"
 #include "run/LevelManager.hpp"

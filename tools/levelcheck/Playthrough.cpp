@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "ScratchDirectory.hpp"
-#include "app/GameSession.hpp"
-#include "app/HoldSchedule.hpp"
-#include "app/LevelRun.hpp"
+#include "session/GameSession.hpp"
+#include "session/HoldSchedule.hpp"
+#include "session/LevelRun.hpp"
 #include "autoplay/InputTimeline.hpp"
 #include "platform/core/World.hpp"
 #include "scenes/LevelRange.hpp"
