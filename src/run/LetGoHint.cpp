@@ -27,10 +27,11 @@ void LetGoHint::update() {
         dismiss();
         return;
     }
+    // The line comes up once the run is under way (the start line has gone by then).
     const PlayerMovement* body = PlayerMovement::movement.get();
-    if (label && body != nullptr) {
+    if (label && body != nullptr && level != nullptr) {
         const float d = body->distanceTravelled;
-        label->setActive(d > at_ - announce && d < at_ + 1.0f);
+        label->setActive(level->isRunStarted && d > at_ - announce && d < at_ + 1.0f);
     }
 }
 

@@ -175,8 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Cadence,
                                            CadenceCase{2147483647, 2147483647, 2147483647, "I..."}));
 
 TEST_F(Progression, CountsAtTheEndOfIntStayThere) {
-    loadShippedLevel(44, [](quorbel::GameManager& gm) {
-        gm.levelNumber = 44;
+    const int last = quorbel::GameScenes::shippedLevelCount(QUORBEL_SOURCE_DIR "/assets") - 1;
+    loadShippedLevel(last, [last](quorbel::GameManager& gm) {
+        gm.levelNumber = last;
         gm.setLevelIncrement(2147483647);
         gm.levelIncrement = 2147483647;
         gm.obstacleTotalNumber = 2147483647;

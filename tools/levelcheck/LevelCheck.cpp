@@ -6,6 +6,7 @@
 
 #include "Playthrough.hpp"
 #include "ScratchDirectory.hpp"
+#include "scenes/LevelRange.hpp"
 #include "session/GameSession.hpp"
 #include "session/HoldSchedule.hpp"
 #include "autoplay/LevelRecording.hpp"
@@ -138,15 +139,30 @@ void LevelCheck::replay(const Case& c, const quorbel::InputTimeline& timeline, C
     result.seconds = static_cast<float>(std::max(0L, report.frames - 60)) / 60.0f;
 }
 
+namespace {
+
+/// A player level whose clock is the game's fastest.
+constexpr int fastestClockLevel = 1000;
+
+}  // namespace
+
 void LevelCheck::holdThrough(const Case& c, CaseResult& result) {
     if (c.set.empty()) return;
-    Stage stage;
-    stage.scene = result.level;
-    stage.obstacleTotal = c.total;
     // Long enough for a held run to reach the finish of any road the files allow.
     constexpr long heldFrames = 6000;
-    result.holdTries = static_cast<int>(std::size(holdDelays));
-    result.heldWins = heldThroughWins(options_.assetsDir, stage, c.set, heldFrames, c.seed);
+    // The level as a first play through meets it; from the cap level on it comes round again
+    // on ever faster clocks, up to the fastest (which makes a held run a little later).
+    std::vector<Stage> stages(1);
+    stages[0].player = result.level + 1;
+    if (result.level >= quorbel::LevelRange::capLevel) stages.push_back(Stage{.player = fastestClockLevel});
+    result.holdTries = 0;
+    result.heldWins = 0;
+    for (Stage& stage : stages) {
+        stage.scene = result.level;
+        stage.obstacleTotal = c.total;
+        result.holdTries += static_cast<int>(std::size(holdDelays));
+        result.heldWins += heldThroughWins(options_.assetsDir, stage, c.set, heldFrames, c.seed);
+    }
     if (std::string broken = holdingRule(result.level, result.heldWins, result.holdTries); !broken.empty()) {
         result.failure = result.beaten ? broken : result.failure + "; " + broken;
         result.beaten = false;

@@ -23,7 +23,9 @@ from pathlib import Path
 #    each timed to be shut when a held run gets there and to lift a moment later: a short dip
 #    gets under it, a held finger does not. A level shows nine of its twelve groups, so one of
 #    the four doors is always shown. The slower a door lifts, the more a press may be off and
-#    still get under it, so the first doors lift slowly and later ones faster.
+#    still get under it, so the first doors lift slowly and later ones faster. A faster game
+#    clock (later levels) makes a held run a little later, so each door is timed for the
+#    fastest clock its scene is played at, and is still shut for a slower one.
 #  - The first level cannot be lost by holding: its windmills stand where a held run is
 #    flashed (it smashes through them, which shows the flash), and its one door is open when
 #    a held run gets there.
@@ -67,12 +69,26 @@ HELD_FLASHED = [(36.0, 76.0), (120.0, 160.0), (204.0, 244.0)]
 VARIANTS = {141: 1, 201: 1}
 
 
-def held_arrival(distance):
-    """Seconds a run held from the first press takes to reach `distance` (clock 1), in its
-    first or second stretch open to hits."""
+# The game clock: 1 up to level 51, then 0.005 faster a level up to 2.6 (LevelManager).
+def clock_at(player_level):
+    return min(2.6, 1.0 + max(0, player_level - 51) * 0.005)
+
+
+def clocks_of(number):
+    """The slowest and fastest clock scene `number` is played at: its first pass, and the cap
+    that later passes through the cycle from WRAP_FIRST reach."""
+    first = clock_at(number + 1)
+    return (first, first) if number < WRAP_FIRST else (first, 2.6)
+
+
+def held_arrival(distance, clock=1.0):
+    """Seconds of game time a run held from the first press takes to reach `distance`, in its
+    first or second stretch open to hits. The speed climbs by a step a frame, so on a faster
+    clock the climb to top speed takes more game time: 8 frames' worth of it are lost."""
+    lost = 8.0 * (clock - 1.0) / 60.0
     if distance < 32.0:
-        return distance / 17.0 + 0.142
-    return 3.68 + (distance - 81.2) / 17.0
+        return distance / 17.0 + 0.142 + lost
+    return 3.68 + (distance - 81.2) / 17.0 + lost
 
 
 def demand(number):
@@ -124,9 +140,11 @@ def road_width(rng, number):
     return rng.choice([3.6, 4.0, 4.0, 4.6])
 
 
-def door_against_holding(distance, speed, lead):
-    """A door at `distance` that is shut when a held run arrives and clear `lead` seconds later."""
-    cleared = held_arrival(distance) + DOOR_PASS + lead
+def door_against_holding(distance, speed, lead, clock=1.0):
+    """A door at `distance` that is shut when a held run arrives and clear `lead` seconds after
+    a held run on the fastest `clock` arrives (the door stays shut for over a second, longer
+    than the slowest clock's run is early)."""
+    cleared = held_arrival(distance, clock) + DOOR_PASS + lead
     phase = (DOOR_CLEAR - cleared * speed / DOOR_PERIOD) % 1.0
     return {"prefab": "Gate", "distance": round(distance, 1), "speed": round(speed, 2), "phase": round(phase, 3)}
 
@@ -151,8 +169,8 @@ def first_level(rng):
     """Windmills where a held run is flashed, and one slow door open when it gets there."""
     placed = [door_for_holding(18.0, 0.3)]
     for start, end in HELD_FLASHED:
-        for at in (start + 4.0, (start + end) / 2, end - 4.0):
-            placed.append(mover(rng, "Windmill", at, 0.7))
+        for k in range(4):
+            placed.append(mover(rng, "Windmill", start + 3.0 + k * (end - start - 6.0) / 3, 0.7))
     return placed[:GROUPS]
 
 
@@ -193,7 +211,8 @@ def obstacles(rng, number):
         # The first levels with doors lift them slower still, to teach the dip.
         start = 0.25
         door_speed = start + (door_speed - start) * (number - 1) / (FIRST_DOORS_END - 1)
-    placed = [door_against_holding(d, door_speed, lead + 0.03 * level_demand) for d, lead in DOORS]
+    fastest = clocks_of(number)[1]
+    placed = [door_against_holding(d, door_speed, lead + 0.03 * level_demand, fastest) for d, lead in DOORS]
     introduced = INTRO_SCENES.get(number)
     if introduced is not None and introduced != "Gate":
         # A new kind alone, slowly, with room between.
