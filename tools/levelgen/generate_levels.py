@@ -66,7 +66,7 @@ DOORS = [(12.0, 0.03), (24.0, 0.02), (90.0, 0.02), (104.0, 0.01)]
 # Stretches of road a held run passes flashed (it shatters what it touches there).
 HELD_FLASHED = [(36.0, 76.0), (120.0, 160.0), (204.0, 244.0)]
 # Variant of a level's draw that tuning settled on (absent: 0).
-VARIANTS = {141: 1, 201: 1}
+VARIANTS = {16: 1, 141: 1, 201: 1}
 
 
 # The game clock: 1 up to level 51, then 0.005 faster a level up to 2.6 (LevelManager).
