@@ -26,10 +26,10 @@
 #include "app/WindowedLoop.hpp"
 #endif
 #if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
-#include "app/WindowModule.hpp"
+#include "app/desktop/WindowModule.hpp"
 #endif
 #if defined(__EMSCRIPTEN__) && defined(QUORBEL_HAVE_WINDOW)
-#include "app/WebLoop.hpp"
+#include "app/web/WebLoop.hpp"
 #endif
 
 namespace {

@@ -9,7 +9,7 @@
 #else
 #include <filesystem>
 
-#include "platform/remote/CurlLibrary.hpp"
+#include "platform/remote/desktop/CurlLibrary.hpp"
 #endif
 
 #include <algorithm>
