@@ -6,21 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 namespace engine {
-
-FileLock::~FileLock() { release(); }
-
-FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
 
 FileLock::Status FileLock::tryAcquire(const std::filesystem::path& path, std::string& error) {
     release();
