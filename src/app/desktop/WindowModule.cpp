@@ -1,4 +1,4 @@
-#include "app/WindowModule.hpp"
+#include "app/desktop/WindowModule.hpp"
 
 #include <dlfcn.h>
 

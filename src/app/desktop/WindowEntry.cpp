@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "app/WindowModule.hpp"
+#include "app/desktop/WindowModule.hpp"
 #include "platform/render/ErrorWindow.hpp"
 #include "quorbel/BuildSettings.hpp"
 

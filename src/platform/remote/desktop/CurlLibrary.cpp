@@ -1,4 +1,4 @@
-#include "platform/remote/CurlLibrary.hpp"
+#include "platform/remote/desktop/CurlLibrary.hpp"
 
 #include <dlfcn.h>
 
