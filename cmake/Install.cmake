@@ -36,7 +36,10 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/tools/icon ${PROJECT_BINARY_DIR}/tools/ic
 set(QUORBEL_ICON_SIZES 16 24 32 48 64 128 256 512)
 set(svg ${made}/icons/${QUORBEL_APP_ID}.svg)
 set(icon_outputs ${svg})
-set(icon_commands COMMAND quorbel-icon ${PROJECT_SOURCE_DIR}/assets/Prefabs/PlayerBody/Skin00.json
+# The SVG's folder is made by the command itself: Ninja makes an output's folder before it runs
+# the command, Make does not.
+set(icon_commands COMMAND ${CMAKE_COMMAND} -E make_directory ${made}/icons
+                  COMMAND quorbel-icon ${PROJECT_SOURCE_DIR}/assets/Prefabs/PlayerBody/Skin00.json
                   ${PROJECT_SOURCE_DIR}/assets/remote/colors.json Dusk ${svg})
 foreach(size ${QUORBEL_ICON_SIZES})
   set(png ${made}/icons/${size}/${QUORBEL_APP_ID}.png)
