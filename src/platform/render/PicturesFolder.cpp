@@ -45,9 +45,12 @@ std::filesystem::path PicturesFolder::fromUserDirs(std::string_view text, const 
             found = value;
         }
     }
-    if (found.empty() || (!home.empty() && found.lexically_normal() == home.lexically_normal())) return {};
-    if (found.lexically_normal().relative_path().empty()) return {};
-    return found.lexically_normal();
+    // Compared with a trailing separator on both, so "$HOME/" is the home folder too.
+    const std::filesystem::path folder = (found / "").lexically_normal();
+    if (found.empty() || folder.relative_path().empty() || (!home.empty() && folder == (home / "").lexically_normal())) {
+        return {};
+    }
+    return folder.parent_path();
 }
 
 std::filesystem::path PicturesFolder::find() {
