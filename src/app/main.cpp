@@ -244,7 +244,12 @@ int main(int argc, char** argv) {
         std::cerr << "quorbel: this build has no window (QUORBEL_BUILD_RENDER=OFF); running headless\n";
     }
 #endif
-    if (!session->start()) return startFailure(*options, session->startError(), failed);
+    if (!session->start()) {
+        const std::string error = session->startError();
+        // The session's world goes before the error window makes its own: one world at a time.
+        session.reset();
+        return startFailure(*options, error, failed);
+    }
 #if defined(__EMSCRIPTEN__) && defined(QUORBEL_HAVE_WINDOW)
     // A page: the animation frame runs the game from here on, owning the session.
     if (!options->headless && !options->autoplay) {

@@ -139,7 +139,10 @@ TEST_F(DesktopWindow, IsKnownByItsEntryCarriesItsIconAndSavesScreenshotsWithPict
             Display* display = XOpenDisplay(nullptr);
             if (display == nullptr) return;
             if (::Window w = windowOf(display, pid, std::chrono::seconds(60)); w != 0) {
-                seen = look(display, w);
+                // The icon comes a moment after the window shows (once its GL context is made).
+                for (int i = 0; i < 100 && (seen = look(display, w)).iconWidth == 0; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
                 pressF12(display, w);
                 for (int i = 0; i < 100 && !saved; ++i) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -384,9 +384,11 @@ const cases = [
   }],
   ['without WebAssembly, or without WebGL 2, the cover says so in a player\'s words', async site => {
     const said = [];
-    let browser = await launch(profile(), ['--js-flags=--noexpose_wasm']);
+    // As a browser whose WebAssembly is switched off (a locked-down or policy-managed one).
+    const noWasm = page => page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    let browser = await launch(profile());
     try {
-      const text = await coverText(await open(browser, site.url));
+      const text = await coverText(await open(browser, site.url, noWasm));
       checkPlayersWords(text, 'WebAssembly');
       said.push(text.slice(0, 40) + '…');
     } finally {
@@ -555,9 +557,12 @@ const cases = [
   }],
 ];
 
+// QUORBEL_WEB_CASES=REGEX runs only the cases whose names match (while working on one).
+const chosen = cases.filter(([name]) => !process.env.QUORBEL_WEB_CASES || new RegExp(process.env.QUORBEL_WEB_CASES).test(name));
+
 (async () => {
   let failed = 0;
-  for (const [name, run] of cases) {
+  for (const [name, run] of chosen) {
     const site = await serve(siteDir);
     const started = Date.now();
     try {
@@ -570,6 +575,6 @@ const cases = [
       await site.close().catch(() => {});
     }
   }
-  console.log(`web: ${cases.length - failed} of ${cases.length} passed; screenshots in ${outDir}`);
+  console.log(`web: ${chosen.length - failed} of ${chosen.length} passed; screenshots in ${outDir}`);
   process.exit(failed);
 })();
