@@ -5,8 +5,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/GameSession.hpp"
 #include "platform/core/World.hpp"
+#include "session/GameSession.hpp"
 #include "platform/render/web/WebShell.hpp"
 
 namespace quorbel {
