@@ -144,7 +144,12 @@ int main(int argc, char** argv) {
     if (!quorbel::WindowFace::available() && !options->headless) {
         std::cerr << "quorbel: this build has no window (QUORBEL_BUILD_RENDER=OFF); running headless\n";
     }
-    if (!session->start()) return startFailure(*options, session->startError(), failed);
+    if (!session->start()) {
+        const std::string error = session->startError();
+        // The session's world goes before the error window makes its own: one world at a time.
+        session.reset();
+        return startFailure(*options, error, failed);
+    }
     if (windowed) return quorbel::WindowFace::run(session, *options, started);
     quorbel::Launch::logSeed(*session, *options);
     return withHeadlessStats(*session, options->stats, [&] {
