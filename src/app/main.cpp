@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/AssetsLocation.hpp"
 #include "app/CommandLine.hpp"
 #include "app/ExitCode.hpp"
 #include "app/GameSession.hpp"
@@ -55,6 +56,20 @@ quorbel::SessionSettings sessionSettings(const quorbel::CommandLineOptions& opti
 /// Said once the game runs, so a game seen once can be had again with --seed.
 void logSeed(quorbel::GameSession& session, const quorbel::CommandLineOptions& options) {
     session.world().log().info("seed: " + std::to_string(options.seed));
+}
+
+/// A --level past the last level file is a mistake on the command line, said with the range the
+/// content holds (counted from its files, which grow with each release). Nothing when the
+/// content can't be found: the session says that in its own words.
+std::optional<std::string> levelOutsideContent(const quorbel::CommandLineOptions& options) {
+    if (!options.level) return std::nullopt;
+    std::string ignored;
+    const auto assets =
+        quorbel::AssetsLocation::find(options.assetsDir, quorbel::AssetsLocation::runningExecutable(), ignored);
+    if (!assets) return std::nullopt;
+    const int count = quorbel::GameScenes::shippedLevelCount(*assets);
+    if (count == 0 || *options.level < count) return std::nullopt;
+    return "--level " + std::to_string(*options.level) + ": the game's levels are 0 to " + std::to_string(count - 1);
 }
 
 /// Opens --trace's file, when one is asked for; false with the reason on stderr.
@@ -202,6 +217,10 @@ int main(int argc, char** argv) {
     int exitCode = done;
     auto options = quorbel::CommandLine::parse(argc, argv, exitCode);
     if (!options) return exitCode;
+    if (const auto problem = levelOutsideContent(*options)) {
+        std::cerr << "quorbel: " << *problem << " (see --help)\n";
+        return usage;
+    }
     quorbel::StopSignals::install();
     std::optional<quorbel::ReplayFile> replay;
     if (!options->replay.empty()) {
