@@ -73,6 +73,20 @@ TEST_F(HostileStore, AForeignTriggerIsRemovedWithOneLineBeforeItCanTouchTheProgr
     EXPECT_EQ(sql(data, "SELECT value FROM preferences WHERE key = 'Level'"), "1");
 }
 
+TEST_F(HostileStore, AnAutoplayWithTheBalanceAtItsLimitFinishesItsLevels) {
+    const fs::path data = scratch / "data";
+    ASSERT_EQ(quorbel(data, {"--headless", "--frames", "1"}).exitCode, 0);
+    sql(data, "INSERT INTO preferences (key, value) VALUES ('score', 2147483647) "
+              "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    const ProcessResult run = quorbel(data, {"--headless", "--autoplay", "--levels", "2", "--seed", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    int finished = 0;
+    for (const std::string& line : lines(run.out)) finished += line.find(" result=finished ") != std::string::npos;
+    EXPECT_EQ(finished, 2) << run.out << run.err;
+    EXPECT_EQ(sql(data, "SELECT value FROM preferences WHERE key = 'score'"), "2147483647");
+    EXPECT_EQ(sql(data, "SELECT value FROM preferences WHERE key = 'Level'"), "2");
+}
+
 TEST_F(HostileStore, AStoreHardLinkedIntoASecondFolderIsInUseWhileAGamePlaysOnIt) {
     const fs::path first = scratch / "first";
     const fs::path second = scratch / "second";
