@@ -123,4 +123,3 @@ var preferencesCheck = (function () {
   return {maxTextBytes: maxTextBytes, valueProblem: valueProblem, keyProblem: keyProblem, journalEntry: journalEntry,
           parseFile: parseFile, serialiseFile: serialiseFile, printable: printable, byteString: byteString};
 })();
-if (typeof module !== 'undefined' && module.exports && typeof Module === 'undefined') module.exports = preferencesCheck;
