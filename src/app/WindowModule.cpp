@@ -29,7 +29,9 @@ constexpr const char* kReinstall = " (reinstall the game: apt install --reinstal
 std::string refusedBeforeLoading(const std::filesystem::path& file) {
     const std::string named = "the window module " + engine::quotedText(file.string());
     if (std::string problem = engine::SharedLibraryFile::problem(file); !problem.empty()) {
-        return named + " is " + (problem == "missing" ? problem : "damaged: " + problem) + kReinstall;
+        // "missing", what it is instead ("a folder, not a library"), or what is damaged in it.
+        const bool whatItIs = problem == "missing" || problem.starts_with("a ");
+        return named + " is " + (whatItIs ? problem : "damaged: " + problem) + kReinstall;
     }
     const std::optional<std::string> release = engine::SharedLibraryFile::section(file, kWindowModuleReleaseSection, 64);
     if (!release) return named + " is not the game's window module (it names no release)" + kReinstall;

@@ -68,7 +68,7 @@ std::string damagedLibrary(const std::string& name) {
         if (!std::filesystem::exists(file, ec)) continue;
         const std::string problem = SharedLibraryFile::problem(file);
         if (problem.empty()) return {};
-        return quotedText(file.string()) + " is damaged: " + problem +
+        return quotedText(file.string()) + (problem.starts_with("a ") ? " is " : " is damaged: ") + problem +
                " (reinstall the package that holds it; dpkg -S " + name + " names it)";
     }
     return {};

@@ -83,15 +83,18 @@ std::string noDisplay(const char* sdlError = nullptr) {
     return said;
 }
 
-/// Without a Wayland display named and no runtime folder to find one in, Wayland can't be
-/// reached; SDL would still try it first, and the Wayland library would print a line of its
-/// own. So SDL is then sent to X11 alone, unless the player named a driver.
+/// With an X display named but no Wayland display and no runtime folder to find one in,
+/// Wayland can't be reached; SDL would still try it first, and the Wayland library would
+/// print a line of its own. So SDL is then sent to X11 alone, unless the player named a driver.
 void skipUnreachableWayland() {
+#ifndef __EMSCRIPTEN__  // a page has its canvas, and no driver but SDL's own for it
     if (SDL_getenv("SDL_VIDEODRIVER") != nullptr || SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return;
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
     const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* x = SDL_getenv("DISPLAY");
     const bool reachable = (wayland != nullptr && *wayland != '\0') || (runtime != nullptr && *runtime != '\0');
-    if (!reachable) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!reachable && x != nullptr && *x != '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
 }
 
 bool initVideo(bool allowOffscreen, std::string& error) {
