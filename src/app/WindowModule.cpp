@@ -6,9 +6,9 @@
 #include <optional>
 #include <system_error>
 
-#include "app/AssetsLocation.hpp"
 #include "platform/core/QuotedText.hpp"
 #include "platform/core/SharedLibraryFile.hpp"
+#include "session/AssetsLocation.hpp"
 #include "quorbel/BuildSettings.hpp"
 
 namespace quorbel {
