@@ -283,7 +283,11 @@ const cases = [
   ['strange values in the browser\'s storage are set aside with a line each, the rest kept', async site => {
     const browser = await launch(profile());
     try {
-      let page = await open(browser, site.url);
+      const page = await open(browser, site.url);
+      // Planted from a page whose game stopped at once (a level past the last), so no game
+      // writes over them before the next start reads them.
+      await page.goto(site.url + '?level=999999', {waitUntil: 'load'});
+      await page.waitForFunction('page.exitCode !== null', {timeout: 60000, polling: 20});
       // What an extension, a developer tool or another page of the origin might leave.
       await page.evaluate(() => new Promise((resolve, reject) => {
         const request = indexedDB.open('preferences', 1);
@@ -313,7 +317,7 @@ const cases = [
       }));
       const said = [];
       page.on('console', m => said.push(...m.text().split('\n')));
-      await page.reload({waitUntil: 'load'});
+      await page.goto(site.url, {waitUntil: 'load'});
       await page.waitForFunction('page.firstFrame > 0 || page.exitCode !== null', {timeout: 60000, polling: 20});
       check(await page.evaluate('page.exitCode') === null, 'the game did not start: ' + await page.evaluate('page.lastError'));
       const setAside = said.filter(l => /the game did not write/.test(l));
@@ -332,7 +336,9 @@ const cases = [
         };
       }));
       check(kept.idb === 5 && kept.journal === 2, 'kept aside: ' + JSON.stringify(kept));
-      return `${setAside.length} lines; ${kept.idb} values and ${kept.journal} journal entries kept aside; ${setAside[0]}`;
+      const first = await page.evaluate('page.firstFrame');
+      return `${setAside.length} lines; ${kept.idb} values and ${kept.journal} journal entries kept aside; ` +
+             `first frame after ${first.toFixed(0)} ms`;
     } finally {
       await browser.close();
     }
