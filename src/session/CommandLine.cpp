@@ -172,8 +172,43 @@ std::uint64_t freshSeed() {
     return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
 }
 
+/// `text` with its control characters written as escapes, so a path or URL holding a line break
+/// or a terminal escape stays one line of plain text.
+std::string withoutControls(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+/// A path option's value: an empty one would stand for no file at all (and --data-dir '' for the
+/// default folder, the player's real progress), so it is refused rather than guessed at.
+CLI::Validator nonEmptyPath() {
+    return CLI::Validator(
+        [](std::string& text) { return text.empty() ? std::string("expected a path, not an empty text") : std::string(); },
+        "");
+}
+
+/// Rules between options that CLI11's needs() can't say (one of two options).
+std::string combinationProblem(const CommandLineOptions& options) {
+    const bool levelRun = options.level.has_value() || options.autoplay;
+    if (!options.record.empty() && !levelRun) return "--record needs --level or --autoplay";
+    if (!options.replay.empty() && !levelRun) return "--replay needs --level or --autoplay";
+    return {};
+}
+
 int usageError(const std::string& what) {
-    std::cerr << "quorbel: " << what << " (see --help)\n";
+    std::cerr << "quorbel: " << withoutControls(what) << " (see --help)\n";
     return exit_code::usage;
 }
 
@@ -191,11 +226,15 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         ->check(wholeIn(0, 1'000'000'000))
         ->type_name("N")
         ->group(testingGroup);
-    app.add_option("--data-dir", options.dataDir, "Saved progress (default ~/.local/share/quorbel)")->type_name("DIR");
+    app.add_option("--data-dir", options.dataDir, "Saved progress (default ~/.local/share/quorbel)")
+        ->check(nonEmptyPath())
+        ->type_name("DIR");
     app.add_option("--database-url", options.databaseUrl, "Themes: https://, loopback http:// or file://")
         ->check(databaseUrl())
         ->type_name("URL");
-    app.add_option("--assets", options.assetsDir, "The game's content folder (env QUORBEL_ASSETS_DIR)")->type_name("DIR");
+    app.add_option("--assets", options.assetsDir, "The game's content folder (env QUORBEL_ASSETS_DIR)")
+        ->check(nonEmptyPath())
+        ->type_name("DIR");
     app.add_option("--seed", seedText, "Seed of the random source (default: fresh, logged)")
         ->check(seedNumber())
         ->type_name("N")
@@ -209,12 +248,14 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
                       ->type_name("N");
     app.add_option("--hold-frames", options.holdFrames, "With --level: hold on frames A to B, e.g. 0:120")
         ->check(holdFrames())
+        ->needs(level)
         ->type_name("A:B,...")
         ->group(testingGroup);
     app.add_option("--window", windowText, "Window size in pixels (default 540x960)")->check(windowSize())->type_name("WxH");
     app.add_flag("--fullscreen", options.fullscreen, "Open the window fullscreen");
     app.add_option("--screenshot", options.screenshot, "Save a PNG after --frames N (default 60), exit")
         ->excludes(headless)
+        ->check(nonEmptyPath())
         ->type_name("FILE")
         ->group(testingGroup);
     auto* scene = app.add_option("--scene", options.scene, "Open this scene once the game services exist")
@@ -242,13 +283,16 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         ->type_name("WORD")
         ->group(testingGroup);
     app.add_option("--record", options.record, "With --level or --autoplay: write seed and input")
+        ->check(nonEmptyPath())
         ->type_name("FILE")
         ->group(testingGroup);
     app.add_option("--replay", options.replay, "With --level or --autoplay: play FILE's input")
+        ->check(nonEmptyPath())
         ->type_name("FILE")
         ->group(testingGroup);
     app.add_option("--trace", options.trace, "With --level: each frame's state, a JSON line each")
         ->needs(level)
+        ->check(nonEmptyPath())
         ->type_name("FILE")
         ->group(testingGroup);
     app.add_flag("--editor", options.editor, "Run as an editor preview: sharing does nothing")->group(testingGroup);
@@ -260,6 +304,10 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
         exitCode = usageError(e.what());
+        return std::nullopt;
+    }
+    if (std::string problem = combinationProblem(options); !problem.empty()) {
+        exitCode = usageError(problem);
         return std::nullopt;
     }
     if (!windowText.empty()) parseSize(windowText, options.windowWidth, options.windowHeight);
