@@ -12,6 +12,7 @@
 #include "platform/core/World.hpp"
 #include "platform/render/AdOverlay.hpp"
 #include "platform/render/DesktopShell.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screenshot.hpp"
 
@@ -23,7 +24,7 @@ bool saveScreenshot(const engine::Renderer& renderer, const std::filesystem::pat
                     std::ostream& err) {
     std::string error;
     if (!renderer.capture(file, error)) {
-        err << "quorbel: screenshot: " << error << '\n';
+        err << "quorbel: screenshot: " << engine::oneLine(error) << '\n';
         return false;
     }
     out << "screenshot: " << file.string() << '\n';

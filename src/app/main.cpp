@@ -19,6 +19,7 @@
 #include "autoplay/LevelReplay.hpp"
 #include "autoplay/ReplayFile.hpp"
 #include "platform/core/FrameStats.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
 #include "services/GameScenes.hpp"
@@ -147,7 +148,7 @@ int withHeadlessStats(quorbel::GameSession& session, bool stats, const std::func
 /// A failure before the first frame, said once on stderr and, when a window was asked for, in a
 /// message box too: a player who started the game from a desktop menu never sees stderr.
 int startFailure(const quorbel::CommandLineOptions& options, const std::string& message, int code) {
-    std::cerr << "quorbel: " << message << '\n';
+    std::cerr << "quorbel: " << engine::oneLine(message) << '\n';
 #if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
     // (A page says it over the canvas itself; SDL's message box there is a blocking alert.)
     if (!options.headless && !options.dumpStore) quorbel::WindowModule::showError("Quorbel cannot start", message);
