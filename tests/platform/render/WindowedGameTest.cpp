@@ -214,12 +214,11 @@ TEST_F(WindowedGame, AnInterstitialCoversTheGameAndTakesItsTapsUntilClosed) {
     const glm::ivec2 close = glm::ivec2(closeButton() * glm::vec2(closable.width, closable.height) / windowSize());
     // Below the close mark, inside the button.
     EXPECT_GT(difference(closable.pixel(close.x, close.y + 22), engine::AdOverlay::interstitialColor), 0.3f) << "no close button";
+    const std::string closedIn = world().sceneName();
     tap(closeButton());
     EXPECT_EQ(ads().overlay(), engine::TestAdNetwork::Overlay::None);
 
-    // The game has the pointer back once the next level, which closing it moves on to, is in.
-    const std::string closedIn = world().sceneName();
-    for (int i = 0; i < 120 && world().sceneName() == closedIn; ++i) steps(1);
+    // The game has the pointer back in the next level, which closing it moves on to at once.
     ASSERT_NE(world().sceneName(), closedIn);
     pointer({windowSize().x * 0.5f, windowSize().y * 0.6f}, true);
     steps(1);
