@@ -50,6 +50,11 @@ void Input::setPointerHeld(bool held) {
     rawHeld_ = held;
 }
 
+void Input::pressMenuKey(MenuKey key) {
+    if (key == MenuKey::None || menuPending_.size() >= maxPending) return;
+    menuPending_.push_back(key);
+}
+
 void Input::setBackHeld(bool held) {
     if (held == backRaw_) return;
     backRaw_ = held;
@@ -61,6 +66,8 @@ void Input::sceneChanged() {
     // Scripted play sets every frame as it was recorded, a hold from a scene's first frame
     // included, so only a player's own press is kept from the new scene.
     pointerLatched_ = !scripted_ && (held_ || rawHeld_);
+    // Menu keys pressed for the last screen are not this one's.
+    menuPending_.clear();
 }
 
 void Input::beginFrame() {
@@ -82,6 +89,11 @@ void Input::beginFrame() {
     if (pointerLatched_ && !held_) {
         pointerLatched_ = false;
         up_ = false;
+    }
+    menuKey_ = MenuKey::None;
+    if (!menuPending_.empty()) {
+        menuKey_ = menuPending_.front();
+        menuPending_.pop_front();
     }
     takeOne(backPending_, back_);
     if (backLatched_ && !back_) backLatched_ = false;

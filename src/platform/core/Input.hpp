@@ -20,6 +20,10 @@
 
 namespace engine {
 
+/// A key that works a menu from the keyboard or a controller: moves the focus among the
+/// buttons, or chooses the focused one.
+enum class MenuKey { None, Up, Down, Left, Right, Next, Previous, Choose };
+
 class Input {
 public:
     /// The pointer went down during this frame.
@@ -34,6 +38,10 @@ public:
     bool focusLost() const { return focusLost_; }
     /// Last known pointer position in window pixels (origin top-left).
     glm::vec2 pointerPosition() const { return position_; }
+    /// The menu key pressed this frame (one a frame, in the order they came), or None.
+    MenuKey menuKey() const { return menuKey_; }
+    /// The size of the screen the UI is laid out on, in window pixels.
+    glm::vec2 screenSize() const { return screenSize_; }
 
     /// Raw event: the pointer was pressed (at `position`). A press while held is ignored.
     void pressPointer(glm::vec2 position);
@@ -51,6 +59,10 @@ public:
     void setBackHeld(bool held);
     /// Raw event: the window lost focus or was hidden.
     void loseFocus() { focusLostPending_ = true; }
+    /// Raw event: a menu key went down.
+    void pressMenuKey(MenuKey key);
+    /// The window's size in window pixels, as the UI is laid out on it.
+    void setScreenSize(glm::vec2 size) { screenSize_ = size; }
 
     /// Computes this frame's edges from the raw events since the last frame. World only.
     void beginFrame();
@@ -83,6 +95,9 @@ private:
     bool pointerLatched_ = false;
     /// The pointer's state was last set by setPointerHeld.
     bool scripted_ = false;
+    std::deque<MenuKey> menuPending_;
+    MenuKey menuKey_ = MenuKey::None;
+    glm::vec2 screenSize_{1080.0f, 1920.0f};
     glm::vec2 position_{0.0f};
 };
 
