@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/World.hpp"
 #include "platform/render/detail/DisplayWatch.hpp"
 #include "platform/render/detail/GlApi.hpp"
@@ -405,3 +409,17 @@ bool Window::pumpEvents(World& world) {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// SDL's joystick is off in the page: web/page.js reads the Gamepad API and hands each change
+// of a pad's buttons here, as the SDL controller event the desktop gets, so the window's one
+// controller path serves both. `button` is an SDL_GameControllerButton.
+extern "C" EMSCRIPTEN_KEEPALIVE void quorbel_gamepad_button(int button, int down) {
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return;
+    SDL_Event e{};
+    e.type = down != 0 ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(button);
+    e.cbutton.state = down != 0 ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+#endif
