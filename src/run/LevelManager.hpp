@@ -191,6 +191,9 @@ public:
     void update() override;
     void onDestroy() override;
 
+    /// The run goes on: started, not finished, and no menu that ends it is up.
+    bool runIsLive() const;
+
 private:
     void showObstacleSet();
     void drawObstacleSet(int count, int total);
@@ -202,8 +205,6 @@ private:
     void applyColors(const Constant::Colors& c);
     void createPlayerBody();
     void enterStartingState();
-    /// The run goes on: started, not finished, and no menu that ends it is up.
-    bool runIsLive() const;
     void showContinueMenu();
     void showRestartMenu(float time);
     void makeRestartOffer();

@@ -36,4 +36,19 @@ float FramePacer::waitForNextFrame() {
     return static_cast<float>(std::min(elapsed, maxFrame_));
 }
 
+float FramePacer::waitAtMost(double seconds, const std::function<void(double)>& wait) {
+    if (!started_) return waitForNextFrame();
+    double t = now();
+#ifndef __EMSCRIPTEN__
+    if (t < last_ + seconds) {
+        wait(last_ + seconds - t);
+        t = now();
+    }
+#endif
+    deadline_ = t + frame_;
+    const double elapsed = t - last_;
+    last_ = t;
+    return static_cast<float>(std::min(elapsed, maxFrame_));
+}
+
 }  // namespace engine

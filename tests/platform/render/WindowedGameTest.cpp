@@ -25,6 +25,7 @@
 #include "platform/render/Screenshot.hpp"
 #include "platform/ui/UILayout.hpp"
 #include "menus/HomeManager.hpp"
+#include "services/GameManager.hpp"
 #include "services/GameScenes.hpp"
 #include "support/LevelFixture.hpp"
 
@@ -420,6 +421,35 @@ TEST_F(WindowedGame, AHiddenWindowRunsNoGameFrames) {
     SDL_ShowWindow(window);
     steps(2);
     EXPECT_GT(world().time().frameCount(), before);
+}
+
+TEST_F(WindowedGame, AStillPausedLevelDrawsNothingUntilItsPictureChanges) {
+    loadShippedLevel(0);
+    openWindow();
+    steps(3);
+    // Paused, with the level's time stopped and its obstacles (which turn in every state) put
+    // away, nothing on screen moves.
+    level().showPauseMenu();
+    game().timeScale = 0.0f;
+    object("Obstacles").setActive(false);
+    // Past the level's opening fade (0.3 s of real time).
+    const auto fadeEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < fadeEnd) steps(1);
+    const long drawn = loop_->framesDrawn();
+    const long run = loop_->framesRun();
+    steps(5);
+    EXPECT_EQ(loop_->framesRun(), run + 5) << "the game's own frames go on";
+    EXPECT_EQ(loop_->framesDrawn(), drawn) << "a still picture was drawn again";
+    // A change on screen is drawn in the frame it happens.
+    object("Resume").setActive(false);
+    steps(1);
+    EXPECT_EQ(loop_->framesDrawn(), drawn + 1);
+    // So is the window uncovered, whose picture the system may have lost.
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    steps(1);
+    EXPECT_EQ(loop_->framesDrawn(), drawn + 2);
+    steps(3);
+    EXPECT_EQ(loop_->framesDrawn(), drawn + 2);
 }
 
 TEST_F(WindowedGame, OneBackPressInTheShopGoesHomeAndNoFurther) {
