@@ -184,6 +184,17 @@ BareScene::Frame BareScene::record(engine::World& world) const {
             continue;
         }
         const engine::PhysicsBody& game = *body.collider->physicsBody();
+        if (!body.dynamic) {
+            // What the game gave Bullet, when it gave it: a pose it holds back (a trigger far
+            // from every moving body) is held back here too.
+            if (game.position == body.position && game.rotation == body.rotation) continue;
+            bullet_->bodies[i].position = game.position;
+            bullet_->bodies[i].rotation = game.rotation;
+            const btTransform to = game.bodyTransform(game.position, game.rotation);
+            moves.push_back({i, engine::toGlm(to.getOrigin()), engine::toGlm(to.getRotation()), false});
+            continue;
+        }
+        // A moving body's pose is the step's: only what game code set in between is a teleport.
         const engine::Transform& transform = body.collider->transform();
         const glm::vec3 position = transform.position();
         const glm::quat rotation = transform.rotation();

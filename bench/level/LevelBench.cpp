@@ -143,9 +143,11 @@ quorbel::PlayerMovement* runningBody() {
     return body;
 }
 
-// Game logic and physics of a running level, beside the bare Bullet loop of the same frames.
+// Game logic and physics of a running level with range(0) of its obstacle groups shown, beside
+// the bare Bullet loop of the same frames; 9 as a level plays, 0 to tell what a group costs.
 // The premise, checked: the body moves in at least 95 % of the timed frames (moving_share).
 void BM_RunningLevelFrame(benchmark::State& state) {
+    const auto shownGroups = static_cast<std::size_t>(state.range(0));
     auto session = openSession(scratchDir("quorbel-bench-level-frame"));
     engine::World& world = session->world();
     SideBySide frames;
@@ -159,8 +161,7 @@ void BM_RunningLevelFrame(benchmark::State& state) {
         if (runningBody() == nullptr) {
             if (bare) frames.replay(*bare, recorded);
             recorded.clear();
-            // A level plays with nine of its obstacle groups shown.
-            startLevel0(world, 9);
+            startLevel0(world, shownGroups);
             bare = std::make_unique<bench::BareScene>(world);
         }
         const glm::vec3 before = quorbel::PlayerMovement::movement->transform().position();
@@ -177,7 +178,7 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     reportSideBySide(state, frames);
     if (share < 0.95) state.SkipWithError("the body moved in fewer than 95 % of the running frames");
 }
-BENCHMARK(BM_RunningLevelFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunningLevelFrame)->Arg(9)->Arg(0)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 /// Pieces of the shatter alive under the level's piece holder.
 std::size_t livePieces(engine::World& world) {

@@ -1,6 +1,7 @@
 #include "app/WebLoop.hpp"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <iostream>
 #include <utility>

@@ -432,23 +432,37 @@ TEST_F(WindowedGame, AStillPausedLevelDrawsNothingUntilItsPictureChanges) {
     level().showPauseMenu();
     game().timeScale = 0.0f;
     object("Obstacles").setActive(false);
-    // Past the level's opening fade (0.3 s of real time).
-    const auto fadeEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < fadeEnd) steps(1);
+    // Past the level's opening fade (0.3 s of real time), which switches itself off.
+    const auto fadeEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto fading = [&] {
+        const engine::GameObject* fade = world().find("ScreenFade");
+        return fade != nullptr && fade->activeInHierarchy();
+    };
+    while (fading() && std::chrono::steady_clock::now() < fadeEnd) steps(1);
+    ASSERT_FALSE(fading());
+    steps(1);
+    // Other tests' windows on the shared display uncover this one at random, and an uncovered
+    // window is rightly drawn again: those events are dropped while stillness is counted.
+    const auto stillSteps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            SDL_FlushEvent(SDL_WINDOWEVENT);
+            steps(1);
+        }
+    };
     const long drawn = loop_->framesDrawn();
     const long run = loop_->framesRun();
-    steps(5);
+    stillSteps(5);
     EXPECT_EQ(loop_->framesRun(), run + 5) << "the game's own frames go on";
     EXPECT_EQ(loop_->framesDrawn(), drawn) << "a still picture was drawn again";
     // A change on screen is drawn in the frame it happens.
     object("Resume").setActive(false);
-    steps(1);
+    stillSteps(1);
     EXPECT_EQ(loop_->framesDrawn(), drawn + 1);
     // So is the window uncovered, whose picture the system may have lost.
     windowEvent(SDL_WINDOWEVENT_EXPOSED);
     steps(1);
     EXPECT_EQ(loop_->framesDrawn(), drawn + 2);
-    steps(3);
+    stillSteps(3);
     EXPECT_EQ(loop_->framesDrawn(), drawn + 2);
 }
 
