@@ -27,12 +27,12 @@
 #include <vector>
 
 #include "../BenchSettings.hpp"
-#include "app/GameSession.hpp"
 #include "app/WindowedLoop.hpp"
 #include "level/PlayerMovement.hpp"
 #include "menus/HomeManager.hpp"
 #include "platform/core/World.hpp"
 #include "run/LevelManager.hpp"
+#include "session/GameSession.hpp"
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include "../BenchSettings.hpp"
 #include "BareScene.hpp"
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/Mesh.hpp"
 #include "platform/core/World.hpp"

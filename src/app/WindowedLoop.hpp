@@ -120,6 +120,8 @@ private:
     void measureFrameCost(std::clock_t started);
     /// The draw hook: renders the frame when its picture differs from the last one drawn.
     void drawIfChanged();
+    /// Where F12 saves: the player's pictures folder, else the data folder.
+    std::filesystem::path playerScreenshotFile() const;
 
     GameSession& session_;
     WindowedSettings settings_;

@@ -28,6 +28,12 @@ public:
 
 private:
     double now() const;
+    /// Waits from `t` to the deadline where the platform lets a frame wait (desktop/, web/);
+    /// returns the time then.
+    double sleepUntilDeadline(double t) const;
+    /// Waits from `t` until `until` through `wait` where the platform lets a frame wait;
+    /// returns the time then.
+    double waitUntil(double t, double until, const std::function<void(double)>& wait) const;
 
     double frame_;
     double maxFrame_;
