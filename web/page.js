@@ -219,6 +219,16 @@ document.addEventListener('visibilitychange', function () {
   else audio.resume();
 });
 
+// Where nothing on screen moves the game sleeps off the animation frame on a timer; a touch,
+// a key or the page shown again wakes it at once, so it answers as fast as when it ran.
+function wakeGameOnInput() {
+  var wake = function () { if (Module._quorbel_wake) Module._quorbel_wake(); };
+  ['pointerdown', 'pointerup', 'pointermove', 'touchstart', 'touchend', 'keydown', 'keyup', 'wheel', 'resize']
+    .forEach(function (type) { addEventListener(type, wake, {capture: true, passive: true}); });
+  document.addEventListener('visibilitychange', function () { if (!document.hidden) wake(); });
+}
+wakeGameOnInput();
+
 // Nothing on the page reacts to gestures the way a document would.
 ['touchstart', 'touchmove', 'gesturestart', 'dblclick'].forEach(function (type) {
   document.addEventListener(type, function (e) { if (e.cancelable) e.preventDefault(); }, {passive: false});

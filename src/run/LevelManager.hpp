@@ -191,6 +191,9 @@ public:
     void update() override;
     void onDestroy() override;
 
+    /// The run goes on: started, not finished, and no menu that ends it is up.
+    bool runIsLive() const;
+
 private:
     void showObstacleSet();
     void drawObstacleSet(int count, int total);

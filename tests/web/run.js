@@ -182,6 +182,15 @@ async function creditLevel(browser, site) {
   return page;
 }
 
+// Counts the page's animation-frame requests in window.animationFrames.
+function countAnimationFrames(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.animationFrames = 0;
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = callback => { ++window.animationFrames; return request(callback); };
+  });
+}
+
 // What the page's cover says, once the page has settled on it.
 async function coverText(page) {
   await sleep(500);
@@ -245,6 +254,29 @@ async function buildOf(page) {
 }
 
 const cases = [
+  ['an idle home screen asks for few animation frames and answers a tap at once', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url, countAnimationFrames);
+      check(page !== null && await page.evaluate('page.exitCode') === null, 'the game did not start');
+      await sleep(2000);  // past the opening fade and the first lively second
+      const before = await page.evaluate('window.animationFrames');
+      await sleep(2000);
+      const idle = await page.evaluate('window.animationFrames') - before;
+      // Only the turning model moves: at most 12 frames a second, not the display's 60.
+      check(idle <= 30, `${idle} animation frames in 2 s of an idle home screen`);
+      // A tap wakes the loop at once: the next frames come at the display's rate.
+      const box = await (await page.$('#canvas')).boundingBox();
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height * 0.3);
+      const tapped = await page.evaluate('window.animationFrames');
+      await sleep(500);
+      const lively = await page.evaluate('window.animationFrames') - tapped;
+      check(lively >= 15, `${lively} animation frames in the 0.5 s after a tap`);
+      return `${idle} frames in 2 s idle, ${lively} in 0.5 s after a tap`;
+    } finally {
+      await browser.close();
+    }
+  }],
   ['home screen matches the desktop', async site => {
     const browser = await launch(profile());
     try {

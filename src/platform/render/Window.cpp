@@ -378,12 +378,19 @@ void Window::yieldToCapture(World& world) {
     syncBack(world);
 }
 
+void Window::waitForEvent(double seconds) {
+    const int ms = static_cast<int>(seconds * 1000.0);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
 bool Window::pumpEvents(World& world) {
     const glm::vec2 windowSize = size();
     world.input().setScreenSize(windowSize);
     yieldToCapture(world);
     SDL_Event e;
+    hadEvents_ = false;
     while (SDL_PollEvent(&e) != 0) {
+        hadEvents_ = true;
         switch (e.type) {
             case SDL_QUIT: closeRequested_ = true; break;
             case SDL_WINDOWEVENT:

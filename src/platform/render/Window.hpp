@@ -74,6 +74,12 @@ public:
     bool pumpEvents(World& world);
     /// True once a close was asked for.
     bool closeRequested() const { return closeRequested_; }
+    /// Sleeps until an event comes or `seconds` pass, whichever is first; the event stays
+    /// queued for pumpEvents().
+    void waitForEvent(double seconds);
+    /// Whether the last pumpEvents() found any event (input, or the window shown, moved,
+    /// resized or uncovered): something the picture may have to answer.
+    bool hadEvents() const { return hadEvents_; }
     /// Lets `capture` take the presses it wants before the game sees them (nullptr: none).
     /// It must outlive its use. While it covers the whole window the back key is not passed on.
     void setPointerCapture(PointerCapture* capture) { capture_ = capture; }
@@ -119,6 +125,7 @@ private:
     PointerCapture* capture_ = nullptr;
     PressOwner pressOwner_ = PressOwner::None;
     bool closeRequested_ = false;
+    bool hadEvents_ = false;
     bool screenshotRequested_ = false;
     bool escapeHeld_ = false;
     bool backspaceHeld_ = false;

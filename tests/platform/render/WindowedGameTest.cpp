@@ -28,6 +28,7 @@
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UILayout.hpp"
 #include "menus/HomeManager.hpp"
+#include "services/GameManager.hpp"
 #include "services/GameScenes.hpp"
 #include "support/LevelFixture.hpp"
 
@@ -422,6 +423,49 @@ TEST_F(WindowedGame, AHiddenWindowRunsNoGameFrames) {
     SDL_ShowWindow(window);
     steps(2);
     EXPECT_GT(world().time().frameCount(), before);
+}
+
+TEST_F(WindowedGame, AStillPausedLevelDrawsNothingUntilItsPictureChanges) {
+    loadShippedLevel(0);
+    openWindow();
+    steps(3);
+    // Paused, with the level's time stopped and its obstacles (which turn in every state) put
+    // away, nothing on screen moves.
+    level().showPauseMenu();
+    game().timeScale = 0.0f;
+    object("Obstacles").setActive(false);
+    // Past the level's opening fade (0.3 s of real time), which switches itself off.
+    const auto fadeEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto fading = [&] {
+        const engine::GameObject* fade = world().find("ScreenFade");
+        return fade != nullptr && fade->activeInHierarchy();
+    };
+    while (fading() && std::chrono::steady_clock::now() < fadeEnd) steps(1);
+    ASSERT_FALSE(fading());
+    steps(1);
+    // Other tests' windows on the shared display uncover this one at random, and an uncovered
+    // window is rightly drawn again: those events are dropped while stillness is counted.
+    const auto stillSteps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            SDL_FlushEvent(SDL_WINDOWEVENT);
+            steps(1);
+        }
+    };
+    const long drawn = loop_->framesDrawn();
+    const long run = loop_->framesRun();
+    stillSteps(5);
+    EXPECT_EQ(loop_->framesRun(), run + 5) << "the game's own frames go on";
+    EXPECT_EQ(loop_->framesDrawn(), drawn) << "a still picture was drawn again";
+    // A change on screen is drawn in the frame it happens.
+    object("Resume").setActive(false);
+    stillSteps(1);
+    EXPECT_EQ(loop_->framesDrawn(), drawn + 1);
+    // So is the window uncovered, whose picture the system may have lost.
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    steps(1);
+    EXPECT_EQ(loop_->framesDrawn(), drawn + 2);
+    stillSteps(3);
+    EXPECT_EQ(loop_->framesDrawn(), drawn + 2);
 }
 
 TEST_F(WindowedGame, OneBackPressInTheShopGoesHomeAndNoFurther) {
