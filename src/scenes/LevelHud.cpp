@@ -97,6 +97,8 @@ void continueMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, en
     countdown.fillMethod = engine::FillMethod::Radial360;
     m.videoProgress = &countdown;
     engine::GameObject& offer = ui.rect("Offer", menu, {centre, {0, -80}, {620, 170}});
+    // A ring the theme paints to divide the fill from whatever it lies on (road or sky).
+    ui.image("Rim", offer, {centre, {0, 0}, {644, 194}}, "rounded");
     m.videoBackground = &ui.image("Background", offer, {centre, {0, 0}, {620, 170}}, "rounded");
     m.videoIcon = &ui.image("Icon", offer, {centre, {-220, 0}, {100, 100}}, "video");
     m.videoText = &ui.text("Label", offer, {centre, {50, 0}, {420, 120}}, "CONTINUE", 70);
