@@ -27,14 +27,26 @@ TEST_F(Renderer, LauncherSceneRendersWithoutErrors) {
     saveArtifact(image, "launcher.png");
 }
 
-TEST_F(Renderer, AnEmptyCornerOfALevelShowsTheCameraBackground) {
+TEST_F(Renderer, AnEmptyCornerOfALevelShowsTheSkyOfTheCameraBackground) {
     loadShippedLevel(0);
     frames(20, false);
     const engine::Image image = drawFrame();
     ASSERT_EQ(renderer_->stats().glErrors, 0);
     const engine::Color background = engine::Camera::main(world())->backgroundColor;
-    EXPECT_LT(difference(image.pixel(image.width - 3, 2), background), 1.5f / 255.0f);
-    EXPECT_EQ(image.pixel(image.width - 3, 2).w, 1.0f);
+    // Toward the horizon the sky is the background in a light haze: each channel the same
+    // share of the way from the background to white, and no more than a third of it.
+    const engine::Color corner = image.pixel(image.width - 3, 2);
+    EXPECT_EQ(corner.w, 1.0f);
+    float share = -1.0f;
+    for (int c = 0; c < 3; ++c) {
+        if (1.0f - background[c] > 0.2f) share = (corner[c] - background[c]) / (1.0f - background[c]);
+    }
+    ASSERT_GE(share, 0.0f);
+    EXPECT_GT(share, 0.02f) << "no haze";
+    EXPECT_LT(share, 0.34f);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(corner[c], background[c] + share * (1.0f - background[c]), 3.0f / 255.0f) << "channel " << c;
+    }
 }
 
 TEST_F(Renderer, TheRoadCentreAheadOfTheBodyShowsTheRoadColour) {

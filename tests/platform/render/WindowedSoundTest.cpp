@@ -181,7 +181,7 @@ TEST_F(WindowedSound, AnInterstitialSilencesTheMusicAndItComesBackAfter) {
     loadLevel(straightLevel());
     const std::filesystem::path file = std::filesystem::path(QUORBEL_TEST_ARTIFACTS) / "duck-audio.raw";
     openWindow(file);
-    steps(120);  // the music made and faded in
+    steps(300);  // the music made (a worker takes a second or two under the sanitisers) and faded in
     const double before = audio().mixer()->playheadSeconds();
     ads().requestInterstitial("test-interstitial", "", "");
     ads().advance(ads().settings().loadDelay);

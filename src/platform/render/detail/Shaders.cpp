@@ -1,6 +1,7 @@
 #include "platform/render/detail/Shaders.hpp"
 
 #include "platform/render/detail/ShaderProgram.hpp"
+#include "platform/render/detail/SkyPass.hpp"
 
 namespace engine::gl {
 
@@ -22,7 +23,6 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
-uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uUnlit;
 uniform int uAdditive;
@@ -42,7 +42,7 @@ void main() {
         float diffuse = max(dot(n, uLightDir) * 0.75 + 0.25, 0.0);
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
         vec3 toEye = normalize(uCameraPos - world.xyz);
-        float highlight = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 24.0) * 0.1;
+        float highlight = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 24.0) * 0.22;
         color = color * (ambient + uLightColor * diffuse) + uLightColor * highlight;
     }
     float d = length(uCameraPos - world.xyz) * uFogDensity;
@@ -50,7 +50,8 @@ void main() {
     if (uAdditive == 1) {
         vColor = vec4(color * aColor.a * (1.0 - fog), 1.0);
     } else {
-        vColor = vec4(mix(color, uFogColor, fog), aColor.a);
+        // Into the sky behind it: the road's far end melts into the haze at the horizon.
+        vColor = vec4(mix(color, skyAlong(world.xyz - uCameraPos), fog), aColor.a);
     }
     gl_Position = uViewProj * world;
 }
@@ -100,7 +101,8 @@ void main() {
 }
 
 bool buildMeshProgram(ShaderProgram& program, bool es, std::string& error) {
-    return program.build(es, ShaderSources::meshVertex(), ShaderSources::meshFragment(),
+    const std::string vertex = std::string(SkyColors::glsl()) + ShaderSources::meshVertex();
+    return program.build(es, vertex, ShaderSources::meshFragment(),
                          {{MeshPosition, "aPosition"}, {MeshNormal, "aNormal"}, {MeshModel0, "aModel0"},
                           {MeshModel0 + 1, "aModel1"}, {MeshModel0 + 2, "aModel2"}, {MeshModel0 + 3, "aModel3"},
                           {MeshColor, "aColor"}},
