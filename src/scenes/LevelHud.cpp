@@ -15,9 +15,11 @@
 #include "run/StartHint.hpp"
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
+#include "platform/graphics/Camera.hpp"
 #include "platform/ui/UIText.hpp"
 #include "run/LevelManager.hpp"
 #include "scenes/LevelData.hpp"
+#include "scenes/LevelHudFlashFeel.hpp"
 #include "scenes/LevelHudHitFeedback.hpp"
 #include "scenes/UiFactory.hpp"
 
@@ -143,21 +145,23 @@ void rewardPanel(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, con
     m.diamonScoreMenu = &counter;
 
     engine::GameObject& panel = ui.fill("DiamondMenu", canvas, false);
-    engine::UIImage& shine = ui.image("Shine", panel, {centre, {0, 220}, {900, 900}}, "rays");
+    // The body stands under the finish arch at the middle of the screen (canvas y about -130):
+    // the gem and the amount keep above it and the buttons below, so it shows between them.
+    engine::UIImage& shine = ui.image("Shine", panel, {centre, {0, 330}, {900, 900}}, "rays");
     shine.gameObject().addComponent<RotateBackground>();
     m.backgroundShine = &shine;
-    ui.image("Diamond", panel, {centre, {0, 220}, {300, 300}}, "diamond");
-    engine::UIText& amount = ui.text("Amount", panel, {centre, {0, -20}, {600, 120}}, "+" + std::to_string(level.diamonds), 90);
+    ui.image("Diamond", panel, {centre, {0, 330}, {300, 300}}, "diamond");
+    engine::UIText& amount = ui.text("Amount", panel, {centre, {0, 110}, {600, 120}}, "+" + std::to_string(level.diamonds), 90);
     m.allText.push_back(&amount);
     auto& reward = panel.addComponent<DiamondAnimation>();
     panel.addComponent<RewardCountUp>().amount = &amount;
     reward.totalDiamond = level.diamonds;
     const engine::Ref<DiamondAnimation> panelRef(&reward);
-    engine::GameObject& claim = ui.button("Claim", panel, {centre, {0, -260}, {600, 160}}, "CLAIM x2",
+    engine::GameObject& claim = ui.button("Claim", panel, {centre, {0, -470}, {600, 160}}, "CLAIM x2",
                                           [panelRef] { if (panelRef) panelRef->addDiamond(); });
     m.diamondButtonImage = claim.getComponent<engine::UIImage>();
     m.diamondButtonText = claim.getComponentInChildren<engine::UIText>(true);
-    engine::GameObject& decline = ui.button("NoThanks", panel, {centre, {0, -450}, {420, 110}}, "No thanks",
+    engine::GameObject& decline = ui.button("NoThanks", panel, {centre, {0, -660}, {420, 110}}, "No thanks",
                                             [panelRef] { if (panelRef) panelRef->noThanks(); });
     reward.claimButton = &claim;
     reward.noThanksButton = &decline;
@@ -215,6 +219,8 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     auto& feedback = canvas.addComponent<LevelHudHitFeedback>();
     feedback.flash = &ui.shade("HitFlash", canvas, {1, 1, 1, 0});
     feedback.camera = world.find("Main Camera");
+    engine::GameObject* cameraObject = world.find("Main Camera");
+    LevelHudFlashFeel::build(canvas, cameraObject != nullptr ? cameraObject->getComponent<engine::Camera>() : nullptr);
     rewardPanel(ui, canvas, manager, level);
     pauseButton(ui, canvas, manager, self);
     continueMenu(ui, canvas, manager, self);

@@ -1,6 +1,8 @@
 #include "platform/render/detail/SkyPass.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include <glm/common.hpp>
@@ -30,31 +32,30 @@ vec3 skyAlong(vec3 direction) {
 }
 )";
 
-// One triangle over the whole picture; each corner carries the world direction through it,
-// which is linear across the picture, so it interpolates exactly.
+// A grid over the picture, each corner coloured on the CPU by the same sky function: on a
+// software rasterizer a pixel that only takes its interpolated colour costs least, and rows
+// that are all ground, the background the picture was cleared to, are not drawn at all.
 const char* const vertexSource = R"(
-uniform vec3 uForward;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform vec2 uTan;
-out vec3 vDirection;
+in vec2 aPosition;
+in vec3 aColor;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vDirection = uForward + p.x * uTan.x * uRight + p.y * uTan.y * uUp;
-    gl_Position = vec4(p, 1.0, 1.0);
+    vColor = aColor;
+    gl_Position = vec4(aPosition, 1.0, 1.0);
 }
 )";
 
-// A gentle gradient in 8 bits bands: a dither of under one step hides it.
 const char* const fragmentSource = R"(
-in vec3 vDirection;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    vec3 c = skyAlong(vDirection);
-    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    fragColor = vec4(c + (n - 0.5) / 255.0, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
+
+constexpr int columns = 6;
+constexpr float groundFrom = 0.25f;
+constexpr int rows = 24;
 
 glm::vec3 smoothstep01(float edge, float x) {
     const float t = std::clamp(x / edge, 0.0f, 1.0f);
@@ -70,7 +71,7 @@ SkyColors SkyColors::from(Color background) {
 
 glm::vec3 SkyColors::along(glm::vec3 direction) const {
     const float e = direction.y / std::max(glm::length(direction), 1e-6f);
-    return e >= 0.0f ? glm::mix(horizon, zenith, smoothstep01(0.5f, e)) : glm::mix(horizon, ground, smoothstep01(0.25f, -e));
+    return e >= 0.0f ? glm::mix(horizon, zenith, smoothstep01(0.5f, e)) : glm::mix(horizon, ground, smoothstep01(groundFrom, -e));
 }
 
 const char* SkyColors::glsl() { return skyFunction; }
@@ -82,29 +83,68 @@ void SkyColors::setOn(const ShaderProgram& program) const {
 }
 
 SkyPass::~SkyPass() {
-    if (vertexArray_ != 0 && api.DeleteVertexArrays != nullptr) api.DeleteVertexArrays(1, &vertexArray_);
+    if (api.DeleteBuffers == nullptr) return;
+    if (vertexBuffer_ != 0) api.DeleteBuffers(1, &vertexBuffer_);
+    if (vertexArray_ != 0) api.DeleteVertexArrays(1, &vertexArray_);
 }
 
 bool SkyPass::init(bool es, std::string& error) {
-    if (!program_.build(es, vertexSource, std::string(skyFunction) + fragmentSource, {}, error)) return false;
-    // A core context draws nothing without a vertex array, even one without attributes.
+    if (!program_.build(es, vertexSource, fragmentSource, {{0, "aPosition"}, {1, "aColor"}}, error)) return false;
     api.GenVertexArrays(1, &vertexArray_);
+    api.BindVertexArray(vertexArray_);
+    api.GenBuffers(1, &vertexBuffer_);
+    api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    api.EnableVertexAttribArray(0);
+    api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    api.EnableVertexAttribArray(1);
+    api.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    api.BindVertexArray(0);
     return true;
 }
 
+void SkyPass::build(const FrameView& view) {
+    const SkyColors sky = SkyColors::from(view.background);
+    // Each grid corner's colour, and whether it is plain ground.
+    std::array<std::array<Vertex, columns + 1>, rows + 1> corners{};
+    std::array<bool, rows + 1> groundRow{};
+    for (int r = 0; r <= rows; ++r) {
+        const float y = -1.0f + 2.0f * static_cast<float>(r) / rows;
+        groundRow[static_cast<std::size_t>(r)] = true;
+        for (int c = 0; c <= columns; ++c) {
+            const float x = -1.0f + 2.0f * static_cast<float>(c) / columns;
+            const glm::vec3 direction = view.cameraForward + x * view.tanHalfFov.x * view.cameraRight +
+                                        y * view.tanHalfFov.y * view.cameraUp;
+            const glm::vec3 colour = sky.along(direction);
+            corners[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = {x, y, colour};
+            // Past a quarter of the way down the sky is the ground colour itself.
+            if (direction.y > -groundFrom * glm::length(direction)) groundRow[static_cast<std::size_t>(r)] = false;
+        }
+    }
+    vertices_.clear();
+    for (std::size_t r = 0; r < static_cast<std::size_t>(rows); ++r) {
+        if (groundRow[r] && groundRow[r + 1]) continue;
+        for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c) {
+            const Vertex& a = corners[r][c];
+            const Vertex& b = corners[r][c + 1];
+            const Vertex& d = corners[r + 1][c + 1];
+            const Vertex& e = corners[r + 1][c];
+            vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+        }
+    }
+}
+
 void SkyPass::draw(const FrameView& view, DrawCounts& counts) {
+    build(view);
+    if (vertices_.empty()) return;
     program_.use();
-    program_.set("uForward", view.cameraForward);
-    program_.set("uRight", view.cameraRight);
-    program_.set("uUp", view.cameraUp);
-    program_.set("uTan", view.tanHalfFov);
-    SkyColors::from(view.background).setOn(program_);
+    api.BindVertexArray(vertexArray_);
+    api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    upload_.write(GL_ARRAY_BUFFER, vertices_.data(), vertices_.size() * sizeof(Vertex));
     api.Disable(GL_DEPTH_TEST);
     api.Disable(GL_CULL_FACE);
     api.Disable(GL_BLEND);
     api.DepthMask(GL_FALSE);
-    api.BindVertexArray(vertexArray_);
-    api.DrawArrays(GL_TRIANGLES, 0, 3);
+    api.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     api.BindVertexArray(0);
     api.DepthMask(GL_TRUE);
     ++counts.drawCalls;

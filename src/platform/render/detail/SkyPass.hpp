@@ -2,14 +2,16 @@
 // The sky behind the scene: a gradient from the camera's background colour alone (no stored
 // data), deeper overhead, a light haze at the horizon, the background itself on the ground
 // towards the viewer. It is drawn first, over the whole picture, and the mesh pass fogs
-// toward the same colours (Sky::glsl), so the far end of the road melts into the sky behind it.
+// toward the same colours (SkyColors::glsl), so the far end of the road melts into the sky behind it.
 
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/render/detail/FrameView.hpp"
 #include "platform/render/detail/ShaderProgram.hpp"
+#include "platform/render/detail/StreamUpload.hpp"
 
 namespace engine::gl {
 
@@ -43,8 +45,19 @@ public:
     void draw(const FrameView& view, DrawCounts& counts);
 
 private:
+    struct Vertex {
+        float x = 0.0f;
+        float y = 0.0f;
+        glm::vec3 color{0.0f};
+    };
+    /// The grid's triangles for `view`, without the rows that are all ground.
+    void build(const FrameView& view);
+
     ShaderProgram program_;
     unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+    StreamUpload upload_;
+    std::vector<Vertex> vertices_;
 };
 
 }  // namespace engine::gl
