@@ -47,6 +47,13 @@ function gameArguments(search) {
   return args;
 }
 
+// The player's own settings the browser knows: reduced motion spares them the screen shake, the
+// white flash, the widening view and the sparks, as --reduce-motion does.
+function presentationArguments() {
+  var reduce = window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches;
+  return reduce ? ['--reduce-motion'] : [];
+}
+
 function failureText(code) {
   if (code === 2) return 'Quorbel is already open in another tab or window. Play there, or close it and reload this page.';
   return 'Quorbel stopped: ' + (page.lastError || 'exit code ' + code) + '. Reload the page to play again.';
@@ -67,7 +74,7 @@ function flushConsole() {
 
 var Module = {
   canvas: document.getElementById('canvas'),
-  arguments: gameArguments(location.search),
+  arguments: gameArguments(location.search).concat(presentationArguments()),
   print: function (text) {
     page.lines.push(text);
     page.lineTimes.push(performance.now() - page.started);
@@ -136,3 +143,46 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('quorbel: no offline play: ' + e); });
   });
 }
+
+// The whole screen is the game. On a phone the first tap asks for fullscreen (where the
+// browser allows it; a refusal changes nothing), and the screen is kept awake while the
+// player plays: a wake lock taken at each tap, given back after a minute without one or when
+// the page hides (the browser drops it then anyway). A tap on the bars beside the game's
+// column (a landscape screen) runs as a tap on the game would: it reaches the canvas at the
+// bottom of its middle, where no button lies.
+(function wholeScreen() {
+  var canvas = document.getElementById('canvas');
+  var phone = window.matchMedia && matchMedia('(pointer: coarse)').matches;
+  var wakeLock = null;
+  var idleTimer = 0;
+  function keepAwake() {
+    clearTimeout(idleTimer);
+    idleTimer = setTimeout(function () {
+      if (wakeLock) wakeLock.release().catch(function () {});
+      wakeLock = null;
+    }, 60000);
+    if (wakeLock || !navigator.wakeLock || document.hidden) return;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      wakeLock = lock;
+      lock.addEventListener('release', function () { if (wakeLock === lock) wakeLock = null; });
+    }).catch(function () {});
+  }
+  function fullscreenOnce() {
+    var root = document.documentElement;
+    if (!phone || document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen({navigationUI: 'hide'}).catch(function () {});
+  }
+  document.addEventListener('pointerdown', function (e) {
+    keepAwake();
+    if (e.isPrimary) fullscreenOnce();
+  }, true);
+  // Taps beside the column, passed on to the canvas as the mouse events SDL listens for.
+  function forward(type, e) {
+    if (e.target === canvas || !document.getElementById('cover').classList.contains('hidden')) return;
+    var r = canvas.getBoundingClientRect();
+    canvas.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, button: 0, buttons: type === 'mousedown' ? 1 : 0,
+                                               clientX: r.left + r.width / 2, clientY: r.top + r.height * 0.97}));
+  }
+  document.addEventListener('pointerdown', function (e) { forward('mousedown', e); });
+  document.addEventListener('pointerup', function (e) { forward('mouseup', e); });
+})();

@@ -13,6 +13,7 @@
 #include "platform/graphics/Camera.hpp"
 #include "platform/graphics/Material.hpp"
 #include "run/LevelManager.hpp"
+#include "scenes/LevelHudHitFeedback.hpp"
 
 namespace quorbel {
 
@@ -70,7 +71,8 @@ void LevelHudFlashFeel::lateUpdate() {
     const float target = flashed ? std::clamp(level->currentValue / 40.0f, 0.0f, 1.0f) : 0.0f;
     const float rise = dt / riseSeconds;
     amount_ = target > amount_ ? std::min(target, amount_ + rise) : std::max(target, amount_ - 0.5f * rise);
-    if (camera && baseFieldOfView_ > 0.0f) camera->fieldOfView = baseFieldOfView_ + widening * amount_ * (2.0f - amount_);
+    const bool still = reducedMotion(world());
+    if (camera && baseFieldOfView_ > 0.0f && !still) camera->fieldOfView = baseFieldOfView_ + widening * amount_ * (2.0f - amount_);
     if (body != nullptr) {
         const glm::vec3 at = body->transform().position();
         if (halo) halo->transform().setPosition(at);
@@ -80,7 +82,7 @@ void LevelHudFlashFeel::lateUpdate() {
     const engine::Color tint = level != nullptr && level->player ? level->player->color() : engine::Color(1.0f);
     if (halo && halo->material) halo->material->setColor(engine::Color(glm::mix(glm::vec3(tint), glm::vec3(1.0f), 0.35f), 1.0f));
     if (halo) halo->emissionRate = flashed ? haloRate * amount_ : 0.0f;
-    if (flashed && !flashed_ && burst) burst->burst(burstSparks);
+    if (flashed && !flashed_ && burst && !still) burst->burst(burstSparks);
     flashed_ = flashed;
 }
 

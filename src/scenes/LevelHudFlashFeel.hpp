@@ -3,7 +3,8 @@
 // its own colour around it), a burst of sparks flies off it the moment the meter fills, and the
 // camera's view widens while it runs flashed, narrowing again as the meter drains, so the
 // speed is felt. Cosmetic: it reads the run and changes only the camera's field of view and
-// its own effects, which draw from random sources of their own.
+// its own effects, which draw from random sources of their own. With reduced motion asked for
+// the body still glows, but the view keeps still and no sparks fly.
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Ref.hpp"

@@ -1,7 +1,8 @@
 #pragma once
 // What a hit feels like: the moment the body shatters, the screen flashes white and fades in a
 // quarter of a second, and the camera shakes for a little longer, less and less. Cosmetic: it
-// draws from a random source of its own, so the game's own draws stay the same.
+// draws from a random source of its own, so the game's own draws stay the same. With reduced
+// motion asked for, neither happens.
 
 #include <glm/vec3.hpp>
 
@@ -12,9 +13,13 @@
 
 namespace engine {
 class UIImage;
+class World;
 }  // namespace engine
 
 namespace quorbel {
+
+/// Whether the player asked to be spared motion and flashes (GameSettings::reducedMotion).
+bool reducedMotion(const engine::World& world);
 
 class LevelHudHitFeedback : public engine::Behaviour {
 public:

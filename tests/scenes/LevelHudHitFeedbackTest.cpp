@@ -1,9 +1,14 @@
 // A hit flashes the screen and shakes the camera for a moment; running, and the finish, do not.
+// The flashed state widens the view, throws sparks and makes the body glow. With reduced motion
+// asked for, only the glow is left.
 
 #include <gtest/gtest.h>
 
 #include "platform/core/World.hpp"
 #include "platform/ui/UIImage.hpp"
+#include "platform/effects/ParticleEffect.hpp"
+#include "platform/graphics/Camera.hpp"
+#include "scenes/LevelHudFlashFeel.hpp"
 #include "scenes/LevelHudHitFeedback.hpp"
 #include "support/LevelFixture.hpp"
 
@@ -38,6 +43,68 @@ TEST_F(HitFeedback, AHitFlashesAndShakesThenSettles) {
     last = feedback().camera->transform().position();
     frames(1, true);
     EXPECT_LT(glm::length(feedback().camera->transform().position() - last), 0.02f);
+}
+
+TEST_F(HitFeedback, WithReducedMotionAHitNeitherFlashesNorShakes) {
+    settings.reducedMotion = true;
+    loadShippedLevel(2);
+    world().input().setPointerHeld(true);
+    ASSERT_TRUE(until([&] { return !body().gameObject().activeSelf(); }, 3000));
+    EXPECT_GE(feedback().sinceHit(), 0.0f) << "the hit is seen";
+    EXPECT_EQ(flashAlpha(), 0.0f);
+    // The camera only follows, smoothly: each frame's step close to the one before (a shake
+    // would throw it a tenth of a metre and more either way).
+    glm::vec3 last = feedback().camera->transform().position();
+    glm::vec3 step(0.0f);
+    for (int i = 0; i < 10; ++i) {
+        frames(1, true);
+        const glm::vec3 now = feedback().camera->transform().position();
+        if (i > 0) {
+            EXPECT_LT(glm::length((now - last) - step), 0.03f) << "frame " << i;
+        }
+        step = now - last;
+        last = now;
+    }
+}
+
+/// The flashed state's look: the view widens, sparks fly and the body glows; with reduced
+/// motion only the glow is left.
+class FlashFeel : public test_support::LevelFixture {
+protected:
+    quorbel::LevelHudFlashFeel& feel() { return *world().findObjectOfType<quorbel::LevelHudFlashFeel>(); }
+    float fieldOfView() { return feel().camera->fieldOfView; }
+    /// Runs held until the flash and a little into it.
+    void runIntoTheFlash() {
+        loadLevel(straightLevel(600.0f));
+        frames(1, false);
+        base_ = fieldOfView();
+        world().input().setPointerHeld(true);
+        ASSERT_TRUE(until([&] { return level().isFlashed; }, 600));
+        frames(1, true);
+        sparks_ = feel().burst->particles().size();
+        frames(15, true);
+    }
+    float base_ = 0.0f;
+    std::size_t sparks_ = 0;
+};
+
+TEST_F(FlashFeel, TheViewWidensSparksFlyAndTheBodyGlowsThenItAllFades) {
+    runIntoTheFlash();
+    EXPECT_GT(fieldOfView(), base_ + 0.8f * quorbel::LevelHudFlashFeel::widening);
+    EXPECT_EQ(sparks_, static_cast<std::size_t>(quorbel::LevelHudFlashFeel::burstSparks));
+    EXPECT_FALSE(feel().halo->particles().empty()) << "no glow";
+    ASSERT_TRUE(until([&] { return !level().isFlashed; }, 600));
+    frames(60, false);
+    EXPECT_NEAR(fieldOfView(), base_, 1e-3f) << "the view narrows back";
+    EXPECT_TRUE(feel().halo->particles().empty());
+}
+
+TEST_F(FlashFeel, WithReducedMotionTheBodyGlowsButTheViewKeepsStillAndNoSparksFly) {
+    settings.reducedMotion = true;
+    runIntoTheFlash();
+    EXPECT_EQ(fieldOfView(), base_);
+    EXPECT_EQ(sparks_, 0u);
+    EXPECT_FALSE(feel().halo->particles().empty());
 }
 
 TEST_F(HitFeedback, RunningWithoutAHitShowsNothing) {
