@@ -210,6 +210,9 @@ engine::GameObject& celebration(engine::World& world) {
 void LevelHud::build(engine::World& world, LevelManager& manager, const LevelData& level) {
     UiFactory ui(world);
     const engine::Ref<LevelManager> self(&manager);
+    // Obstacles read by their stripes as well as their colour: a player who can't tell the
+    // theme's obstacle colour from its road still sees what to dodge.
+    if (manager.Obstacle) manager.Obstacle->striped = true;
     engine::GameObject& canvas = ui.canvas("Canvas");
     progressMenu(ui, canvas, manager);
     manager.startText = &ui.text("Start", canvas, {bottom, {0, 520}, {900, 120}}, "HOLD TO RUN", 80);

@@ -88,6 +88,7 @@ void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
             }
             if (item.color.w <= 0.0f) continue;
             item.unlit = material->unlit;
+            item.striped = material->striped;
             item.blend = material->additive ? Blend::Additive : item.color.w < 1.0f ? Blend::Alpha : Blend::Opaque;
             item.depth = depth;
             item.model = model;
@@ -98,7 +99,7 @@ void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.blend != b.blend) return a.blend < b.blend;
         if (a.blend != Blend::Opaque) return a.depth > b.depth;
-        return std::tie(a.mesh, a.firstIndex, a.unlit) < std::tie(b.mesh, b.firstIndex, b.unlit);
+        return std::tie(a.mesh, a.firstIndex, a.unlit, a.striped) < std::tie(b.mesh, b.firstIndex, b.unlit, b.striped);
     });
 }
 
@@ -126,6 +127,7 @@ void MeshPass::drawRun(std::size_t first, std::size_t count, DrawCounts& counts)
         api.VertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + c * 16));
     }
     program_.set("uUnlit", item.unlit ? 1 : 0);
+    program_.set("uStriped", item.striped ? 1 : 0);
     api.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                               reinterpret_cast<const void*>(std::size_t{item.firstIndex} * sizeof(std::uint32_t)),
                               static_cast<GLsizei>(count));
@@ -156,7 +158,8 @@ void MeshPass::draw(World& world, const FrameView& view, MeshCache& meshes, Draw
         std::size_t n = 1;
         if (a.blend == Blend::Opaque) {
             while (i + n < items_.size() && items_[i + n].blend == Blend::Opaque && items_[i + n].mesh == a.mesh &&
-                   items_[i + n].firstIndex == a.firstIndex && items_[i + n].unlit == a.unlit) {
+                   items_[i + n].firstIndex == a.firstIndex && items_[i + n].unlit == a.unlit &&
+                   items_[i + n].striped == a.striped) {
                 ++n;
             }
             api.Disable(GL_BLEND);

@@ -52,6 +52,7 @@ private:
         unsigned firstIndex = 0;
         unsigned indexCount = 0;
         bool unlit = false;
+        bool striped = false;
         Blend blend = Blend::Opaque;
         float depth = 0.0f;
         glm::mat4 model{1.0f};

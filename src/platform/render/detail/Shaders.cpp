@@ -27,6 +27,7 @@ uniform float uFogDensity;
 uniform int uUnlit;
 uniform int uAdditive;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -53,17 +54,28 @@ void main() {
         // Into the sky behind it: the road's far end melts into the haze at the horizon.
         vColor = vec4(mix(color, skyAlong(world.xyz - uCameraPos), fog), aColor.a);
     }
+    vWorld = world.xyz;
     gl_Position = uViewProj * world;
 }
 )";
 }
 
 const char* ShaderSources::meshFragment() {
+    // Stripes run diagonally across every face (a sum of the three world axes), a third of a
+    // metre apart, each a quarter of that wide and a fifth darker: a pattern that tells an
+    // obstacle from the road whatever its colour. Only striped draws pay for it.
     return R"(
 in vec4 vColor;
+in vec3 vWorld;
+uniform int uStriped;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
+    if (uStriped == 1) {
+        // Far off, where a stripe would be narrower than a pixel, they would only flicker.
+        float k = (vWorld.x + vWorld.y + vWorld.z) * 3.0;
+        if (fwidth(k) < 0.5) fragColor.rgb *= fract(k) < 0.25 ? 0.8 : 1.0;
+    }
 }
 )";
 }

@@ -338,6 +338,7 @@ void UiModelPass::drawBatch(std::size_t batch, DrawCounts& counts) {
     program_.set("uFogDensity", 0.0f);
     program_.set("uAdditive", 0);
     program_.set("uUnlit", 0);
+    program_.set("uStriped", 0);
 
     if (!depthCleared_) {
         api.DepthMask(GL_TRUE);
