@@ -8,6 +8,7 @@
 #include "level/PlayerMovement.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/device/Device.hpp"
 #include "platform/effects/Gradient.hpp"
 #include "platform/effects/ParticleEffect.hpp"
 #include "platform/graphics/Camera.hpp"
@@ -82,7 +83,10 @@ void LevelHudFlashFeel::lateUpdate() {
     const engine::Color tint = level != nullptr && level->player ? level->player->color() : engine::Color(1.0f);
     if (halo && halo->material) halo->material->setColor(engine::Color(glm::mix(glm::vec3(tint), glm::vec3(1.0f), 0.35f), 1.0f));
     if (halo) halo->emissionRate = flashed ? haloRate * amount_ : 0.0f;
-    if (flashed && !flashed_ && burst && !still) burst->burst(burstSparks);
+    if (flashed && !flashed_) {
+        if (burst && !still) burst->burst(burstSparks);
+        if (engine::Device* device = world().service<engine::Device>()) device->vibrate(buzzMilliseconds, 0.5f);
+    }
     flashed_ = flashed;
 }
 

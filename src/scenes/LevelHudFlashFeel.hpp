@@ -1,7 +1,7 @@
 #pragma once
 // What the flashed state feels like, beyond the meter: the body glows (a soft additive halo in
 // its own colour around it), a burst of sparks flies off it the moment the meter fills, and the
-// camera's view widens while it runs flashed, narrowing again as the meter drains, so the
+// device gives a short buzz, the camera's view widens while it runs flashed, narrowing again as the meter drains, so the
 // speed is felt. Cosmetic: it reads the run and changes only the camera's field of view and
 // its own effects, which draw from random sources of their own. With reduced motion asked for
 // the body still glows, but the view keeps still and no sparks fly.
@@ -31,6 +31,8 @@ public:
     static constexpr float riseSeconds = 0.18f;
     static constexpr float haloRate = 70.0f;
     static constexpr int burstSparks = 28;
+    /// The device's short buzz as the flash begins.
+    static constexpr int buzzMilliseconds = 40;
 
     /// How far into the flashed look the run is now, 0 to 1.
     float amount() const { return amount_; }

@@ -4,6 +4,7 @@
 
 #include "level/PlayerMovement.hpp"
 #include "platform/core/World.hpp"
+#include "platform/device/Device.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "services/GameSettings.hpp"
 
@@ -21,7 +22,10 @@ void LevelHudHitFeedback::update() {
     const PlayerMovement* body = PlayerMovement::movement.get();
     const bool whole = body != nullptr && body->gameObject().activeSelf();
     // A body that goes to pieces before the finish was hit (a continue makes it whole again).
-    if (bodyWasWhole_ && !whole && body != nullptr && !body->isGameOver) sinceHit_ = 0.0f;
+    if (bodyWasWhole_ && !whole && body != nullptr && !body->isGameOver) {
+        sinceHit_ = 0.0f;
+        if (engine::Device* device = world().service<engine::Device>()) device->vibrate(hitBuzzMilliseconds, 1.0f);
+    }
     bodyWasWhole_ = whole;
     if (sinceHit_ < 0.0f) return;
     sinceHit_ += world().time().unscaledDeltaTime();

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/World.hpp"
+#include "platform/device/Device.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/effects/ParticleEffect.hpp"
 #include "platform/graphics/Camera.hpp"
@@ -20,10 +23,15 @@ protected:
     float flashAlpha() { return feedback().flash->color.w; }
 };
 
-TEST_F(HitFeedback, AHitFlashesAndShakesThenSettles) {
+TEST_F(HitFeedback, AHitFlashesShakesAndBuzzesThenSettles) {
     loadShippedLevel(2);  // from this level on, holding all the way meets a shut door
+    std::vector<int> buzzes;
+    engine::Device& device = *world().service<engine::Device>();
+    device.setVibrator([&](int milliseconds, float) { buzzes.push_back(milliseconds); });
     world().input().setPointerHeld(true);
     ASSERT_TRUE(until([&] { return !body().gameObject().activeSelf(); }, 3000));
+    EXPECT_EQ(buzzes, std::vector<int>{quorbel::LevelHudHitFeedback::hitBuzzMilliseconds});
+    device.setVibrator({});
     // The hit comes in the physics step; the flash shows in the same frame.
     EXPECT_GT(flashAlpha(), 0.4f);
     // The camera jumps about while it shakes.
@@ -88,8 +96,9 @@ protected:
     std::size_t sparks_ = 0;
 };
 
-TEST_F(FlashFeel, TheViewWidensSparksFlyAndTheBodyGlowsThenItAllFades) {
+TEST_F(FlashFeel, TheViewWidensSparksFlyTheDeviceBuzzesAndTheBodyGlowsThenItAllFades) {
     runIntoTheFlash();
+    EXPECT_EQ(world().service<engine::Device>()->vibrations(), 1) << "one short buzz as the flash begins";
     EXPECT_GT(fieldOfView(), base_ + 0.8f * quorbel::LevelHudFlashFeel::widening);
     EXPECT_EQ(sparks_, static_cast<std::size_t>(quorbel::LevelHudFlashFeel::burstSparks));
     EXPECT_FALSE(feel().halo->particles().empty()) << "no glow";
