@@ -21,6 +21,7 @@
 #include "scenes/LevelData.hpp"
 #include "scenes/LevelHudFlashFeel.hpp"
 #include "scenes/LevelHudHitFeedback.hpp"
+#include "scenes/LevelHudNearMiss.hpp"
 #include "scenes/UiFactory.hpp"
 
 namespace quorbel {
@@ -224,6 +225,10 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     feedback.camera = world.find("Main Camera");
     engine::GameObject* cameraObject = world.find("Main Camera");
     LevelHudFlashFeel::build(canvas, cameraObject != nullptr ? cameraObject->getComponent<engine::Camera>() : nullptr);
+    auto& nearMiss = canvas.addComponent<LevelHudNearMiss>();
+    nearMiss.popup = &ui.text("NearMiss", canvas, {centre, {0, 330}, {700, 140}}, "CLOSE!", 96);
+    nearMiss.popup->gameObject().setActive(false);
+    manager.allText.push_back(nearMiss.popup);
     rewardPanel(ui, canvas, manager, level);
     pauseButton(ui, canvas, manager, self);
     continueMenu(ui, canvas, manager, self);

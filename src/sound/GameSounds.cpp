@@ -78,6 +78,17 @@ SoundClip flash() {
     return b.toClip();
 }
 
+SoundClip nearMiss() {
+    // Air torn past the ear: a fast rising noise sweep and a bright ping on top.
+    SynthBuffer b(0.24f, rate);
+    b.addNoise({.duration = 0.2f, .volume = 0.5f, .attack = 0.05f, .fallCurve = 5.0f, .cutoff = 1200.0f,
+                .endCutoff = 8000.0f, .seed = 23u});
+    b.addTone({.start = 0.04f, .duration = 0.16f, .frequency = 1760.0f, .endFrequency = 2350.0f, .wave = Wave::Triangle,
+               .volume = 0.25f, .attack = 0.004f, .fallCurve = 5.0f});
+    b.normalise(0.4f);
+    return b.toClip();
+}
+
 SoundClip charge() {
     // The layer that rises over the music while the meter fills: a second of sixteen quick
     // notes climbing the pentatonic scale, whole cycles so it loops without a seam; its pitch
@@ -223,6 +234,7 @@ void GameSounds::registerAll(engine::Audio& audio) {
     audio.addSound("meter", meter);
     audio.addSound("flash", flash);
     audio.addSound("charge", charge);
+    audio.addSound("near", nearMiss);
     audio.addSound("hit", hit);
     audio.addSound("shatter", shatter);
     audio.addSound("smash", smash);

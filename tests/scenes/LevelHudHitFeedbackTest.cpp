@@ -1,5 +1,5 @@
 // A hit flashes the screen and shakes the camera for a moment; running, and the finish, do not.
-// The flashed state widens the view, throws sparks and makes the body glow. With reduced motion
+// A near miss pops up and whooshes. The flashed state widens the view, throws sparks and makes the body glow. With reduced motion
 // asked for, only the glow is left.
 
 #include <gtest/gtest.h>
@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "platform/core/World.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/graphics/MeshRenderer.hpp"
+#include "platform/graphics/Primitives.hpp"
 #include "platform/ui/UIImage.hpp"
+#include "platform/ui/UIText.hpp"
 #include "platform/effects/ParticleEffect.hpp"
 #include "platform/graphics/Camera.hpp"
 #include "scenes/LevelHudFlashFeel.hpp"
 #include "scenes/LevelHudHitFeedback.hpp"
+#include "scenes/LevelHudNearMiss.hpp"
+#include "support/ObstacleWall.hpp"
 #include "support/LevelFixture.hpp"
 
 namespace {
@@ -121,6 +127,56 @@ TEST_F(HitFeedback, RunningWithoutAHitShowsNothing) {
     frames(120, true);
     EXPECT_EQ(flashAlpha(), 0.0f);
     EXPECT_LT(feedback().sinceHit(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+/// Near misses: an obstacle passed within a hair pops "CLOSE!" and whooshes, once.
+class NearMiss : public test_support::LevelFixture {
+protected:
+    quorbel::LevelHudNearMiss& nearMiss() { return *world().findObjectOfType<quorbel::LevelHudNearMiss>(); }
+    /// A unit cube tagged as an obstacle beside the road at `z`, its near face `gap` metres
+    /// clear of the body's side as it passes.
+    void cubeBeside(float z, float gap) {
+        engine::GameObject& cube = world().createObject("Beside");
+        cube.setTag("Obstacle");
+        cube.addComponent<engine::MeshRenderer>(engine::Primitives::cube(), level().Obstacle);
+        const float radius = 0.5f * body().transform().lossyScale().x;
+        cube.transform().setPosition({radius + gap + 0.5f, body().transform().position().y, z});
+    }
+    std::size_t whooshes() {
+        std::size_t n = 0;
+        for (const engine::SoundStart& s : engine::Audio::of(world())->started()) n += s.name == "near" ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(NearMiss, AHairsBreadthPassPopsUpAndWhooshesAWidePassDoesNot) {
+    loadLevel(straightLevel(200.0f));
+    frames(1, false);
+    cubeBeside(20.0f, 0.15f);
+    cubeBeside(45.0f, 1.0f);
+    world().input().setPointerHeld(true);
+    ASSERT_TRUE(until([&] { return nearMiss().count() > 0; }, 600));
+    frames(1, true);
+    EXPECT_TRUE(nearMiss().popup->gameObject().activeSelf());
+    EXPECT_EQ(whooshes(), 1u);
+    ASSERT_TRUE(until([&] { return body().transform().position().z > 55.0f; }, 600));
+    EXPECT_EQ(nearMiss().count(), 1) << "the wide pass counted";
+    EXPECT_FALSE(nearMiss().popup->gameObject().activeSelf()) << "the popup fades";
+}
+
+TEST_F(NearMiss, AnObstacleThatHitsIsNoNearMiss) {
+    loadLevel(straightLevel());
+    frames(1, false);
+    test_support::obstacleWall(world(), 14.0f);
+    world().input().setPointerHeld(true);
+    ASSERT_TRUE(until([&] { return !body().gameObject().activeSelf(); }, 600));
+    frames(60, false);
+    EXPECT_EQ(nearMiss().count(), 0);
+    EXPECT_EQ(whooshes(), 0u);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(GameSoundsTest, EverySoundTheGameNamesIsRegistered) {
     const std::set<std::string> expected = {"tap",    "run",    "meter",  "flash",        "charge",    "hit",
                                             "shatter", "smash",  "tick",   "finish",       "diamond",   "buy",
                                             "select", "denied", "prompt", "home",         "level",     "level-bright",
-                                            "level-dark"};
+                                            "level-dark", "near"};
     EXPECT_EQ(audio.soundNames(), expected);
 }
 
