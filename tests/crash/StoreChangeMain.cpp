@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "menus/PlayerSkinManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/UIButton.hpp"

@@ -145,6 +145,9 @@ private:
     /// Sends the volumes; the master one glides over `masterFade` seconds (0: one block).
     void applyVolumes(float masterFade = 0.0f);
     void makeMusicInBackground();
+    /// Runs `make` on a thread of its own where the platform has threads, else when its result
+    /// is first asked for (desktop/, web/).
+    static std::future<Made> startMaking(std::function<Made()> make);
     /// Takes the worker's music; with `wait`, waits for it.
     void collectMusic(bool wait);
     void sendMusic();
