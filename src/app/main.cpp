@@ -23,6 +23,7 @@
 #include "platform/core/QuotedText.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
+#include "services/GameScenes.hpp"
 
 namespace {
 
