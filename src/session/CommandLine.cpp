@@ -9,6 +9,7 @@
 
 #include "session/ExitCode.hpp"
 #include "session/HoldSchedule.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/remote/UrlPolicy.hpp"
 #include "quorbel/BuildSettings.hpp"
 
@@ -172,25 +173,6 @@ std::uint64_t freshSeed() {
     return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
 }
 
-/// `text` with its control characters written as escapes, so a path or URL holding a line break
-/// or a terminal escape stays one line of plain text.
-std::string withoutControls(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        }
-    }
-    return out;
-}
-
 /// A path option's value: an empty one would stand for no file at all (and --data-dir '' for the
 /// default folder, the player's real progress), so it is refused rather than guessed at.
 CLI::Validator nonEmptyPath() {
@@ -208,7 +190,7 @@ std::string combinationProblem(const CommandLineOptions& options) {
 }
 
 int usageError(const std::string& what) {
-    std::cerr << "quorbel: " << withoutControls(what) << " (see --help)\n";
+    std::cerr << "quorbel: " << engine::oneLine(what) << " (see --help)\n";
     return exit_code::usage;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "quorbel/BuildSettings.hpp"
@@ -83,6 +84,26 @@ TEST_F(CommandLine, EveryMistakeIsOneLineAndTheUsageCodeAndStartsNothing) {
         EXPECT_NE(run.err.find(m.said), std::string::npos) << shown << run.err;
         EXPECT_FALSE(std::filesystem::exists(dataDir())) << shown;
         EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << shown << "a raw terminal escape";
+    }
+}
+
+TEST_F(CommandLine, APathHoldingControlCharactersIsSaidOnOneLineWithoutThem) {
+    const std::string odd = "a\nb\x1b[2J";
+    std::ofstream(scratch / "file") << "x";
+    std::ofstream(scratch / ("file" + odd)) << "x";
+    const std::vector<std::vector<std::string>> runs = {
+        // A data folder under a file: the store can't be made there.
+        {"--headless", "--frames", "1", "--data-dir", (scratch / "file" / odd).string()},
+        {"--headless", "--frames", "1", "--assets", (scratch / odd).string()},
+        // A data folder that is a file.
+        {"--dump-store", "--data-dir", (scratch / ("file" + odd)).string()},
+    };
+    for (const auto& args : runs) {
+        const ProcessResult run = test_support::runProcess(QUORBEL_EXECUTABLE, args);
+        EXPECT_EQ(run.exitCode, 1) << args[3] << run.err;
+        EXPECT_EQ(lines(run.err).size(), 1u) << args[3] << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << args[3] << run.err;
+        EXPECT_NE(run.err.find("a\\nb"), std::string::npos) << args[3] << run.err;
     }
 }
 

@@ -30,13 +30,17 @@ void copyCut(const fs::path& from, const fs::path& to, std::uintmax_t bytes) {
 
 class HostileInstall : public ::testing::Test {
 protected:
-    /// An install of the executable alone under scratch, its module made by `place`.
+    /// An install of the executable under scratch (copied once), its module made by `place`.
     fs::path install(const std::function<void(const fs::path& module)>& place) {
         const fs::path executable = scratch / "bin" / "quorbel";
-        fs::create_directories(executable.parent_path());
-        fs::create_directories(scratch / "lib" / "quorbel");
-        fs::copy_file(QUORBEL_EXECUTABLE, executable);
-        place(scratch / "lib" / "quorbel" / "quorbel-window.so");
+        const fs::path module = scratch / "lib" / "quorbel" / "quorbel-window.so";
+        if (!fs::exists(executable)) {
+            fs::create_directories(executable.parent_path());
+            fs::copy_file(QUORBEL_EXECUTABLE, executable);
+        }
+        fs::remove_all(module);
+        fs::create_directories(module.parent_path());
+        place(module);
         return executable;
     }
 
@@ -79,8 +83,6 @@ TEST_F(HostileInstall, ABrokenWindowModuleIsOneLineAndNoneOfItsCodeRuns) {
     };
     for (const BrokenModule& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(scratch / "bin");
-        fs::remove_all(scratch / "lib");
         const fs::path executable = install(c.place);
         const fs::path mark = scratch / "constructor-ran";
         ProcessSettings settings;
