@@ -143,9 +143,11 @@ TEST_F(LevelManagerTest, ThemeColoursLandWhereTheTableSays) {
     for (const auto& t : m.allText) EXPECT_EQ(t->color, text) << t->gameObject().name();
     for (const auto& i : m.allImage) EXPECT_EQ(i->color, text) << i->gameObject().name();
     EXPECT_EQ(m.videoProgress->color, player);
-    EXPECT_EQ(m.videoBackground->color, background);
-    EXPECT_EQ(m.videoIcon->color, road);
-    EXPECT_EQ(m.videoText->color, road);
+    // The continue offer stands out from the road: of the accents only the obstacle colour reads
+    // on it (3.7:1); on that fill the text colour reads (6.2:1), the background does not (2:1).
+    EXPECT_EQ(m.videoBackground->color, obstacle);
+    EXPECT_EQ(m.videoIcon->color, text);
+    EXPECT_EQ(m.videoText->color, text);
     EXPECT_EQ(m.diamondButtonImage->color, background);
     EXPECT_EQ(m.diamondButtonText->color, text);
     EXPECT_EQ(m.diamondText->color, text);

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/QuotedText.hpp"
@@ -464,6 +469,21 @@ bool Window::pumpEvents(World& world) {
         world.log().info("the window's display connection was lost: ending the game");
     }
     return !closeRequested_;
+}
+
+void Window::rumble(int milliseconds, float strength) const {
+    if (milliseconds <= 0) return;
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        // Controllers were opened as they came (pumpEvents); one without a motor refuses.
+        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i))) {
+            SDL_GameControllerRumble(c, level, level, static_cast<Uint32>(milliseconds));
+        }
+    }
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, milliseconds);
+#endif
 }
 
 }  // namespace engine

@@ -72,6 +72,9 @@ public:
     /// Feeds every pending event to `world` (pointer, back key, taps). False once the window
     /// has been asked to close (close button, SDL_QUIT); true otherwise.
     bool pumpEvents(World& world);
+    /// Rumbles every open game controller for `milliseconds` at `strength` (0 to 1); in a
+    /// browser, the phone's motor too (the Vibration API, where the browser has it).
+    void rumble(int milliseconds, float strength) const;
     /// True once a close was asked for.
     bool closeRequested() const { return closeRequested_; }
     /// Sleeps until an event comes or `seconds` pass, whichever is first; the event stays
