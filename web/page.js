@@ -188,8 +188,10 @@ function offerUpdate(worker) {
   page.updateReady = true;
   if (page.scene === HOME_SCENE) return takeUpdate();
   var notice = document.getElementById('update');
-  notice.textContent = 'A new version is ready: it starts when you are back on the home screen.';
+  notice.textContent = 'A new version is ready: it starts at the home screen.';
   notice.classList.remove('hidden');
+  // Long enough to read, then it gives the top of the level back.
+  setTimeout(function () { notice.classList.add('hidden'); }, 8000);
 }
 function takeUpdate() {
   if (!waitingVersion) return;
