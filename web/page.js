@@ -92,13 +92,33 @@ function flushConsole() {
   consoleLines = [];
 }
 
+// What the game printed reaches the page once every write made before it is stored. A page's
+// writes commit only when the game's task returns to the browser, and a line an autoplay
+// prints says its credit is saved: it must be, should the browser die the moment it shows,
+// as a printed total is on the desktop. The time kept is the one it was printed at.
+var unwritten = [];
+function afterWrites(show) {
+  var prefs = Module.preferences;
+  if (!prefs || !prefs.whenWritten) return show();
+  unwritten.push(show);
+  if (unwritten.length > 1) return;
+  prefs.whenWritten(function () {
+    var shows = unwritten;
+    unwritten = [];
+    shows.forEach(function (s) { s(); });
+  });
+}
+
 var Module = {
   canvas: document.getElementById('canvas'),
   arguments: gameArguments(location.search),
   print: function (text) {
-    page.lines.push(text);
-    page.lineTimes.push(performance.now() - page.started);
-    toConsole(text);
+    var time = performance.now() - page.started;
+    afterWrites(function () {
+      page.lines.push(text);
+      page.lineTimes.push(time);
+      toConsole(text);
+    });
   },
   printErr: function (text) {
     if (/^info: /.test(text)) return toConsole(text);
@@ -121,9 +141,12 @@ var Module = {
     };
   },
   onGameEnded: function (code) {
-    page.ended = performance.now() - page.started;
-    page.exitCode = code;
-    if (code !== 0) cover(failureText(code));
+    var time = performance.now() - page.started;
+    afterWrites(function () {
+      page.ended = time;
+      page.exitCode = code;
+      if (code !== 0) cover(failureText(code));
+    });
   },
   onRuntimeInitialized: function () { page.mainStarted = performance.now() - page.started; },
   onExit: function (code) { Module.onGameEnded(code); },

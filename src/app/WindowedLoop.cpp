@@ -9,6 +9,7 @@
 #include "run/LevelManager.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/sdl/SdlAudioDevice.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/AdOverlay.hpp"
 #include "platform/render/DesktopShell.hpp"
@@ -24,7 +25,7 @@ bool saveScreenshot(const engine::Renderer& renderer, const std::filesystem::pat
                     std::ostream& err) {
     std::string error;
     if (!renderer.capture(file, error)) {
-        err << "quorbel: screenshot: " << error << '\n';
+        err << "quorbel: screenshot: " << engine::oneLine(error) << '\n';
         return false;
     }
     out << "screenshot: " << file.string() << '\n';

@@ -9,6 +9,7 @@
 
 #include "session/ExitCode.hpp"
 #include "session/HoldSchedule.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/remote/UrlPolicy.hpp"
 #include "quorbel/BuildSettings.hpp"
 
@@ -172,8 +173,24 @@ std::uint64_t freshSeed() {
     return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
 }
 
+/// A path option's value: an empty one would stand for no file at all (and --data-dir '' for the
+/// default folder, the player's real progress), so it is refused rather than guessed at.
+CLI::Validator nonEmptyPath() {
+    return CLI::Validator(
+        [](std::string& text) { return text.empty() ? std::string("expected a path, not an empty text") : std::string(); },
+        "");
+}
+
+/// Rules between options that CLI11's needs() can't say (one of two options).
+std::string combinationProblem(const CommandLineOptions& options) {
+    const bool levelRun = options.level.has_value() || options.autoplay;
+    if (!options.record.empty() && !levelRun) return "--record needs --level or --autoplay";
+    if (!options.replay.empty() && !levelRun) return "--replay needs --level or --autoplay";
+    return {};
+}
+
 int usageError(const std::string& what) {
-    std::cerr << "quorbel: " << what << " (see --help)\n";
+    std::cerr << "quorbel: " << engine::oneLine(what) << " (see --help)\n";
     return exit_code::usage;
 }
 
@@ -191,11 +208,15 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         ->check(wholeIn(0, 1'000'000'000))
         ->type_name("N")
         ->group(testingGroup);
-    app.add_option("--data-dir", options.dataDir, "Saved progress (default ~/.local/share/quorbel)")->type_name("DIR");
+    app.add_option("--data-dir", options.dataDir, "Saved progress (default ~/.local/share/quorbel)")
+        ->check(nonEmptyPath())
+        ->type_name("DIR");
     app.add_option("--database-url", options.databaseUrl, "Themes: https://, loopback http:// or file://")
         ->check(databaseUrl())
         ->type_name("URL");
-    app.add_option("--assets", options.assetsDir, "The game's content folder (env QUORBEL_ASSETS_DIR)")->type_name("DIR");
+    app.add_option("--assets", options.assetsDir, "The game's content folder (env QUORBEL_ASSETS_DIR)")
+        ->check(nonEmptyPath())
+        ->type_name("DIR");
     app.add_option("--seed", seedText, "Seed of the random source (default: fresh, logged)")
         ->check(seedNumber())
         ->type_name("N")
@@ -209,12 +230,14 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
                       ->type_name("N");
     app.add_option("--hold-frames", options.holdFrames, "With --level: hold on frames A to B, e.g. 0:120")
         ->check(holdFrames())
+        ->needs(level)
         ->type_name("A:B,...")
         ->group(testingGroup);
     app.add_option("--window", windowText, "Window size in pixels (default 540x960)")->check(windowSize())->type_name("WxH");
     app.add_flag("--fullscreen", options.fullscreen, "Open the window fullscreen");
     app.add_option("--screenshot", options.screenshot, "Save a PNG after --frames N (default 60), exit")
         ->excludes(headless)
+        ->check(nonEmptyPath())
         ->type_name("FILE")
         ->group(testingGroup);
     auto* scene = app.add_option("--scene", options.scene, "Open this scene once the game services exist")
@@ -242,13 +265,16 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         ->type_name("WORD")
         ->group(testingGroup);
     app.add_option("--record", options.record, "With --level or --autoplay: write seed and input")
+        ->check(nonEmptyPath())
         ->type_name("FILE")
         ->group(testingGroup);
     app.add_option("--replay", options.replay, "With --level or --autoplay: play FILE's input")
+        ->check(nonEmptyPath())
         ->type_name("FILE")
         ->group(testingGroup);
     app.add_option("--trace", options.trace, "With --level: each frame's state, a JSON line each")
         ->needs(level)
+        ->check(nonEmptyPath())
         ->type_name("FILE")
         ->group(testingGroup);
     app.add_flag("--editor", options.editor, "Run as an editor preview: sharing does nothing")->group(testingGroup);
@@ -260,6 +286,10 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
         exitCode = usageError(e.what());
+        return std::nullopt;
+    }
+    if (std::string problem = combinationProblem(options); !problem.empty()) {
+        exitCode = usageError(problem);
         return std::nullopt;
     }
     if (!windowText.empty()) parseSize(windowText, options.windowWidth, options.windowHeight);

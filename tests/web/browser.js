@@ -73,7 +73,7 @@ async function open(browser, url, beforeScripts = null) {
   return page;
 }
 
-/// Every value in the game's IndexedDB store, read from the database (not the game's memory).
+/// Every value of the game's IndexedDB store, read from the database (not the game's memory).
 function store(page) {
   return page.evaluate(() => new Promise((resolve, reject) => {
     const request = indexedDB.open('preferences', 1);
@@ -85,7 +85,10 @@ function store(page) {
       cursor.onsuccess = () => {
         const c = cursor.result;
         if (!c) { request.result.close(); return resolve(out); }
-        out[c.key[1]] = typeof c.value === 'number' ? c.value : new TextDecoder('latin1').decode(c.value);
+        // The game's values only: not what its store set aside (set-aside:<time>), nor any key
+        // of another shape a test planted.
+        const ours = Array.isArray(c.key) && typeof c.key[0] === 'string' && !c.key[0].startsWith('set-aside:');
+        if (ours) out[c.key[1]] = typeof c.value === 'number' ? c.value : new TextDecoder('latin1').decode(c.value);
         c.continue();
       };
     };

@@ -330,11 +330,12 @@ const cases = [
       await browser.close();
     }
   }],
-  ['progress survives a SIGKILL of the browser 100 ms after a credit', async site => {
+  // A printed total is stored: the kill comes as soon as the page shows the credit's line.
+  ...[0, 100].map(ms => [`progress survives a SIGKILL of the browser ${ms} ms after a credit is printed`, async site => {
     const dir = profile();
     let browser = await launch(dir);
     await creditLevel(browser, site);
-    await sleep(100);
+    if (ms) await sleep(ms);
     browser.process().kill('SIGKILL');
     await sleep(500);
     browser = await launch(dir);
@@ -342,6 +343,82 @@ const cases = [
       const values = await store(await open(browser, site.url));
       check(values.score === 90 && values.Level === 1, 'after the kill: ' + JSON.stringify(values));
       return 'score 90, level 1';
+    } finally {
+      await browser.close();
+    }
+  }]),
+  ['strange values in the browser\'s storage are set aside with a line each, the rest kept', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url);
+      // Planted from a page whose game stopped at once (a level past the last), so no game
+      // writes over them before the next start reads them.
+      await page.goto(site.url + '?level=999999', {waitUntil: 'load'});
+      await page.waitForFunction('page.exitCode !== null', {timeout: 60000, polling: 20});
+      // What an extension, a developer tool or another page of the origin might leave.
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        const request = indexedDB.open('preferences', 1);
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const db = request.result;
+          const tx = db.transaction('values', 'readwrite');
+          const values = tx.objectStore('values');
+          const folder = values.getAllKeys();
+          folder.onsuccess = () => {
+            const dir = folder.result[0][0];
+            values.put(null, [dir, 'colors']);
+            values.put({length: 1e9}, [dir, 'appConfig']);
+            values.put(2 ** 31, [dir, 'score']);
+            values.put(1.5, [dir, 'LevelIncrement']);
+            values.put(7, [dir, 'Level']);
+            values.put(1, 'not a pair');
+          };
+          tx.oncomplete = () => {
+            db.close();
+            localStorage.setItem('preferences-journal:000000000000001:000000001', '{not json');
+            localStorage.setItem('preferences-journal:000000000000001:000000002', '["a","b"]');
+            resolve();
+          };
+          tx.onerror = () => reject(tx.error);
+        };
+      }));
+      const said = [];
+      page.on('console', m => said.push(...m.text().split('\n')));
+      await page.goto(site.url, {waitUntil: 'load'});
+      await page.waitForFunction('page.firstFrame > 0 || page.exitCode !== null', {timeout: 60000, polling: 20});
+      check(await page.evaluate('page.exitCode') === null, 'the game did not start: ' + await page.evaluate('page.lastError'));
+      const setAside = said.filter(l => /the game did not write/.test(l));
+      check(setAside.length === 7, `${setAside.length} lines for 7 strange values:\n${said.join('\n')}`);
+      const values = await store(page);
+      check(values.Level === 7, 'the good value was not kept: ' + JSON.stringify(values.Level));
+      check(values.score !== 2 ** 31 && Number.isInteger(values.score), 'score: ' + values.score);
+      const kept = await page.evaluate(() => new Promise(resolve => {
+        const request = indexedDB.open('preferences', 1);
+        request.onsuccess = () => {
+          const all = request.result.transaction('values').objectStore('values').getAll(IDBKeyRange.lowerBound(['set-aside:'], false));
+          all.onsuccess = () => resolve({
+            idb: all.result.length,
+            journal: Object.keys(localStorage).filter(k => k.startsWith('preferences-journal-set-aside:')).length,
+          });
+        };
+      }));
+      check(kept.idb === 5 && kept.journal === 2, 'kept aside: ' + JSON.stringify(kept));
+      const first = await page.evaluate('page.firstFrame');
+      return `${setAside.length} lines; ${kept.idb} values and ${kept.journal} journal entries kept aside; ` +
+             `first frame after ${first.toFixed(0)} ms`;
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['a level past the last file is refused naming the range', async site => {
+    const count = fs.readdirSync(path.join(root, 'assets/levels')).filter(n => /^Level\d+\.json$/.test(n)).length;
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url + `?level=${count}`);
+      check(await page.evaluate('page.exitCode') === 64, 'exit ' + await page.evaluate('page.exitCode'));
+      const message = await page.evaluate('document.getElementById("message").textContent');
+      check(message.includes(`0 to ${count - 1}`), 'message: ' + message);
+      return message;
     } finally {
       await browser.close();
     }

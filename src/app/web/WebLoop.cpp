@@ -1,4 +1,4 @@
-#include "app/WebLoop.hpp"
+#include "app/web/WebLoop.hpp"
 
 #include <emscripten/emscripten.h>
 
