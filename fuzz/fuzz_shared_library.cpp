@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/SharedLibraryFile.hpp"
+#include "platform/core/desktop/SharedLibraryFile.hpp"
 #include "support/Require.hpp"
 
 namespace {

@@ -123,13 +123,44 @@ TEST_F(CommandLine, VersionPrintsTheReleaseAndExits) {
     EXPECT_FALSE(std::filesystem::exists(dataDir()));
 }
 
-TEST_F(CommandLine, HelpFitsAHundredColumnsAndListsControlsAndExitCodes) {
+/// The options a player uses, and those only tests and tools do.
+const std::vector<std::string> playerOptions = {"--help-all", "--version", "--window", "--fullscreen", "--msaa", "--mute",
+                                                "--level", "--data-dir", "--database-url", "--assets", "--headless",
+                                                "--dump-store"};
+const std::vector<std::string> testingOptions = {"--frames", "--seed", "--network", "--hold-frames", "--screenshot",
+                                                 "--scene", "--stats", "--autoplay", "--levels", "--ads", "--ads-viewer",
+                                                 "--record", "--replay", "--trace", "--editor"};
+
+/// Whether `help` lists `option` at the start of one of its lines.
+bool lists(const std::string& help, const std::string& option) {
+    for (const std::string& line : lines(help)) {
+        const std::size_t at = line.find_first_not_of(' ');
+        if (at != std::string::npos && line.compare(at, option.size() + 1, option + " ") == 0) return true;
+        if (at != std::string::npos && line.substr(at) == option) return true;
+    }
+    return false;
+}
+
+TEST_F(CommandLine, HelpFitsEightyColumnsAndShowsThePlayersOptionsControlsAndExitCodes) {
     const ProcessResult run = quorbel({"--help"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const std::string& line : lines(run.out)) EXPECT_LE(line.size(), 100u) << line;
-    for (const char* told : {"--version", "--stats", "Space", "Escape", "controller", "F12", "Exit codes", "64", "in use"}) {
+    for (const std::string& line : lines(run.out)) EXPECT_LE(line.size(), 80u) << line;
+    for (const std::string& option : playerOptions) EXPECT_TRUE(lists(run.out, option)) << option << "\n" << run.out;
+    for (const std::string& option : testingOptions) EXPECT_FALSE(lists(run.out, option)) << option << "\n" << run.out;
+    for (const char* told : {"Space", "Escape", "controller", "F12", "Exit codes", "64", "in use"}) {
         EXPECT_NE(run.out.find(told), std::string::npos) << told;
     }
+}
+
+TEST_F(CommandLine, HelpAllAddsTheTestingOptionsInEightyColumns) {
+    const ProcessResult run = quorbel({"--help-all"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const std::string& line : lines(run.out)) EXPECT_LE(line.size(), 80u) << line;
+    for (const std::string& option : playerOptions) EXPECT_TRUE(lists(run.out, option)) << option << "\n" << run.out;
+    for (const std::string& option : testingOptions) EXPECT_TRUE(lists(run.out, option)) << option << "\n" << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dataDir()));
+    // Hidden from --help, a testing option still works.
+    EXPECT_EQ(quorbel({"--headless", "--frames", "2", "--network", "off"}).exitCode, 0);
 }
 
 TEST_F(CommandLine, StatsWorkHeadless) {

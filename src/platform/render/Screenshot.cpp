@@ -1,5 +1,6 @@
 #include "platform/render/Screenshot.hpp"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 namespace engine {
 
@@ -46,6 +48,17 @@ bool Screenshot::writePng(const Image& image, const std::filesystem::path& file,
         return false;
     }
     return true;
+}
+
+Image Screenshot::readPng(const unsigned char* data, std::size_t size) {
+    Image image;
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return image;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &image.width, &image.height, &channels, 4);
+    if (pixels == nullptr) return {};
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    stbi_image_free(pixels);
+    return image;
 }
 
 std::string Screenshot::timestampedName() {

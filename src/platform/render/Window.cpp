@@ -122,6 +122,25 @@ bool initVideo(bool allowOffscreen, std::string& error) {
     return false;
 }
 
+/// Names the program to the desktop as `appId` (the X11 class, the Wayland app id), unless the
+/// user named it otherwise in SDL's own variables. SDL reads them as its video starts.
+void nameProgram(const std::string& appId) {
+    if (appId.empty()) return;
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+/// Gives `window` the picture `icon` for the desktop's task bar and switcher.
+void setIcon(SDL_Window* window, const Image& icon) {
+    if (icon.width <= 0 || icon.height <= 0) return;
+    // SDL copies the pixels; the surface only lends them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                                              icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 /// A window and a current context of `kind`; false (nothing left open) when either fails.
 bool makeWindow(const WindowSettings& s, ContextKind kind, int samples, SDL_Window*& window, SDL_GLContext& context) {
     askFor(kind, samples);
@@ -151,6 +170,7 @@ Window::Window(std::unique_ptr<Native> native) : native_(std::move(native)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
+    nameProgram(settings.appId);
     if (!initVideo(settings.allowOffscreen, error)) {
         error = "no video: " + error;
         return nullptr;
@@ -182,6 +202,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     }
     // Fails under GLX on Xvfb; the frame pacer keeps 60 Hz either way.
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    setIcon(native->window, settings.icon);
     detail::watchDisplay(native->window);
     std::unique_ptr<Window> window(new Window(std::move(native)));
     window->followFocus_ = settings.followFocus;

@@ -1,4 +1,4 @@
-#include "platform/remote/CurlLibrary.hpp"
+#include "platform/remote/desktop/CurlLibrary.hpp"
 
 #include <dlfcn.h>
 #include <gnu/libc-version.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/QuotedText.hpp"
-#include "platform/core/SharedLibraryFile.hpp"
+#include "platform/core/desktop/SharedLibraryFile.hpp"
 
 namespace engine {
 

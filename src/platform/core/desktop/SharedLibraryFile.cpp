@@ -1,4 +1,4 @@
-#include "platform/core/SharedLibraryFile.hpp"
+#include "platform/core/desktop/SharedLibraryFile.hpp"
 
 #include <elf.h>
 #include <fcntl.h>

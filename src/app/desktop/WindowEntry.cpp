@@ -3,13 +3,20 @@
 
 #include <array>
 #include <ostream>
+#include <span>
 #include <string>
 
-#include "app/WindowModule.hpp"
+#include "app/desktop/WindowModule.hpp"
 #include "platform/render/ErrorWindow.hpp"
+#include "platform/render/Screenshot.hpp"
 #include "quorbel/BuildSettings.hpp"
 
 namespace quorbel {
+
+namespace embedded {
+/// The icon's 64 px PNG, put in by the build (src/app/CMakeLists.txt).
+extern const std::span<const unsigned char> windowIconPng;
+}  // namespace embedded
 
 namespace {
 
@@ -25,7 +32,14 @@ private:
     WindowedLoop loop_;
 };
 
+/// The window as the desktop knows the game: by its desktop entry's name, with its icon.
+void nameWindow(engine::WindowSettings& window) {
+    window.appId = build::packageId;
+    window.icon = engine::Screenshot::readPng(embedded::windowIconPng.data(), embedded::windowIconPng.size());
+}
+
 std::unique_ptr<WindowedRun> open(GameSession& session, WindowedSettings settings, std::ostream& err) {
+    nameWindow(settings.window);
     auto run = std::make_unique<ModuleRun>(session, std::move(settings));
     if (!run->open(err)) return nullptr;
     return run;

@@ -1,4 +1,4 @@
-#include "app/WindowModule.hpp"
+#include "app/desktop/WindowModule.hpp"
 
 #include <dlfcn.h>
 
@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/core/QuotedText.hpp"
-#include "platform/core/SharedLibraryFile.hpp"
+#include "platform/core/desktop/SharedLibraryFile.hpp"
 #include "session/AssetsLocation.hpp"
 #include "quorbel/BuildSettings.hpp"
 

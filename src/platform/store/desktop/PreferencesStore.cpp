@@ -404,8 +404,7 @@ void killBeforeWriteIfAsked() {}
 PreferencesStore::OpenResult PreferencesStore::open(const fs::path& directory, Log& log) {
     if (directory.empty()) return OpenResult::failure(StoreOpenErrorKind::Io, "no directory for the game's data");
     std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec) {
+    if (!DataDirectory::create(directory, ec)) {
         return OpenResult::failure(StoreOpenErrorKind::Io, "could not create the game's data directory " +
                                                                directory.string() + ": " + ec.message());
     }
