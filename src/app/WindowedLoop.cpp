@@ -48,6 +48,7 @@ WindowedLoop::~WindowedLoop() {
     if (engine::Device* d = device()) {
         d->setUrlOpener({});
         d->setClipboardWriter({});
+        d->setVibrator({});
     }
     if (window_) window_->setPointerCapture(nullptr);
     // SDL's audio thread goes with the loop; the game plays on silent.
@@ -89,6 +90,7 @@ void WindowedLoop::installDeviceHooks() {
     d->setUrlOpener(settings_.urlOpener ? settings_.urlOpener : engine::Device::UrlOpener(&engine::DesktopShell::openUrl));
     d->setClipboardWriter(settings_.clipboardWriter ? settings_.clipboardWriter
                                                     : engine::Device::ClipboardWriter(&engine::DesktopShell::copyText));
+    d->setVibrator([this](int milliseconds, float strength) { window_->rumble(milliseconds, strength); });
 }
 
 void WindowedLoop::reportScreenSize() {

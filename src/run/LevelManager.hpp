@@ -205,6 +205,9 @@ private:
     void applyColors(const Constant::Colors& c);
     void createPlayerBody();
     void enterStartingState();
+    /// Hides the pause button and the meter: a menu that ends the run is up.
+    void hideRunControls();
+    bool flashShown();
     void showContinueMenu();
     void showRestartMenu(float time);
     void makeRestartOffer();
@@ -221,6 +224,12 @@ private:
     void setFlashAccent(engine::Color color);
     engine::GameObject* flashObject();
 
+    /// What the run showed when the pause menu opened, for resumeGame to bring back.
+    struct RunControls {
+        bool pauseButton = false;
+        bool flash = false;
+    };
+    RunControls beforePause_;
     float percentage_ = 0.0f;
     float bestProgress_ = 0.0f;
     std::string json_;

@@ -648,6 +648,34 @@ const cases = [
       fs.rmSync(second, {recursive: true, force: true});
     }
   }],
+  ['a game pad works the menus: A on the home screen chooses PLAY', async site => {
+    const browser = await launch(profile());
+    try {
+      // Headless Chromium has no pad: the page gets one whose buttons the test presses.
+      const page = await open(browser, site.url, p => p.evaluateOnNewDocument(() => {
+        window.testPad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                          buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+        Object.defineProperty(navigator, 'getGamepads', {value: () => [window.testPad]});
+      }));
+      const press = async button => {
+        await page.evaluate(b => { testPad.buttons[b].pressed = true; }, button);
+        await sleep(200);
+        await page.evaluate(b => { testPad.buttons[b].pressed = false; }, button);
+        await sleep(200);
+      };
+      const inLevel = () => page.evaluate('String(page.scene).startsWith("Level")');
+      await sleep(500);
+      check(!await inLevel(), 'a level opened before the pad was pressed');
+      await press(13);  // the D-pad: the focus shows on PLAY, nothing is chosen
+      check(!await inLevel(), 'the D-pad chose something');
+      await press(0);
+      for (let i = 0; i < 50 && !await inLevel(); ++i) await sleep(100);
+      check(await inLevel(), 'A on the home screen did not start the level');
+      return 'D-pad focused, A chose PLAY';
+    } finally {
+      await browser.close();
+    }
+  }],
   ['the game plays offline after the first visit', async site => {
     const browser = await launch(profile());
     try {
