@@ -195,6 +195,28 @@ addEventListener('popstate', function () {
   requestAnimationFrame(function () { requestAnimationFrame(function () { followScene(page.scene); }); });
 });
 
+// SDL's joystick is off in the page: a pad's standard buttons reach the game through the
+// Gamepad API, each change handed on as the SDL controller button the desktop would see.
+function followGamepads() {
+  var sdlButtons = {0: 0, 1: 1, 12: 11, 13: 12, 14: 13, 15: 14};  // A, B, D-pad up, down, left, right
+  var held = {};
+  function poll() {
+    requestAnimationFrame(poll);
+    if (!page.firstFrame || !navigator.getGamepads || !Module._quorbel_gamepad_button) return;
+    var now = {};
+    Array.prototype.forEach.call(navigator.getGamepads(), function (pad) {
+      if (!pad || pad.mapping !== 'standard') return;
+      Object.keys(sdlButtons).forEach(function (b) { if (pad.buttons[b] && pad.buttons[b].pressed) now[b] = true; });
+    });
+    Object.keys(sdlButtons).forEach(function (b) {
+      if (!now[b] !== !held[b]) Module._quorbel_gamepad_button(sdlButtons[b], now[b] ? 1 : 0);
+    });
+    held = now;
+  }
+  requestAnimationFrame(poll);
+}
+followGamepads();
+
 // A hidden page gets no frames, so the level stands still; its sound stops with it (SDL's
 // Web Audio context, made when the game opened its sound device) and goes on when it shows.
 document.addEventListener('visibilitychange', function () {
@@ -203,6 +225,16 @@ document.addEventListener('visibilitychange', function () {
   if (document.hidden) audio.suspend();
   else audio.resume();
 });
+
+// Where nothing on screen moves the game sleeps off the animation frame on a timer; a touch,
+// a key or the page shown again wakes it at once, so it answers as fast as when it ran.
+function wakeGameOnInput() {
+  var wake = function () { if (Module._quorbel_wake) Module._quorbel_wake(); };
+  ['pointerdown', 'pointerup', 'pointermove', 'touchstart', 'touchend', 'keydown', 'keyup', 'wheel', 'resize']
+    .forEach(function (type) { addEventListener(type, wake, {capture: true, passive: true}); });
+  document.addEventListener('visibilitychange', function () { if (!document.hidden) wake(); });
+}
+wakeGameOnInput();
 
 // Nothing on the page reacts to gestures the way a document would.
 ['touchstart', 'touchmove', 'gesturestart', 'dblclick'].forEach(function (type) {

@@ -81,6 +81,8 @@ void flashMeter(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
 void pauseButton(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engine::Ref<LevelManager> self) {
     m.pauseButton = &ui.button("PauseButton", canvas, {{0.0f, 1.0f}, {110, -110}, {120, 120}}, "II",
                                [self] { if (self) self->showPauseMenu(); });
+    // Escape and a controller's B pause; the run's own keys must not land the focus on it.
+    m.pauseButton->getComponent<engine::UIButton>()->focusable = false;
 }
 
 /// Built last: it opens over every other menu, and its shade keeps taps from the ones below.
@@ -88,7 +90,8 @@ void pauseMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engin
     engine::GameObject& menu = ui.fill("PauseMenu", canvas);
     ui.shade("Shade", menu, {0, 0, 0, 0.55f}).blocksTaps = true;
     m.allText.push_back(&ui.text("Title", menu, {centre, {0, 320}, {800, 140}}, "PAUSED", 110));
-    ui.button("Resume", menu, {centre, {0, 60}, {520, 150}}, "RESUME", [self] { if (self) self->resumeGame(); });
+    UiFactory::focusFirst(
+        ui.button("Resume", menu, {centre, {0, 60}, {520, 150}}, "RESUME", [self] { if (self) self->resumeGame(); }));
     ui.button("Restart", menu, {centre, {0, -130}, {520, 150}}, "RESTART", [self] { if (self) self->restartGame(); });
     ui.button("Home", menu, {centre, {0, -320}, {520, 150}}, "HOME", [self] { if (self) self->gotohome(); });
     m.pauseMenu = &menu;
@@ -106,6 +109,7 @@ void continueMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, en
     m.videoIcon = &ui.image("Icon", offer, {centre, {-220, 0}, {100, 100}}, "video");
     m.videoText = &ui.text("Label", offer, {centre, {50, 0}, {420, 120}}, "CONTINUE", 70);
     auto& take = offer.addComponent<engine::UIButton>();
+    take.focusFirst = true;
     take.onClick.attach([self] { if (self) self->showRewordVideoAd(); });
     ui.button("NoThanks", menu, {centre, {0, -320}, {420, 110}}, "No thanks", [self] { if (self) self->noThanks(); });
     menu.addComponent<ContinueCountdown>();
@@ -119,7 +123,8 @@ void restartMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, eng
     engine::UIText& line = ui.text("Progress", menu, {centre, {0, 80}, {900, 110}}, "0% Complete", 80);
     m.levelProgressPer = &line;
     m.allText.push_back(&line);
-    ui.button("Restart", menu, {centre, {0, -200}, {560, 160}}, "TRY AGAIN", [self] { if (self) self->restartGame(); });
+    UiFactory::focusFirst(
+        ui.button("Restart", menu, {centre, {0, -200}, {560, 160}}, "TRY AGAIN", [self] { if (self) self->restartGame(); }));
     emojiGroup(ui, menu, lossFaces);
     ui.button("Home", menu, {centre, {0, -400}, {420, 120}}, "HOME", [self] { if (self) self->gotohome(); });
     m.restartMenu = &menu;
@@ -130,7 +135,8 @@ void finishMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engi
     engine::UIText& title = ui.text("Title", menu, {centre, {0, 480}, {1040, 160}}, "", 104);
     m.finishGameText = &title;
     m.allText.push_back(&title);
-    ui.button("Next", menu, {centre, {0, -220}, {560, 160}}, "NEXT", [self] { if (self) self->NextLevel(); });
+    UiFactory::focusFirst(
+        ui.button("Next", menu, {centre, {0, -220}, {560, 160}}, "NEXT", [self] { if (self) self->NextLevel(); }));
     ui.rect("Stars", menu, {centre, {0, 480}, {600, 100}});
     emojiGroup(ui, menu, winFaces);
     m.finishMenu = &menu;
@@ -160,6 +166,7 @@ void rewardPanel(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, con
     const engine::Ref<DiamondAnimation> panelRef(&reward);
     engine::GameObject& claim = ui.button("Claim", panel, {centre, {0, -470}, {600, 160}}, "CLAIM x2",
                                           [panelRef] { if (panelRef) panelRef->addDiamond(); });
+    UiFactory::focusFirst(claim);
     m.diamondButtonImage = claim.getComponent<engine::UIImage>();
     m.diamondButtonText = claim.getComponentInChildren<engine::UIText>(true);
     engine::GameObject& decline = ui.button("NoThanks", panel, {centre, {0, -660}, {420, 110}}, "No thanks",
@@ -240,6 +247,7 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     pauseMenu(ui, canvas, manager, self);
     manager.particalsObject = &celebration(world);
     ui.fadeIn();
+    ui.menuKeys();
 }
 
 }  // namespace quorbel

@@ -86,11 +86,7 @@ TEST_F(LevelManagerTest, AtTheCappedTimeScaleNoFrameSkipsAnObstaclePartOrTheFini
     const float finish = thinnestBox(*world().find("Finish"), "Finish");
     float bodyExtent = 1e9f;
     const auto skins = quorbel::SkinTemplates::load(world());
-    for (std::size_t n = 0; n < skins.size(); ++n) {
-        // The ladybird is a tenth of the others: the finish line catches it (FinishLineTest),
-        // and a thin part it may slip past between two frames is a part it never touched.
-        if (n == 4) continue;
-        const engine::GameObject* skin = skins[n];
+    for (const engine::GameObject* skin : skins) {
         const glm::vec3 scale = glm::abs(skin->transform().lossyScale());
         if (const auto* sphere = skin->getComponent<engine::SphereCollider>()) {
             bodyExtent = std::min(bodyExtent, 2.0f * sphere->radius() * std::max({scale.x, scale.y, scale.z}));
