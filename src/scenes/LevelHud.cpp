@@ -231,6 +231,9 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     feedback.flash = &ui.shade("HitFlash", canvas, {1, 1, 1, 0});
     feedback.camera = world.find("Main Camera");
     engine::GameObject* cameraObject = world.find("Main Camera");
+    // What the body has run past fades as the camera reaches it, instead of sweeping a
+    // close-up of itself under the meter and the buttons (the camera is some 12 m off the body).
+    if (auto* camera = cameraObject != nullptr ? cameraObject->getComponent<engine::Camera>() : nullptr) camera->fadeNear = 7.0f;
     LevelHudFlashFeel::build(canvas, cameraObject != nullptr ? cameraObject->getComponent<engine::Camera>() : nullptr);
     auto& nearMiss = canvas.addComponent<LevelHudNearMiss>();
     nearMiss.popup = &ui.text("NearMiss", canvas, {centre, {0, 330}, {700, 140}}, "CLOSE!", 96);
