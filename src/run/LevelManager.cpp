@@ -138,6 +138,10 @@ void LevelManager::update() {
 
 // --- run flow ------------------------------------------------------------------------------
 
+bool LevelManager::runClockRunning(const engine::Input& input) const {
+    return isRunStarted || (isGameStart && !isGamePaused && input.pointerDown());
+}
+
 void LevelManager::gameStart() {
     setShown(levelProgressMenu, true);
     setShown(pauseButton, true);
