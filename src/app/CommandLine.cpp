@@ -9,6 +9,8 @@
 
 #include "app/ExitCode.hpp"
 #include "app/HoldSchedule.hpp"
+#include "ghost/ChallengeLink.hpp"
+#include "ghost/DailyLevel.hpp"
 #include "platform/remote/UrlPolicy.hpp"
 #include "quorbel/BuildSettings.hpp"
 
@@ -127,6 +129,24 @@ CLI::Validator databaseUrl() {
     return CLI::Validator([](std::string& text) { return databaseUrlProblem(text); }, "");
 }
 
+CLI::Validator calendarDate() {
+    return CLI::Validator(
+        [](std::string& text) {
+            if (DailyLevel::parseDate(text)) return std::string();
+            return "expected a date as YYYY-MM-DD, from 2000 on, not \"" + text + "\"";
+        },
+        "");
+}
+
+CLI::Validator challengeLink() {
+    return CLI::Validator(
+        [](std::string& text) {
+            if (ChallengeLink::looksLikeLink(text)) return std::string();
+            return "\"" + text + "\" is not a challenge link (quorbel://c/... or a link with #c=...)";
+        },
+        "");
+}
+
 CLI::Validator holdFrames() {
     return CLI::Validator(
         [](std::string& text) {
@@ -217,6 +237,13 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         ->type_name("FILE");
     app.add_flag("--editor", options.editor, "Run as an editor preview: sharing does nothing");
     app.add_flag("--dump-store", options.dumpStore, "Print every saved value (key, type, value) and exit");
+    std::string dateText;
+    app.add_option("--date", dateText, "Take this date as today for the daily level (testing)")
+        ->check(calendarDate())
+        ->type_name("YYYY-MM-DD");
+    app.add_option("link", options.challengeLink, "A challenge link to play (quorbel://c/... or https://...#c=...)")
+        ->check(challengeLink())
+        ->type_name("URL");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -227,6 +254,7 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         return std::nullopt;
     }
     if (!windowText.empty()) parseSize(windowText, options.windowWidth, options.windowHeight);
+    if (!dateText.empty()) options.date = *DailyLevel::parseDate(dateText);
     options.seedGiven = !seedText.empty();
     options.seed = options.seedGiven ? *wholeNumber<unsigned long long>(seedText) : freshSeed();
     options.adsViewerGiven = app.count("--ads-viewer") > 0;

@@ -36,6 +36,10 @@ struct SessionSettings {
     engine::TestAdSettings ads;
     /// No sound this run, whatever the switches say (--mute).
     bool mute = false;
+    /// A challenge link to open on the home screen's first visit (`quorbel URL`).
+    std::string challengeLink;
+    /// Today for the daily level, yyyymmdd (--date); 0 reads the local calendar.
+    int date = 0;
     /// Whether log lines also go to stderr.
     bool logToStderr = true;
 };

@@ -9,6 +9,7 @@
 #include "platform/effects/TrailRenderer.hpp"
 #include "platform/path/BezierPathComponent.hpp"
 #include "platform/physics/Collider.hpp"
+#include "ghost/GhostRace.hpp"
 #include "level/PathGenerate.hpp"
 #include "run/LevelManager.hpp"
 #include "services/Constant.hpp"
@@ -124,7 +125,9 @@ void PlayerMovement::update() {
         slowDown(*level);
     }
     Speed = RunnerRule::clampSpeed(Speed, maxSpeed);
+    const float before = distanceTravelled;
     if (pathCreator) travel(*level);
+    if (GhostRace* race = GhostRace::race.get()) race->bodyStepped(isPlaying, before);
 }
 
 void PlayerMovement::glide() {

@@ -37,6 +37,8 @@ HomeManager::HomeManager()
       privacyPolicyUrl(build::privacyLink) {}
 
 void HomeManager::gameStart() {
+    // PLAY is the stored progress, whatever was played before.
+    if (GameManager* gm = GameManager::manager.get()) gm->specialLevel.reset();
     const int level = GameManager::manager ? GameManager::manager->levelNumber : 0;
     switchTo(GameScenes::level(level));
 }

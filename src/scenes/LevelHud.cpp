@@ -17,6 +17,7 @@
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
 #include "run/LevelManager.hpp"
+#include "scenes/GhostHud.hpp"
 #include "scenes/LevelData.hpp"
 #include "scenes/LevelHudHitFeedback.hpp"
 #include "scenes/UiFactory.hpp"
@@ -218,6 +219,7 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     continueMenu(ui, canvas, manager, self);
     restartMenu(ui, canvas, manager, self);
     finishMenu(ui, canvas, manager, self);
+    GhostHud::build(ui, canvas, manager);
     pauseMenu(ui, canvas, manager, self);
     manager.particalsObject = &celebration(world);
     ui.fadeIn();

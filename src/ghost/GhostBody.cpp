@@ -1,0 +1,58 @@
+#include "ghost/GhostBody.hpp"
+
+#include <map>
+#include <memory>
+
+#include "platform/core/World.hpp"
+#include "platform/graphics/Material.hpp"
+#include "platform/graphics/MeshRenderer.hpp"
+
+namespace quorbel {
+
+namespace {
+
+using Faded = std::map<const engine::Material*, std::shared_ptr<engine::Material>>;
+
+std::shared_ptr<engine::Material> faded(const std::shared_ptr<engine::Material>& original, Faded& made) {
+    if (!original) return original;
+    auto& copy = made[original.get()];
+    if (!copy) {
+        copy = std::make_shared<engine::Material>(*original);
+        copy->setName("Ghost" + original->name());
+        engine::Color c = copy->color();
+        c.w *= GhostBody::opacity;
+        copy->setColor(c);
+        copy->additive = false;
+    }
+    return copy;
+}
+
+void copyShapes(engine::World& world, const engine::GameObject& from, engine::GameObject& to, Faded& made) {
+    if (const auto* renderer = from.getComponent<engine::MeshRenderer>()) {
+        auto& shape = to.addComponent<engine::MeshRenderer>();
+        shape.mesh = renderer->mesh;
+        for (const auto& m : renderer->materials) shape.materials.push_back(faded(m, made));
+        shape.castShadows = false;
+    }
+    for (std::size_t i = 0; i < from.childCount(); ++i) {
+        const engine::GameObject& child = from.child(i);
+        if (!child.activeSelf()) continue;
+        engine::GameObject& part = world.createObject(child.name(), &to);
+        part.transform().setLocalPosition(child.transform().localPosition());
+        part.transform().setLocalRotation(child.transform().localRotation());
+        part.transform().setLocalScale(child.transform().localScale());
+        copyShapes(world, child, part, made);
+    }
+}
+
+}  // namespace
+
+engine::GameObject& GhostBody::build(engine::World& world, const engine::GameObject& skin) {
+    engine::GameObject& ghost = world.createObject("Ghost");
+    Faded made;
+    copyShapes(world, skin, ghost, made);
+    ghost.transform().setLocalScale(skin.transform().localScale() * scale);
+    return ghost;
+}
+
+}  // namespace quorbel
