@@ -93,7 +93,9 @@ std::optional<std::string> fromUrlBase64(std::string_view code) {
         if (c == '+' || c == '/' || c == '=') return std::nullopt;
         text.push_back(c == '-' ? '+' : c == '_' ? '/' : c);
     }
-    if (text.size() % 4 == 1) return std::nullopt;
+    // One character past a whole group is less than a byte: a code cut there reads as the
+    // bytes before it (and so as cut short).
+    if (text.size() % 4 == 1) text.pop_back();
     while (text.size() % 4 != 0) text.push_back('=');
     const auto bytes = engine::base64Decode(text);
     if (!bytes) return std::nullopt;

@@ -1,7 +1,6 @@
 #include "ghost/GhostRace.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 #include "ghost/ChallengeLink.hpp"
 #include "ghost/DailyLevel.hpp"
@@ -23,14 +22,7 @@ namespace quorbel {
 
 namespace {
 
-/// Headless and windowed frames of a level step 1/60 s of the run.
-constexpr double stepsPerSecond = 60.0;
-
-std::string seconds(int steps) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(steps) / stepsPerSecond);
-    return text;
-}
+std::string seconds(int steps) { return GhostRun::timeText(steps); }
 
 std::string percent(int thousandths) { return std::to_string(thousandths / 10) + "%"; }
 

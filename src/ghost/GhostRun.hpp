@@ -5,6 +5,7 @@
 // follows from these alone (RunnerModel), whatever the obstacles did, so this is all a ghost
 // needs of a run to show it again, step for step.
 
+#include <string>
 #include <vector>
 
 namespace quorbel {
@@ -22,7 +23,12 @@ struct GhostRun {
     /// How far a continue sets the body back along the road (PlayerMovement::continueGame).
     static constexpr float continueSetBack = 4.0f;
 
+    /// A level's steps are its frames: 1/60 s each.
+    static constexpr double stepsPerSecond = 60.0;
+
     int steps() const { return static_cast<int>(held.size()); }
+    /// `steps` as the player reads a time: "14.40 s".
+    static std::string timeText(int steps);
     /// This run is the better one: it got further, or both finished and this one sooner.
     bool beats(const GhostRun& other) const;
 

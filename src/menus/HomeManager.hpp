@@ -104,6 +104,9 @@ public:
     /// Plays the challenge `link` carries, or says in the notice prompt why it can't.
     void openChallenge(const std::string& link);
     void hideNotice();
+    /// What the share message says of the player after the store link: the level reached, the
+    /// best run on it, and a challenge link to race that run.
+    std::string progressToShare() const;
 
     // Display.
     /// Writes `number` into currentLevelNumber.

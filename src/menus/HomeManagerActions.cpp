@@ -53,7 +53,7 @@ void HomeManager::shareGame() {
     engine::Device* d = device();
     // A preview inside the authoring tools has no share sheet to open.
     if (d == nullptr || d->editor()) return;
-    d->share(shareSubject, shareMessage, shareTitle);
+    d->share(shareSubject, shareMessage + "\n" + progressToShare(), shareTitle);
 }
 
 void HomeManager::rateGame() { open(rateGamesUrl); }

@@ -9,6 +9,7 @@
 #include "ghost/GhostStore.hpp"
 #include "ghost/SpecialLevel.hpp"
 #include "menus/HomeManager.hpp"
+#include "platform/core/SaturatingAdd.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/UIText.hpp"
 #include "run/LevelChanger.hpp"
@@ -71,6 +72,18 @@ void HomeManager::openChallenge(const std::string& link) {
     gm->specialLevel = challenge;
     world().log().info("challenge: level " + std::to_string(challenge->setup.shownLevel));
     if (LevelChanger* changer = levelChanger.get()) changer->fadeToLevel(GameScenes::level(challenge->setup.level));
+}
+
+std::string HomeManager::progressToShare() const {
+    const GameManager* gm = GameManager::manager.get();
+    if (gm == nullptr) return {};
+    std::string text = "I've reached level " + std::to_string(engine::saturatingAdd(gm->levelIncrement, 1)) + ".";
+    const std::optional<Challenge> best = GhostStore::load(gm->preferences(), GhostStore::key(gm->levelNumber));
+    if (!best || best->run.steps() == 0) return text;
+    const GhostRun& run = best->run;
+    text += run.finished ? " My best: finished in " + GhostRun::timeText(run.steps()) + "."
+                         : " My best: " + std::to_string(run.progress / 10) + "% of the way.";
+    return text + " Beat it: " + ChallengeLink::forThisBuild(ChallengeCode::encode(*best));
 }
 
 void HomeManager::hideNotice() {

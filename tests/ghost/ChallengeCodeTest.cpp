@@ -76,12 +76,12 @@ TEST(ChallengeCode, ASixtySecondRunFitsInAShortLink) {
     EXPECT_LE(code.size(), 300u);
 }
 
-TEST(ChallengeCode, EveryCutOfACodeIsRefusedAsCutShortOrDamaged) {
+TEST(ChallengeCode, EveryCutOfACodeIsRefusedAsCutShort) {
     const std::string code = ChallengeCode::encode(sample());
     for (std::size_t n = 0; n < code.size(); ++n) {
         const ChallengeCode::Reading r = ChallengeCode::decode(code.substr(0, n));
         EXPECT_FALSE(r.challenge) << n;
-        EXPECT_TRUE(r.problem == Problem::Truncated || r.problem == Problem::NotACode) << n;
+        EXPECT_EQ(r.problem, Problem::Truncated) << n;
     }
 }
 

@@ -17,7 +17,7 @@ using quorbel::GameManager;
 
 const std::string shareMessage =
     "Check out this simple but stunning Quorbel game on which I get addicted, and you might also wanted to give it "
-    "a try \n https://play.google.com/store/apps/details?id=com.brovanta.quorbel";
+    "a try \n https://play.google.com/store/apps/details?id=com.brovanta.quorbel\nI've reached level 1.";
 
 class HomeButtonsMenu : public menu_test::MenuFixture {
 protected:
