@@ -229,6 +229,9 @@ ChallengeCode::Reading ChallengeCode::decode(std::string_view code) {
     Challenge c;
     Reader body(all.substr(start, length));
     if (!readBody(body, c)) return {std::nullopt, Problem::Malformed};
+    // One text per challenge: a code written any other way (a number in more bytes than it
+    // needs, an empty hold run, a stray character) was not made by the game.
+    if (encode(c) != code) return {std::nullopt, Problem::Malformed};
     return {std::move(c), Problem::None};
 }
 
