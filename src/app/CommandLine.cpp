@@ -241,9 +241,12 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
     app.add_option("--date", dateText, "Take this date as today for the daily level (testing)")
         ->check(calendarDate())
         ->type_name("YYYY-MM-DD");
-    app.add_option("link", options.challengeLink, "A challenge link to play (quorbel://c/... or https://...#c=...)")
+    app.add_option("URL", options.challengeLink, "A challenge link to play (quorbel://c/... or https://...#c=...)")
         ->check(challengeLink())
-        ->type_name("URL");
+        ->excludes(level)
+        ->excludes(autoplay)
+        ->excludes(scene)
+        ->type_name("");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

@@ -128,12 +128,12 @@ void controls(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, Self
     iconButton(ui, home, row, "PrivacyButton", 400.0f, "gear", "PRIVACY", [self] { if (self) self->privacyPolicy(); });
 }
 
-/// Over PLAY: today's daily level and the ghost switch.
+/// Under the level bar, clear of the skin preview: today's daily level and the ghost switch.
 void specialButtons(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, Self self) {
-    engine::GameObject& daily = themedButton(ui, home, "DailyButton", canvas, {bottom, {-180.0f, 780.0f}, {330.0f, 120.0f}},
+    engine::GameObject& daily = themedButton(ui, home, "DailyButton", canvas, {top, {-180.0f, -690.0f}, {330.0f, 110.0f}},
                                              "DAILY", [self] { if (self) self->playDaily(); });
     home.dailyLabel = daily.getComponentInChildren<engine::UIText>(true);
-    engine::GameObject& ghost = themedButton(ui, home, "GhostButton", canvas, {bottom, {180.0f, 780.0f}, {330.0f, 120.0f}},
+    engine::GameObject& ghost = themedButton(ui, home, "GhostButton", canvas, {top, {180.0f, -690.0f}, {330.0f, 110.0f}},
                                              "GHOST ON", [self] { if (self) self->toggleGhost(); });
     home.ghostLabel = ghost.getComponentInChildren<engine::UIText>(true);
 }
