@@ -224,8 +224,13 @@ void GhostRace::showResult() {
 }
 
 LevelSetup GhostRace::setupPlayed() const {
-    if (const SpecialLevel* s = special()) return s->setup;
     LevelSetup setup;
+    if (const SpecialLevel* s = special()) {
+        // The daily's groups were drawn on the first frame; the file is this build's either way.
+        setup = s->setup;
+        setup.fingerprint = ChallengeLink::levelFingerprint(world(), setup.level).value_or(0);
+        return setup;
+    }
     const GameManager* gm = GameManager::manager.get();
     setup.level = GameScenes::levelNumber(world().sceneName()).value_or(0);
     setup.shownLevel = gm != nullptr ? engine::saturatingAdd(gm->levelIncrement, 1) : 1;

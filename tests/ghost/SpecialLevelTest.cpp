@@ -255,6 +255,11 @@ TEST_F(SpecialLevelTest, TheDailyButtonPlaysTodaysLevelAndPaysItsPrize) {
     EXPECT_TRUE(store().has("daily.ghost"));
     EXPECT_EQ(store().getString("obstecleNumber", "") + std::to_string(store().getInt("Level", -1)), progress)
         << "the daily moved the stored progress";
+    // A friend challenged from the daily plays the same level.
+    const auto opened = ChallengeLink::open(world(), ChallengeLink::forDesktop(quorbel::GhostRace::race->challengeCode()));
+    ASSERT_TRUE(opened.challenge) << opened.error;
+    EXPECT_EQ(opened.challenge->setup.level, expected.setup.level);
+    EXPECT_EQ(opened.challenge->setup.obstacles, std::vector<int>{255});
 }
 
 }  // namespace
