@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 
 namespace bench {
 

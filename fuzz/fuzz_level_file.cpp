@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"

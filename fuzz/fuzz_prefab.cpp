@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Resources.hpp"

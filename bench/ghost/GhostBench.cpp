@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../BenchSettings.hpp"
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "ghost/GhostRace.hpp"
 #include "ghost/GhostStore.hpp"
 #include "level/PlayerMovement.hpp"

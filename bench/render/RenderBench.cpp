@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "../BenchSettings.hpp"
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "level/PlayerMovement.hpp"
 #include "menus/HomeManager.hpp"
 #include "menus/PlayerSkinManager.hpp"

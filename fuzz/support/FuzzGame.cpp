@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "platform/core/World.hpp"
 #include "services/GameScenes.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "platform/render/web/WebShell.hpp"
 
 namespace quorbel {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "app/AssetsLocation.hpp"
+#include "session/AssetsLocation.hpp"
 #include "quorbel/BuildSettings.hpp"
 
 namespace quorbel {

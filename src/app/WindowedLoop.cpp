@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "app/GameSession.hpp"
-#include "app/HoldSchedule.hpp"
-#include "app/LevelTrace.hpp"
+#include "session/GameSession.hpp"
+#include "session/HoldSchedule.hpp"
+#include "session/LevelTrace.hpp"
 #include "level/PlayerMovement.hpp"
 #include "run/LevelManager.hpp"
 #include "platform/audio/Audio.hpp"

@@ -7,13 +7,13 @@
 #include <optional>
 #include <thread>
 
-#include "app/CommandLine.hpp"
-#include "app/ExitCode.hpp"
-#include "app/GameSession.hpp"
-#include "app/HoldSchedule.hpp"
-#include "app/LevelRun.hpp"
-#include "app/StopSignals.hpp"
-#include "app/StoreDump.hpp"
+#include "session/CommandLine.hpp"
+#include "session/ExitCode.hpp"
+#include "session/GameSession.hpp"
+#include "session/HoldSchedule.hpp"
+#include "session/LevelRun.hpp"
+#include "session/StopSignals.hpp"
+#include "session/StoreDump.hpp"
 #include "autoplay/AutoplayRun.hpp"
 #include "autoplay/LevelReplay.hpp"
 #include "autoplay/ReplayFile.hpp"

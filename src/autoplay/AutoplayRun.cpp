@@ -12,7 +12,7 @@
 #include <ostream>
 
 #include "autoplay/Autoplayer.hpp"
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "autoplay/LevelAttempt.hpp"
 #include "menus/HomeManager.hpp"
 #include "platform/core/World.hpp"

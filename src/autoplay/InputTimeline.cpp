@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/HoldSchedule.hpp"
+#include "session/HoldSchedule.hpp"
 
 namespace quorbel {
 

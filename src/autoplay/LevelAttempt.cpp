@@ -1,6 +1,6 @@
 #include "autoplay/LevelAttempt.hpp"
 
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "autoplay/InputTimeline.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/World.hpp"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "autoplay/InputTimeline.hpp"
 #include "autoplay/LevelAttempt.hpp"
 #include "level/Explode.hpp"

@@ -1,6 +1,6 @@
 #include "autoplay/LevelReplay.hpp"
 
-#include "app/CommandLine.hpp"
+#include "session/CommandLine.hpp"
 #include "autoplay/ReplayFile.hpp"
 
 namespace quorbel {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/HoldSchedule.hpp"
+#include "session/HoldSchedule.hpp"
 
 namespace quorbel {
 

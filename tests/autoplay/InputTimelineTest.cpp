@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/HoldSchedule.hpp"
+#include "session/HoldSchedule.hpp"
 #include "autoplay/InputTimeline.hpp"
 
 namespace {

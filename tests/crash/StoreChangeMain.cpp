@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/GameSession.hpp"
 #include "ghost/DailyLevel.hpp"
 #include "ghost/SpecialLevel.hpp"
 #include "level/PlayerMovement.hpp"
+#include "session/GameSession.hpp"
 #include "menus/PlayerSkinManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/UIButton.hpp"

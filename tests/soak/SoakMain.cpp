@@ -15,7 +15,7 @@
 
 #include "ProcessFigures.hpp"
 #include "SoakPlay.hpp"
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "platform/core/World.hpp"
 #include "support/TempDir.hpp"
 

@@ -1,6 +1,6 @@
 #include "SoakPlay.hpp"
 
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/World.hpp"

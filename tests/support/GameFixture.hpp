@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 #include "platform/core/World.hpp"
 #include "platform/remote/RemoteDatabase.hpp"
 #include "platform/store/PreferencesStore.hpp"

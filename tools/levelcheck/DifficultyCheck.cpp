@@ -8,9 +8,9 @@
 
 #include "LevelCheck.hpp"
 #include "ScratchDirectory.hpp"
-#include "app/GameSession.hpp"
-#include "app/HoldSchedule.hpp"
-#include "app/LevelRun.hpp"
+#include "session/GameSession.hpp"
+#include "session/HoldSchedule.hpp"
+#include "session/LevelRun.hpp"
 #include "autoplay/Autoplayer.hpp"
 #include "platform/core/World.hpp"
 #include "run/LevelManager.hpp"

@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "ScratchDirectory.hpp"
-#include "app/GameSession.hpp"
-#include "app/HoldSchedule.hpp"
+#include "session/GameSession.hpp"
+#include "session/HoldSchedule.hpp"
 #include "autoplay/LevelRecording.hpp"
-#include "app/LevelRun.hpp"
+#include "session/LevelRun.hpp"
 #include "platform/core/World.hpp"
 #include "platform/path/BezierPathComponent.hpp"
 #include "run/LevelManager.hpp"

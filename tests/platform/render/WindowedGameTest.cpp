@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/GameSession.hpp"
-#include "app/HoldSchedule.hpp"
+#include "session/GameSession.hpp"
+#include "session/HoldSchedule.hpp"
 #include "app/WindowedLoop.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"

@@ -1,12 +1,12 @@
-#include "app/LevelRun.hpp"
+#include "session/LevelRun.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <ostream>
 
-#include "app/GameSession.hpp"
-#include "app/LevelTrace.hpp"
+#include "session/GameSession.hpp"
+#include "session/LevelTrace.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/World.hpp"
 #include "run/LevelManager.hpp"

@@ -1,4 +1,4 @@
-#include "app/HoldSchedule.hpp"
+#include "session/HoldSchedule.hpp"
 
 #include <charconv>
 

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "app/AssetsLocation.hpp"
+#include "session/AssetsLocation.hpp"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST_F(AssetsLocationTest, AnUnknownExecutableAsksForTheFolder) {
 }
 
 TEST(AssetsLocation, TheRunningProgramKnowsItsOwnFile) {
-    EXPECT_EQ(AssetsLocation::runningExecutable().filename(), "test_app");
+    EXPECT_EQ(AssetsLocation::runningExecutable().filename(), "test_session");
 }
 
 }  // namespace

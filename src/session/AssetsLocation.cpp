@@ -1,4 +1,4 @@
-#include "app/AssetsLocation.hpp"
+#include "session/AssetsLocation.hpp"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "app/StopSignals.hpp"
+#include "session/StopSignals.hpp"
 
 #include <csignal>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/HoldSchedule.hpp"
+#include "session/HoldSchedule.hpp"
 
 namespace {
 

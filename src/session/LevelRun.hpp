@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/HoldSchedule.hpp"
+#include "session/HoldSchedule.hpp"
 
 namespace quorbel {
 

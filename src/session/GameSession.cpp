@@ -1,6 +1,6 @@
-#include "app/GameSession.hpp"
+#include "session/GameSession.hpp"
 
-#include "app/AssetsLocation.hpp"
+#include "session/AssetsLocation.hpp"
 
 #include "platform/ads/TestAdNetwork.hpp"
 #include "platform/core/Resources.hpp"

@@ -1,9 +1,9 @@
-#include "app/StoreDump.hpp"
+#include "session/StoreDump.hpp"
 
 #include <ostream>
 
-#include "app/CommandLine.hpp"
-#include "app/ExitCode.hpp"
+#include "session/CommandLine.hpp"
+#include "session/ExitCode.hpp"
 #include "platform/core/QuotedText.hpp"
 #include "platform/store/DataDirectory.hpp"
 #include "platform/store/PreferencesStore.hpp"

@@ -1,4 +1,4 @@
-#include "app/CommandLine.hpp"
+#include "session/CommandLine.hpp"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -7,10 +7,10 @@
 #include <iostream>
 #include <random>
 
-#include "app/ExitCode.hpp"
-#include "app/HoldSchedule.hpp"
 #include "ghost/ChallengeLink.hpp"
 #include "ghost/DailyLevel.hpp"
+#include "session/ExitCode.hpp"
+#include "session/HoldSchedule.hpp"
 #include "platform/remote/UrlPolicy.hpp"
 #include "quorbel/BuildSettings.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/LevelTrace.hpp"
+#include "session/LevelTrace.hpp"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
