@@ -1,6 +1,8 @@
 #include "ghost/GhostRace.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "ghost/ChallengeLink.hpp"
 #include "ghost/DailyLevel.hpp"
@@ -21,8 +23,6 @@
 namespace quorbel {
 
 namespace {
-
-std::string seconds(int steps) { return GhostRun::timeText(steps); }
 
 std::string percent(int thousandths) { return std::to_string(thousandths / 10) + "%"; }
 
@@ -116,10 +116,7 @@ void GhostRace::placeGhost() {
     const glm::vec3 point = path.pointAtDistance(d, body->endOfPathInstruction);
     const glm::quat along = path.rotationAtDistance(d, body->endOfPathInstruction);
     ghost->transform().setPosition({point.x, point.y + heightAbovePath_, point.z});
-    // Heading only, as the body turns.
-    glm::quat heading(along.w, 0.0f, along.y, 0.0f);
-    const float length = glm::length(heading);
-    ghost->transform().setRotation(length > 1e-6f ? heading / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ghost->transform().setRotation(PlayerMovement::headingOf(along));
 }
 
 void GhostRace::watchForMarks(float bodyDistance) {
@@ -177,8 +174,9 @@ void GhostRace::runEnded(float progress, bool finished) {
         const int paid = DailyLevel::recordResult(*gm, *s, recorded_);
         gm->diamondScore = engine::saturatingAdd(gm->diamondScore, paid);
         title_ = recorded_.finished ? "DAILY DONE!" : "DAILY LEVEL";
-        line_ = "Streak: " + std::to_string(DailyLevel::streak(gm->preferences(), s->date)) +
-                (recorded_.steps() > 0 ? " day(s)" : "") + (paid > 0 ? "  +" + std::to_string(paid) + " diamonds" : "");
+        const int streak = DailyLevel::streak(gm->preferences(), s->date);
+        line_ = "Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days") +
+                (paid > 0 ? "   +" + std::to_string(paid) + " diamonds" : "");
     } else {
         judgeChallenge();
     }
@@ -204,7 +202,7 @@ void GhostRace::judgeChallenge() {
     if (you.finished && friendRun.finished) {
         const int ahead = friendRun.steps() - you.steps();
         title_ = ahead > 0 ? "YOU WON!" : ahead < 0 ? "YOUR FRIEND WON" : "A DRAW!";
-        line_ = ahead == 0 ? "The same time, to the frame" : "by " + seconds(std::abs(ahead));
+        line_ = ahead == 0 ? "The same time, to the frame" : "by " + GhostRun::timeText(std::abs(ahead));
     } else if (you.finished != friendRun.finished) {
         title_ = you.finished ? "YOU WON!" : "YOUR FRIEND WON";
         line_ = (you.finished ? "Your friend got " + percent(friendRun.progress) : "You got " + percent(you.progress)) +
@@ -260,7 +258,7 @@ void GhostRace::challengeFriend() {
     const std::string code = challengeCode();
     std::string message = "I " + std::string(recorded_.finished ? "finished" : "got " + percent(recorded_.progress) + " of") +
                           " level " + std::to_string(setup.shownLevel) + " of Quorbel" +
-                          (recorded_.finished ? " in " + seconds(recorded_.steps()) : "") +
+                          (recorded_.finished ? " in " + GhostRun::timeText(recorded_.steps()) : "") +
                           ". Can you beat my run?\n " + ChallengeLink::forThisBuild(code);
     device->share("Quorbel challenge", message, "Challenge a friend");
 }

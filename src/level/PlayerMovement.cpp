@@ -89,10 +89,14 @@ void PlayerMovement::placeAt(float d) {
     const glm::vec3 point = path.pointAtDistance(d, endOfPathInstruction);
     const glm::quat along = path.rotationAtDistance(d, endOfPathInstruction);
     transform().setPosition(glm::vec3(point.x, transform().position().y, point.z));
+    transform().setRotation(headingOf(along));
+}
+
+glm::quat PlayerMovement::headingOf(glm::quat along) {
     // Heading only: pitch and roll of the road are dropped.
     glm::quat heading(along.w, 0.0f, along.y, 0.0f);
     const float length = glm::length(heading);
-    transform().setRotation(length > 1e-6f ? heading / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    return length > 1e-6f ? heading / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void PlayerMovement::update() {
