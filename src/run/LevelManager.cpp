@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ghost/DailyLevel.hpp"
 #include "ghost/GhostRace.hpp"
 #include "ghost/SpecialLevel.hpp"
 #include "level/PathGenerate.hpp"
@@ -52,7 +53,7 @@ void LevelManager::awake() {
     setCurrentLevelNumber(engine::saturatingAdd(levels, 1));
     createPlayerBody();
     enterStartingState();
-    if (GameManager* gm = GameManager::manager.get()) bestProgress_ = special() ? 0.0f : gm->getBestProgress();
+    if (GameManager* gm = GameManager::manager.get()) bestProgress_ = special() ? specialBest(*gm) : gm->getBestProgress();
     placeBestProgressMark();
     if (GameManager* gm = GameManager::manager.get()) gm->diamondScore = gm->getScoreFromPref();
     showDiamondScore();
@@ -70,6 +71,14 @@ void LevelManager::applyLevelTimeScale() {
 const SpecialLevel* LevelManager::special() const {
     const GameManager* gm = GameManager::manager.get();
     return gm != nullptr ? gm->specialLevel.get() : nullptr;
+}
+
+float LevelManager::specialBest(const GameManager& gm) const {
+    // The daily's marker is the day's best; a challenge shows the friend's ghost instead.
+    const SpecialLevel* s = special();
+    if (s == nullptr || s->kind != SpecialLevel::Kind::Daily) return 0.0f;
+    const std::optional<GhostRun> best = DailyLevel::bestOf(gm.preferences(), s->date);
+    return best ? static_cast<float>(best->progress) / 1000.0f : 0.0f;
 }
 
 int LevelManager::levelsPlayed() const {

@@ -218,6 +218,8 @@ private:
     const SpecialLevel* special() const;
     /// The level counter this run plays at (levels played, as the time scale and labels take it).
     int levelsPlayed() const;
+    /// Where the best marker of a special level starts (0 to 1).
+    float specialBest(const GameManager& gm) const;
     int themeIndex() const;
     void showSpecialObstacles();
     /// The daily's or challenge's end: its result menu after `seconds`.

@@ -260,6 +260,10 @@ TEST_F(SpecialLevelTest, TheDailyButtonPlaysTodaysLevelAndPaysItsPrize) {
     ASSERT_TRUE(opened.challenge) << opened.error;
     EXPECT_EQ(opened.challenge->setup.level, expected.setup.level);
     EXPECT_EQ(opened.challenge->setup.obstacles, std::vector<int>{255});
+    // Played again the same day, the bar marks the day's best (the finish).
+    const std::string scene = world().sceneName();
+    ASSERT_TRUE(world().loadSceneNow(scene));
+    EXPECT_EQ(quorbel::LevelManager::manager->bestProgress(), 1.0f);
 }
 
 }  // namespace
