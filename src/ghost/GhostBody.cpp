@@ -27,22 +27,13 @@ std::shared_ptr<engine::Material> faded(const std::shared_ptr<engine::Material>&
     return copy;
 }
 
-void copyShapes(engine::World& world, const engine::GameObject& from, engine::GameObject& to, Faded& made) {
-    if (const auto* renderer = from.getComponent<engine::MeshRenderer>()) {
-        auto& shape = to.addComponent<engine::MeshRenderer>();
-        shape.mesh = renderer->mesh;
-        for (const auto& m : renderer->materials) shape.materials.push_back(faded(m, made));
-        shape.castShadows = false;
-    }
-    for (std::size_t i = 0; i < from.childCount(); ++i) {
-        const engine::GameObject& child = from.child(i);
-        if (!child.activeSelf()) continue;
-        engine::GameObject& part = world.createObject(child.name(), &to);
-        part.transform().setLocalPosition(child.transform().localPosition());
-        part.transform().setLocalRotation(child.transform().localRotation());
-        part.transform().setLocalScale(child.transform().localScale());
-        copyShapes(world, child, part, made);
-    }
+void copyShape(const engine::GameObject& from, engine::GameObject& to, Faded& made) {
+    const auto* renderer = from.getComponent<engine::MeshRenderer>();
+    if (renderer == nullptr) return;
+    auto& shape = to.addComponent<engine::MeshRenderer>();
+    shape.mesh = renderer->mesh;
+    for (const auto& m : renderer->materials) shape.materials.push_back(faded(m, made));
+    shape.castShadows = false;
 }
 
 }  // namespace
@@ -50,7 +41,7 @@ void copyShapes(engine::World& world, const engine::GameObject& from, engine::Ga
 engine::GameObject& GhostBody::build(engine::World& world, const engine::GameObject& skin) {
     engine::GameObject& ghost = world.createObject("Ghost");
     Faded made;
-    copyShapes(world, skin, ghost, made);
+    copyShape(skin, ghost, made);
     ghost.transform().setLocalScale(skin.transform().localScale() * scale);
     return ghost;
 }
