@@ -3,34 +3,27 @@
 
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <optional>
-#include <thread>
 
+#include "session/AssetsLocation.hpp"
 #include "session/CommandLine.hpp"
 #include "session/ExitCode.hpp"
 #include "session/GameSession.hpp"
-#include "session/HoldSchedule.hpp"
 #include "session/LevelRun.hpp"
 #include "session/StopSignals.hpp"
 #include "session/StoreDump.hpp"
+#include "app/Launch.hpp"
+#include "app/WindowFace.hpp"
 #include "autoplay/AutoplayRun.hpp"
 #include "autoplay/LevelReplay.hpp"
 #include "autoplay/ReplayFile.hpp"
 #include "platform/core/FrameStats.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
 #include "services/GameScenes.hpp"
-
-#ifdef QUORBEL_HAVE_WINDOW
-#include "app/WindowedLoop.hpp"
-#endif
-#if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
-#include "app/WindowModule.hpp"
-#endif
-#if defined(__EMSCRIPTEN__) && defined(QUORBEL_HAVE_WINDOW)
-#include "app/WebLoop.hpp"
-#endif
 
 namespace {
 
@@ -54,26 +47,18 @@ quorbel::SessionSettings sessionSettings(const quorbel::CommandLineOptions& opti
     return s;
 }
 
-/// Said once the game runs, so a game seen once can be had again with --seed.
-void logSeed(quorbel::GameSession& session, const quorbel::CommandLineOptions& options) {
-    session.world().log().info("seed: " + std::to_string(options.seed));
-}
-
-/// Opens --trace's file, when one is asked for; false with the reason on stderr.
-bool openTrace(const quorbel::CommandLineOptions& options, std::ofstream& trace) {
-    if (options.trace.empty()) return true;
-    trace.open(options.trace, std::ios::out | std::ios::trunc);
-    if (trace) return true;
-    std::cerr << "quorbel: --trace: can't write " << options.trace << '\n';
-    return false;
-}
-
-/// Whether every line reached --trace's file (true when there is none); false said on stderr.
-bool traceWritten(const quorbel::CommandLineOptions& options, std::ofstream& trace) {
-    trace.flush();
-    if (!trace.is_open() || trace) return true;
-    std::cerr << "quorbel: --trace: writing " << options.trace << " failed\n";
-    return false;
+/// A --level past the last level file is a mistake on the command line, said with the range the
+/// content holds (counted from its files, which grow with each release). Nothing when the
+/// content can't be found: the session says that in its own words.
+std::optional<std::string> levelOutsideContent(const quorbel::CommandLineOptions& options) {
+    if (!options.level) return std::nullopt;
+    std::string ignored;
+    const auto assets =
+        quorbel::AssetsLocation::find(options.assetsDir, quorbel::AssetsLocation::runningExecutable(), ignored);
+    if (!assets) return std::nullopt;
+    const int count = quorbel::GameScenes::shippedLevelCount(*assets);
+    if (count == 0 || *options.level < count) return std::nullopt;
+    return "--level " + std::to_string(*options.level) + ": the game's levels are 0 to " + std::to_string(count - 1);
 }
 
 int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
@@ -85,7 +70,7 @@ int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& o
         return usage;
     }
     std::ofstream trace;
-    if (!openTrace(options, trace)) return failed;
+    if (!quorbel::Launch::openTrace(options, trace)) return failed;
     quorbel::LevelRun::Report report;
     if (!quorbel::LevelRun::play(session, *options.level, input->holds, input->frames, std::cout, report,
                                  trace.is_open() ? &trace : nullptr)) {
@@ -96,7 +81,7 @@ int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& o
         std::cerr << "quorbel: " << error << '\n';
         return failed;
     }
-    return traceWritten(options, trace) ? done : failed;
+    return quorbel::Launch::traceWritten(options, trace) ? done : failed;
 }
 
 /// Opens --scene once the launcher's first frame has made the game services.
@@ -134,76 +119,22 @@ int withHeadlessStats(quorbel::GameSession& session, bool stats, const std::func
 /// A failure before the first frame, said once on stderr and, when a window was asked for, in a
 /// message box too: a player who started the game from a desktop menu never sees stderr.
 int startFailure(const quorbel::CommandLineOptions& options, const std::string& message, int code) {
-    std::cerr << "quorbel: " << message << '\n';
-#if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
-    // (A page says it over the canvas itself; SDL's message box there is a blocking alert.)
-    if (!options.headless && !options.dumpStore) quorbel::WindowModule::showError("Quorbel cannot start", message);
-#else
-    (void)options;
-#endif
+    std::cerr << "quorbel: " << engine::oneLine(message) << '\n';
+    if (!options.headless && !options.dumpStore) quorbel::WindowFace::showStartFailure(message);
     return code;
 }
-
-#ifdef QUORBEL_HAVE_WINDOW
-quorbel::WindowedSettings windowedSettings(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
-                                           engine::FrameStats::Clock::time_point started) {
-    quorbel::WindowedSettings s;
-    s.window.width = options.windowWidth;
-    s.window.height = options.windowHeight;
-    s.window.fullscreen = options.fullscreen;
-    s.window.msaaSamples = options.msaa ? 4 : 0;
-    s.frames = options.frames;
-    // A screenshot is of a frame that has had time to settle: 60 frames unless told.
-    if (!options.screenshot.empty() && !s.frames) s.frames = 60;
-    s.screenshot = options.screenshot;
-    s.scene = options.level ? quorbel::GameScenes::level(*options.level) : options.scene;
-    s.stats = options.stats;
-    s.started = started;
-    if (options.adsViewerGiven) s.adViewer = session.ads().settings().viewer;
-    return s;
-}
-
-#ifndef __EMSCRIPTEN__
-int runWindowed(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
-                engine::FrameStats::Clock::time_point started) {
-    std::string error;
-    auto holds = quorbel::HoldSchedule::parse(options.holdFrames, error);
-    if (!holds) {
-        std::cerr << "quorbel: --hold-frames: " << error << '\n';
-        return usage;
-    }
-    const quorbel::WindowModuleEntry* module = quorbel::WindowModule::load(error);
-    if (module == nullptr) {
-        std::cerr << "quorbel: no window: " << error << '\n';
-        return failed;
-    }
-    quorbel::WindowedSettings s = windowedSettings(session, options, started);
-    if (!options.holdFrames.empty()) s.holds = &*holds;
-    std::ofstream trace;
-    if (!openTrace(options, trace)) return failed;
-    if (trace.is_open()) s.trace = &trace;
-    s.stopRequested = &quorbel::StopSignals::requested;
-    auto loop = module->open(session, s, std::cerr);
-    if (!loop) return failed;
-    logSeed(session, options);
-    while (loop->step(std::cout, std::cerr)) {
-    }
-    if (s.stats) loop->printStats(std::cout);
-    if (!traceWritten(options, trace)) return failed;
-    return loop->exitCode();
-}
-#endif
-#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef QUORBEL_HAVE_WINDOW
     const auto started = engine::FrameStats::Clock::now();
-#endif
     int exitCode = done;
     auto options = quorbel::CommandLine::parse(argc, argv, exitCode);
     if (!options) return exitCode;
+    if (const auto problem = levelOutsideContent(*options)) {
+        std::cerr << "quorbel: " << *problem << " (see --help)\n";
+        return usage;
+    }
     quorbel::StopSignals::install();
     std::optional<quorbel::ReplayFile> replay;
     if (!options->replay.empty()) {
@@ -217,17 +148,9 @@ int main(int argc, char** argv) {
     }
 
     if (options->dumpStore) return quorbel::StoreDump::run(*options, std::cout, std::cerr);
-#if defined(QUORBEL_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
-    // A window's module and the libraries under it load while the game opens and checks its
-    // content; the window waits for it only if it is not loaded by then.
-    std::jthread windowModule;
-    if (!options->headless && !options->autoplay) {
-        windowModule = std::jthread([] {
-            std::string ignored;
-            quorbel::WindowModule::load(ignored);
-        });
-    }
-#endif
+    const bool windowed = quorbel::WindowFace::available() && !options->headless && !options->autoplay;
+    std::future<void> windowLoading;
+    if (windowed) windowLoading = quorbel::WindowFace::preload();
     quorbel::GameSession::Failure failure{};
     std::string message;
     auto session = quorbel::GameSession::open(sessionSettings(*options), failure, message);
@@ -241,23 +164,17 @@ int main(int argc, char** argv) {
         preview->setReachability(session->settings().network);
         session->world().provide(preview);
     }
-#ifndef QUORBEL_HAVE_WINDOW
-    if (!options->headless) {
+    if (!quorbel::WindowFace::available() && !options->headless) {
         std::cerr << "quorbel: this build has no window (QUORBEL_BUILD_RENDER=OFF); running headless\n";
     }
-#endif
-    if (!session->start()) return startFailure(*options, session->startError(), failed);
-#if defined(__EMSCRIPTEN__) && defined(QUORBEL_HAVE_WINDOW)
-    // A page: the animation frame runs the game from here on, owning the session.
-    if (!options->headless && !options->autoplay) {
-        logSeed(*session, *options);
-        auto settings = windowedSettings(*session, *options, started);
-        return quorbel::WebLoop::start(std::move(session), std::move(settings), std::cout, std::cerr);
+    if (!session->start()) {
+        const std::string error = session->startError();
+        // The session's world goes before the error window makes its own: one world at a time.
+        session.reset();
+        return startFailure(*options, error, failed);
     }
-#elif defined(QUORBEL_HAVE_WINDOW)
-    if (!options->headless && !options->autoplay) return runWindowed(*session, *options, started);
-#endif
-    logSeed(*session, *options);
+    if (windowed) return quorbel::WindowFace::run(session, *options, started);
+    quorbel::Launch::logSeed(*session, *options);
     return withHeadlessStats(*session, options->stats, [&] {
         if (options->autoplay) {
             const quorbel::AutoplayRunSettings autoplay{options->levels, replay ? &*replay : nullptr, options->record,

@@ -1,20 +1,13 @@
 #include "autoplay/AutoplayRun.hpp"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten/heap.h>
-#endif
-
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 
 #include "autoplay/Autoplayer.hpp"
 #include "session/GameSession.hpp"
 #include "autoplay/LevelAttempt.hpp"
 #include "menus/HomeManager.hpp"
+#include "platform/core/ProcessMemory.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/UIButton.hpp"
 #include "run/DiamondAnimation.hpp"
@@ -29,28 +22,6 @@ namespace {
 
 /// Frames the reward panel and the menus may take before the run counts as stuck.
 constexpr long menuFrameLimit = 60L * 60L;
-
-/// Resident memory now, and at its peak, in MiB (0 where /proc is missing). In a browser, and
-/// the same build under node, the game's memory is the WebAssembly heap, which only grows, so
-/// it is its own peak: /proc and getrusage there would say nothing, or speak for node.
-#ifdef __EMSCRIPTEN__
-double residentMiB() { return static_cast<double>(emscripten_get_heap_size()) / (1024.0 * 1024.0); }
-double peakMiB() { return residentMiB(); }
-#else
-double residentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    if (!(statm >> pages >> resident)) return 0.0;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double peakMiB() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-#endif
 
 /// Taps the button named `name` under `parent`, if it is there and can take a tap.
 bool tap(engine::GameObject* parent, std::string_view name) {
@@ -146,7 +117,8 @@ bool AutoplayRun::collectReward(PlayedLevel& played, std::ostream& out) {
                 announced = true;
                 printReward(out, played, reward->totalDiamond);
             }
-            const bool credited = gm != nullptr && gm->diamondScore > before;
+            // Told by the panel, not by the balance: a balance at its limit stays where it is.
+            const bool credited = (reward != nullptr && reward->creditsPaid() > 0) || (gm != nullptr && gm->diamondScore > before);
             if (!claimed && credited) {
                 // The double claim, once the first credit is in.
                 claimed = tap(panel, "Claim");
@@ -183,7 +155,7 @@ void AutoplayRun::printLine(std::ostream& out, const PlayedLevel& p) {
                   "level %d scene=Level%d result=%s frames=%ld diamonds=+%d total=%d real=%d model=%ld rss=%.1fMiB\n",
                   p.shown, p.scene, p.failure.empty() ? LevelAttempt::name(p.outcome.kind) : "unsolved",
                   p.outcome.frames, p.diamonds, gm != nullptr ? gm->diamondScore : 0, p.effort.realRuns,
-                  p.effort.modelFrames, residentMiB());
+                  p.effort.modelFrames, engine::ProcessMemory::residentMiB());
     // Flushed: the line tells that the level's credits are stored.
     out << line << std::flush;
 }
@@ -219,7 +191,8 @@ int AutoplayRun::run(std::ostream& out, std::ostream& err) {
         }
     }
     char summary[160];
-    std::snprintf(summary, sizeof summary, "autoplay: %zu levels, peak rss %.1fMiB\n", record.levels.size(), peakMiB());
+    std::snprintf(summary, sizeof summary, "autoplay: %zu levels, peak rss %.1fMiB\n", record.levels.size(),
+                  engine::ProcessMemory::peakMiB());
     out << summary;
     if (!settings_.record.empty()) {
         std::string error;

@@ -1,7 +1,6 @@
 #include "platform/audio/Audio.hpp"
 
 #include <algorithm>
-#include <system_error>
 
 #include "platform/audio/SilentAudioDevice.hpp"
 #include "platform/core/Log.hpp"
@@ -62,19 +61,7 @@ void Audio::makeMusicInBackground() {
         for (const auto& [name, recipe] : work) made[name] = std::make_shared<const SoundClip>(recipe());
         return made;
     };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // A browser page built without threads: made now, on this thread. Not by catching the
-    // failed thread start below: there, the half-made shared state waits for a result in its
-    // destructor, which nothing will ever give, and the page hangs.
-    musicMaking_ = std::async(std::launch::deferred, make);
-#else
-    try {
-        musicMaking_ = std::async(std::launch::async, make);
-    } catch (const std::system_error&) {
-        // No threads to be had: made now, on this thread.
-        musicMaking_ = std::async(std::launch::deferred, make);
-    }
-#endif
+    musicMaking_ = startMaking(std::move(make));
 }
 
 void Audio::collectMusic(bool wait) {

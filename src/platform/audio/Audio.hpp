@@ -138,6 +138,9 @@ private:
     void record(std::string_view name, const SoundSettings& settings);
     void applyVolumes();
     void makeMusicInBackground();
+    /// Runs `make` on a thread of its own where the platform has threads, else when its result
+    /// is first asked for (desktop/, web/).
+    static std::future<Made> startMaking(std::function<Made()> make);
     /// Takes the worker's music; with `wait`, waits for it.
     void collectMusic(bool wait);
     void sendMusic();

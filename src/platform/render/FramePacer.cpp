@@ -20,15 +20,7 @@ float FramePacer::waitForNextFrame() {
         deadline_ = t + frame_;
         return static_cast<float>(frame_);
     }
-#ifndef __EMSCRIPTEN__
-    // In a browser the animation frame paces and the page must never block: only measure.
-    if (t < deadline_) {
-        SDL_Delay(static_cast<Uint32>((deadline_ - t) * 1000.0));
-        // SDL_Delay has millisecond grain: spin off the rest so frames stay even.
-        while ((t = now()) < deadline_) {
-        }
-    }
-#endif
+    t = sleepUntilDeadline(t);
     // Behind by more than a frame: start counting from now rather than rushing to catch up.
     deadline_ = t - deadline_ > frame_ ? t + frame_ : deadline_ + frame_;
     const double elapsed = t - last_;

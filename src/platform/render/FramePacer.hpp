@@ -20,6 +20,9 @@ public:
 
 private:
     double now() const;
+    /// Waits from `t` to the deadline where the platform lets a frame wait (desktop/, web/);
+    /// returns the time then.
+    double sleepUntilDeadline(double t) const;
 
     double frame_;
     double maxFrame_;

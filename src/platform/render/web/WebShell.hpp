@@ -1,7 +1,8 @@
 #pragma once
 // What the browser offers a game running in a page, as DesktopShell does on a desktop:
 // opening a link in a new tab, sharing a text (the share sheet where the browser has one,
-// the clipboard otherwise), and telling the page that the game is running or has ended.
+// the clipboard otherwise), and telling the page that the game is running or has ended, and
+// which scene it shows (the page's back button and its updates wait for the right one).
 
 #include <string>
 
@@ -18,6 +19,8 @@ public:
     static void gameStarted();
     /// Tells the page the game has ended with `exitCode`.
     static void gameEnded(int exitCode);
+    /// Tells the page the game now shows the scene `name`.
+    static void sceneShown(const std::string& name);
 };
 
 }  // namespace engine

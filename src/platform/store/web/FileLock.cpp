@@ -8,8 +8,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <utility>
-
 namespace engine {
 
 namespace {
@@ -33,18 +31,6 @@ EM_JS(void, web_lock_give, (int number), {
 });
 
 }  // namespace
-
-FileLock::~FileLock() { release(); }
-
-FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
 
 FileLock::Status FileLock::tryAcquire(const std::filesystem::path& path, std::string&) {
     release();

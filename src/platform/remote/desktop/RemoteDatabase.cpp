@@ -39,7 +39,7 @@
 #include "platform/core/FileText.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/MainThreadQueue.hpp"
-#include "platform/remote/CurlLibrary.hpp"
+#include "platform/remote/desktop/CurlLibrary.hpp"
 #include "platform/remote/JsonBody.hpp"
 #include "platform/remote/UrlPolicy.hpp"
 
