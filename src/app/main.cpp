@@ -36,6 +36,7 @@ quorbel::SessionSettings sessionSettings(const quorbel::CommandLineOptions& opti
     s.assetsDir = options.assetsDir;
     s.seed = options.seed;
     s.mute = options.mute;
+    s.reducedMotion = options.reduceMotion;
     s.challengeLink = options.challengeLink;
     s.date = options.date;
     if (options.network == "on") s.network = true;

@@ -36,6 +36,8 @@ struct SessionSettings {
     engine::TestAdSettings ads;
     /// No sound this run, whatever the switches say (--mute).
     bool mute = false;
+    /// No screen shake, white flash, widening view or sparks (--reduce-motion).
+    bool reducedMotion = false;
     /// A challenge link to open on the home screen's first visit (`quorbel URL`).
     std::string challengeLink;
     /// Today for the daily level, yyyymmdd (--date); 0 reads the local calendar.

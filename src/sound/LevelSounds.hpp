@@ -1,8 +1,10 @@
 #pragma once
 // The sounds of a run that follow its state rather than one moment: the rolling loop while
 // the body runs (its pitch follows the speed, its volume fades in from a stop), a blip for
-// each tenth of the flash meter filled, and the power-up when the flashed state begins. Sits
-// on the level controller's object and only reads the run.
+// each tenth of the flash meter filled, the power-up when the flashed state begins, and a
+// climbing layer over the music that swells as the meter fills, jumps up a fifth at the flash
+// and fades with the meter as it drains. Sits on the level controller's object and only
+// reads the run.
 
 #include "platform/audio/Mixer.hpp"
 #include "platform/core/Behaviour.hpp"
@@ -16,12 +18,19 @@ public:
     static constexpr float topPitch = 1.3f;
     /// Volume of the run loop once at speed.
     static constexpr float runVolume = 0.3f;
+    /// Volume of the charge layer at the flash.
+    static constexpr float chargeVolume = 0.35f;
 
     /// The run loop's pitch and volume at `speed`.
     static float pitchAt(float speed);
     static float volumeAt(float speed);
 
+    /// Volume and pitch of the charge layer at meter level `value` (0 to 100).
+    static float chargeVolumeAt(float value, bool flashed);
+    static float chargePitchAt(float value, bool flashed);
+
     engine::VoiceId runVoice() const { return runVoice_; }
+    engine::VoiceId chargeVoice() const { return chargeVoice_; }
 
 protected:
     /// After every update, so the loop follows the speed the body has this frame.
@@ -31,9 +40,14 @@ protected:
 private:
     void followRun();
     void followMeter();
+    void followCharge(bool running);
     void stopRun();
+    void stopCharge();
 
     engine::VoiceId runVoice_ = 0;
+    engine::VoiceId chargeVoice_ = 0;
+    float chargeVolume_ = 0.0f;
+    float chargePitch_ = 0.0f;
     float pitch_ = 0.0f;
     float volume_ = 0.0f;
     int meterStep_ = 0;

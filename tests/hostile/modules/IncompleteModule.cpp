@@ -1,7 +1,7 @@
 // A window module of the right release whose entry has no functions: what a module built
 // from a half-finished tree would hand over. The executable must refuse it, not call through it.
 
-#include "app/WindowModule.hpp"
+#include "app/desktop/WindowModule.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/WindowModule.hpp"
+#include "app/desktop/WindowModule.hpp"
 
 namespace {
 
