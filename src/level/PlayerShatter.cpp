@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ghost/GhostRace.hpp"
 #include "level/Explode.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/World.hpp"
@@ -179,6 +180,7 @@ void PlayerMovement::continueGame() {
     }
     if (!pathCreator) return;
     distanceTravelled -= 4.0f;
+    if (GhostRace* race = GhostRace::race.get()) race->bodyContinued();
     if (LevelManager* level = LevelManager::manager.get()) {
         level->setLevelProgress(endPointDistance > 0.0f ? 1.0f - (endPointDistance - distanceTravelled) / endPointDistance
                                                         : 0.0f);

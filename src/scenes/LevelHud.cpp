@@ -20,6 +20,7 @@
 #include "platform/graphics/Camera.hpp"
 #include "platform/ui/UIText.hpp"
 #include "run/LevelManager.hpp"
+#include "scenes/GhostHud.hpp"
 #include "scenes/LevelData.hpp"
 #include "scenes/LevelHudFlashFeel.hpp"
 #include "scenes/LevelHudHitFeedback.hpp"
@@ -261,6 +262,7 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     continueMenu(ui, canvas, manager, self);
     restartMenu(ui, canvas, manager, self);
     finishMenu(ui, canvas, manager, self);
+    GhostHud::build(ui, canvas, manager);
     pauseMenu(ui, canvas, manager, self);
     manager.particalsObject = &celebration(world);
     ui.fadeIn();
