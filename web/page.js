@@ -31,7 +31,9 @@ function cover(text, progress) {
 
 // ?level=N opens level N, ?seed=N fixes the random draws, ?mute (or ?mute=1) plays without
 // sound or music, as --mute does (?mute=0 plays with them). Anything else is left out.
-function gameArguments(search) {
+// A fragment "#c=CODE" is a friend's challenge: the game is handed the link, as `quorbel URL`
+// is on the desktop, and reads (or refuses) the code itself. A fragment never reaches the host.
+function gameArguments(search, hash) {
   var params = new URLSearchParams(search);
   var canvas = document.getElementById('canvas');
   var args = ['--window', Math.round(canvas.clientWidth) + 'x' + Math.round(canvas.clientHeight), '--assets', '/assets',
@@ -51,6 +53,7 @@ function gameArguments(search) {
     if (/^[0-9]{1,9}$/.test(value)) args.push.apply(args, options[name](value));
     else console.warn('quorbel: ignoring ?' + name + '=' + value + ' (not a number)');
   });
+  if (hash && hash.indexOf('#c=') === 0) args.push(location.origin + location.pathname + hash);
   return args;
 }
 
@@ -118,7 +121,7 @@ function afterWrites(show) {
 
 var Module = {
   canvas: document.getElementById('canvas'),
-  arguments: gameArguments(location.search).concat(presentationArguments()),
+  arguments: gameArguments(location.search, location.hash).concat(presentationArguments()),
   print: function (text) {
     var time = performance.now() - page.started;
     afterWrites(function () {
@@ -264,8 +267,10 @@ function offerUpdate(worker) {
   page.updateReady = true;
   if (page.scene === HOME_SCENE) return takeUpdate();
   var notice = document.getElementById('update');
-  notice.textContent = 'A new version is ready: it starts when you are back on the home screen.';
+  notice.textContent = 'A new version is ready: it starts at the home screen.';
   notice.classList.remove('hidden');
+  // Long enough to read, then it gives the top of the level back.
+  setTimeout(function () { notice.classList.add('hidden'); }, 8000);
 }
 function takeUpdate() {
   if (!waitingVersion) return;

@@ -27,6 +27,7 @@ namespace quorbel {
 class GameManager;
 class LevelChanger;
 class PathGenerate;
+struct SpecialLevel;
 
 class LevelManager : public engine::Behaviour {
 public:
@@ -225,8 +226,19 @@ private:
     void showRestartMenuNow();
     void Delay();
     void pickEmoji(engine::GameObject* menu);
-    /// A run ended at `progress`: a new best moves the marker and is stored.
-    void recordBestProgress(float progress);
+    /// A run ended at `progress` (at the finish when `finished`): a new best moves the marker
+    /// and is stored, with the run (GhostRace), in one transaction.
+    void recordBestProgress(float progress, bool finished);
+    /// The daily or challenge played, or nullptr for the stored progress's level.
+    const SpecialLevel* special() const;
+    /// The level counter this run plays at (levels played, as the time scale and labels take it).
+    int levelsPlayed() const;
+    /// Where the best marker of a special level starts (0 to 1).
+    float specialBest(const GameManager& gm) const;
+    int themeIndex() const;
+    void showSpecialObstacles();
+    /// The daily's or challenge's end: its result menu after `seconds`.
+    void endSpecialRun(float seconds);
     void placeBestProgressMark();
     /// The tick reads against its rim, the rim is the theme's background.
     void paintBestProgressMark(engine::Color tick, engine::Color rim);

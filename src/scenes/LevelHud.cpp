@@ -20,6 +20,7 @@
 #include "platform/graphics/Camera.hpp"
 #include "platform/ui/UIText.hpp"
 #include "run/LevelManager.hpp"
+#include "scenes/GhostHud.hpp"
 #include "scenes/LevelData.hpp"
 #include "scenes/LevelHudFlashFeel.hpp"
 #include "scenes/LevelHudHitFeedback.hpp"
@@ -248,6 +249,9 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     feedback.flash = &ui.shade("HitFlash", canvas, {1, 1, 1, 0});
     feedback.camera = world.find("Main Camera");
     engine::GameObject* cameraObject = world.find("Main Camera");
+    // What the body has run past fades as the camera reaches it, instead of sweeping a
+    // close-up of itself under the meter and the buttons (the camera is some 12 m off the body).
+    if (auto* camera = cameraObject != nullptr ? cameraObject->getComponent<engine::Camera>() : nullptr) camera->fadeNear = 7.0f;
     LevelHudFlashFeel::build(canvas, cameraObject != nullptr ? cameraObject->getComponent<engine::Camera>() : nullptr);
     auto& nearMiss = canvas.addComponent<LevelHudNearMiss>();
     nearMiss.popup = &ui.text("NearMiss", canvas, {centre, {0, 330}, {700, 140}}, "CLOSE!", 96);
@@ -258,6 +262,7 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     continueMenu(ui, canvas, manager, self);
     restartMenu(ui, canvas, manager, self);
     finishMenu(ui, canvas, manager, self);
+    GhostHud::build(ui, canvas, manager);
     pauseMenu(ui, canvas, manager, self);
     manager.particalsObject = &celebration(world);
     ui.fadeIn();
