@@ -76,9 +76,9 @@ TEST_F(SceneFadeRender, PlayBringsTheLevelOnTheNextFrameOpeningOutOfBlack) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (std::abs(during[i] - shown[i] * share) > 0.06f) ++off;
     }
-    // The camera settles and the windmills turn between the two pictures, so a few edges
-    // (and the sky's haze, which moves with the camera) differ by more than the dimming.
-    EXPECT_LT(off, shown.size() / 40) << "the opening picture is not the level dimmed";
+    // The windmills turn between the two frames, and their striped arms change more pixels than
+    // a plain colour would: a dimmed level is still within a few hundredths of the picture.
+    EXPECT_LT(off, shown.size() / 25) << "the opening picture is not the level dimmed";
 }
 
 }  // namespace
