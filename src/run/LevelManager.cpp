@@ -266,6 +266,13 @@ void LevelManager::resumeGame() {
     world().time().setTimeScale(1.0f);
 }
 
+bool LevelManager::runIsLive() const {
+    const PlayerMovement* body = PlayerMovement::movement.get();
+    const auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); };
+    return isGameStart && (body == nullptr || !body->isGameOver) && !shown(diamondMenu) && !shown(finishMenu) &&
+           !shown(restartMenu) && !shown(cotinueMenu);
+}
+
 void LevelManager::hideRunControls() {
     setShown(pauseButton, false);
     setFlashVisible(false);

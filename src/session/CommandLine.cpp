@@ -24,6 +24,8 @@ constexpr const char* helpFooter = R"(Controls (in the window):
   hold the mouse button, a finger, Space or Up   run; let go to slow down
   hold a game controller's A button              run, as the mouse button does
   Escape, Backspace, the back key or B           pause the level, leave a screen
+  arrows or Tab, then Return or Space            pick a menu's button, press it
+  a game controller's D-pad, then A              the same
   F12                                            save a screenshot in Pictures
 
 Exit codes:
