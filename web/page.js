@@ -199,24 +199,38 @@ addEventListener('popstate', function () {
 });
 
 // SDL's joystick is off in the page: a pad's standard buttons reach the game through the
-// Gamepad API, each change handed on as the SDL controller button the desktop would see.
+// Gamepad API, each change handed on as the SDL controller button the desktop would see. The
+// API has no button events, so it is read each animation frame, but only while a pad is
+// connected: without one a still screen asks for no frames at all. A change wakes a sleeping
+// game first, as a touch does.
 function followGamepads() {
   var sdlButtons = {0: 0, 1: 1, 12: 11, 13: 12, 14: 13, 15: 14};  // A, B, D-pad up, down, left, right
   var held = {};
+  var polling = false;
+  function connectedPads() {
+    return Array.prototype.filter.call(navigator.getGamepads ? navigator.getGamepads() : [], function (pad) {
+      return pad && pad.connected !== false;
+    });
+  }
   function poll() {
-    requestAnimationFrame(poll);
-    if (!page.firstFrame || !navigator.getGamepads || !Module._quorbel_gamepad_button) return;
+    var pads = connectedPads();
+    polling = pads.length > 0;
+    if (polling) requestAnimationFrame(poll);
+    if (!page.firstFrame || !Module._quorbel_gamepad_button) return;
     var now = {};
-    Array.prototype.forEach.call(navigator.getGamepads(), function (pad) {
-      if (!pad || pad.mapping !== 'standard') return;
+    pads.forEach(function (pad) {
+      if (pad.mapping !== 'standard') return;
       Object.keys(sdlButtons).forEach(function (b) { if (pad.buttons[b] && pad.buttons[b].pressed) now[b] = true; });
     });
     Object.keys(sdlButtons).forEach(function (b) {
-      if (!now[b] !== !held[b]) Module._quorbel_gamepad_button(sdlButtons[b], now[b] ? 1 : 0);
+      if (!now[b] === !held[b]) return;
+      if (Module._quorbel_wake) Module._quorbel_wake();
+      Module._quorbel_gamepad_button(sdlButtons[b], now[b] ? 1 : 0);
     });
     held = now;
   }
-  requestAnimationFrame(poll);
+  addEventListener('gamepadconnected', function () { if (!polling) { polling = true; requestAnimationFrame(poll); } });
+  if (connectedPads().length > 0) { polling = true; requestAnimationFrame(poll); }
 }
 followGamepads();
 
@@ -253,8 +267,10 @@ function offerUpdate(worker) {
   page.updateReady = true;
   if (page.scene === HOME_SCENE) return takeUpdate();
   var notice = document.getElementById('update');
-  notice.textContent = 'A new version is ready: it starts when you are back on the home screen.';
+  notice.textContent = 'A new version is ready: it starts at the home screen.';
   notice.classList.remove('hidden');
+  // Long enough to read, then it gives the top of the level back.
+  setTimeout(function () { notice.classList.add('hidden'); }, 8000);
 }
 function takeUpdate() {
   if (!waitingVersion) return;

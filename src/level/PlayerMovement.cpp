@@ -120,6 +120,7 @@ void PlayerMovement::update() {
     if (input.pointerDown()) {
         showTrail();
         isPlaying = true;
+        level->isRunStarted = true;
         speedUp(*level);
     } else if (input.pointerUp()) {
         isPlaying = false;

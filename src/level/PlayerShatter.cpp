@@ -128,7 +128,14 @@ void PlayerMovement::buildPieces() {
     const auto count = static_cast<std::size_t>(std::max(cubesInRow, 0));
     if (pieces_.size() == count * count * count) return;
     pieces_.clear();
-    for (std::size_t i = 0; i < count * count * count; ++i) pieces_.emplace_back(&createPiece());
+    for (std::size_t i = 0; i < count * count * count; ++i) {
+        engine::GameObject& piece = createPiece();
+        // Woken once and put away at once: its parts wake and its physics body is built now,
+        // with the level, and kept for the hit (keepBodyWhileInactive).
+        piece.setActive(true);
+        piece.setActive(false);
+        pieces_.emplace_back(&piece);
+    }
 }
 
 engine::GameObject& PlayerMovement::createPiece() {
@@ -142,7 +149,8 @@ engine::GameObject& PlayerMovement::createPiece() {
     // 17 m/s, a piece moves under 0.3 m a step, less than its own 0.5 m, so the discrete test
     // always meets the deck (no piece went through on any shipped road without sweeping, and
     // sweeping doubled the worst frames after a hit).
-    piece.addComponent<engine::Rigidbody>(engine::RigidbodySettings{.mass = cubeSize});
+    // Its body is kept while it is put away, so a hit only puts it back into the world.
+    piece.addComponent<engine::Rigidbody>(engine::RigidbodySettings{.mass = cubeSize, .keepBodyWhileInactive = true});
     piece.addComponent<engine::BoxCollider>();
     return piece;
 }

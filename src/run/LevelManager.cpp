@@ -164,6 +164,10 @@ void LevelManager::update() {
 
 // --- run flow ------------------------------------------------------------------------------
 
+bool LevelManager::runClockRunning(const engine::Input& input) const {
+    return isRunStarted || (isGameStart && !isGamePaused && input.pointerDown());
+}
+
 void LevelManager::gameStart() {
     setShown(levelProgressMenu, true);
     setShown(pauseButton, true);
@@ -260,6 +264,13 @@ void LevelManager::resumeGame() {
     }
     isGamePaused = false;
     world().time().setTimeScale(1.0f);
+}
+
+bool LevelManager::runIsLive() const {
+    const PlayerMovement* body = PlayerMovement::movement.get();
+    const auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); };
+    return isGameStart && (body == nullptr || !body->isGameOver) && !shown(diamondMenu) && !shown(finishMenu) &&
+           !shown(restartMenu) && !shown(cotinueMenu);
 }
 
 void LevelManager::hideRunControls() {

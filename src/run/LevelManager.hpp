@@ -16,6 +16,7 @@
 namespace engine {
 class BezierPathComponent;
 class Camera;
+class Input;
 class Material;
 class UIImage;
 class UIText;
@@ -54,6 +55,13 @@ public:
     engine::Ref<engine::GameObject> expoldObjects;
     /// The run is live; the body moves only while this is true.
     bool isGameStart = false;
+    /// The player has pressed in this level: the moving obstacles' clock runs from that
+    /// frame on, so however long the player waits, the first touch meets the level as it
+    /// was meant to be met.
+    bool isRunStarted = false;
+    /// Whether the obstacles' clock counts this frame: once the run has started, or in the
+    /// frame of the first press itself (whichever of the body and the obstacles updates first).
+    bool runClockRunning(const engine::Input& input) const;
     /// The in-level progress display.
     engine::Ref<engine::GameObject> levelProgressMenu;
     /// The labels of this level's number and the next one's.
@@ -112,6 +120,9 @@ public:
     engine::Ref<engine::UIImage> backgroundShine;
     /// The "start" label of the scene (a C++ field can't share its name with the start() hook).
     engine::Ref<engine::UIText> startText;
+    /// The first levels' lessons: "LET GO" before the first obstacle, and the flash named.
+    engine::Ref<engine::UIText> letGoText;
+    engine::Ref<engine::UIText> flashText;
     /// The container whose children are the level's obstacle groups (found by name when unset).
     engine::Ref<engine::GameObject> Obstacles;
     /// The flash meter (found by the name "Flash" when unset; a level may have none).

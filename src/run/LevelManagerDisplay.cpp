@@ -98,6 +98,8 @@ void LevelManager::applyColors(const Constant::Colors& c) {
     paint(currentLevelText, background);
     paint(nextLevelText, background);
     paint(startText, background);
+    paint(letGoText, background);
+    paint(flashText, background);
     if (engine::GameObject* meter = flashObject()) {
         if (auto* i = meter->childOrNull(0) ? meter->child(0).getComponent<engine::UIImage>() : nullptr) {
             i->color = withAlpha(roadColor, 0.3f);

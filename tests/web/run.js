@@ -668,6 +668,7 @@ const cases = [
       const notice = await page.evaluate('getComputedStyle(document.getElementById("update")).display !== "none" && ' +
                                          'document.getElementById("update").textContent');
       check(/A new version is ready/.test(notice || ''), 'the player was not told: ' + notice);
+      await page.screenshot({path: path.join(outDir, 'update-notice.png')});
       check(await buildOf(page) === '//', 'the level switched builds under the player');
       // The next home screen takes it: the page comes back as the new build, all of it.
       await page.goto(site.url, {waitUntil: 'load'});
