@@ -280,13 +280,6 @@ void LevelManager::hideRunControls() {
     beforePause_ = RunControls{};
 }
 
-bool LevelManager::runIsLive() const {
-    const PlayerMovement* body = PlayerMovement::movement.get();
-    const auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); };
-    return isGameStart && (body == nullptr || !body->isGameOver) && !shown(diamondMenu) && !shown(finishMenu) &&
-           !shown(restartMenu) && !shown(cotinueMenu);
-}
-
 bool LevelManager::flashShown() {
     const engine::GameObject* meter = flashObject();
     return meter != nullptr && meter->activeSelf();
