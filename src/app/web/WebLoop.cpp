@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "session/GameSession.hpp"
-#include "platform/render/web/WebShell.hpp"
+#include "platform/render/Shell.hpp"
 
 namespace quorbel {
 
@@ -20,7 +20,7 @@ void frame(void* arg) {
     auto* running = static_cast<Running*>(arg);
     if (running->loop->step(std::cout, std::cerr)) return;
     emscripten_cancel_main_loop();
-    engine::WebShell::gameEnded(running->loop->exitCode());
+    engine::Shell::gameEnded(running->loop->exitCode());
     delete running;  // the loop first: it takes its hooks off the session's world
 }
 
@@ -28,13 +28,11 @@ void frame(void* arg) {
 
 int WebLoop::start(std::unique_ptr<GameSession> session, WindowedSettings settings, std::ostream&,
                    std::ostream& err) {
-    settings.urlOpener = &engine::WebShell::openUrl;
-    settings.clipboardWriter = &engine::WebShell::copyText;
     auto running = std::make_unique<Running>();
     running->loop = std::make_unique<WindowedLoop>(*session, std::move(settings));
     running->session = std::move(session);
     if (!running->loop->open(err)) return 1;
-    engine::WebShell::gameStarted();
+    engine::Shell::gameStarted();
     // 0 frames per second: the browser's animation frame. main() returns after this call.
     emscripten_set_main_loop_arg(&frame, running.release(), 0, false);
     return 0;
