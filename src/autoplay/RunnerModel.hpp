@@ -4,7 +4,7 @@
 // distances match the real run's to the last bit; the autoplayer checks that on every real
 // attempt.
 
-#include "level/RunnerRule.hpp"
+#include "services/RunnerRule.hpp"
 
 namespace quorbel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/RunnerRule.hpp"
+#include "services/RunnerRule.hpp"
 #include "platform/core/World.hpp"
 #include "platform/effects/ParticleEffect.hpp"
 #include "platform/effects/TrailRenderer.hpp"

@@ -5,7 +5,7 @@
 
 #include "level/PathGenerate.hpp"
 #include "level/PlayerMovement.hpp"
-#include "level/RunnerRule.hpp"
+#include "services/RunnerRule.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/core/SaturatingAdd.hpp"
 #include "platform/core/World.hpp"

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "level/RunnerRule.hpp"
+#include "services/RunnerRule.hpp"
 #include "platform/core/World.hpp"
 #include "platform/graphics/Camera.hpp"
 #include "platform/graphics/Material.hpp"

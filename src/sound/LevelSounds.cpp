@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "level/PlayerMovement.hpp"
-#include "level/RunnerRule.hpp"
+#include "services/RunnerRule.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/World.hpp"
 #include "run/LevelManager.hpp"
