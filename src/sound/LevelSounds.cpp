@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/PlayerMovement.hpp"
-#include "services/RunnerRule.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/World.hpp"
-#include "run/LevelManager.hpp"
+#include "services/RunnerRule.hpp"
 #include "sound/GameAudio.hpp"
 
 namespace quorbel {
@@ -21,23 +19,20 @@ float LevelSounds::pitchAt(float speed) {
 float LevelSounds::volumeAt(float speed) { return runVolume * std::clamp(speed / 6.0f, 0.0f, 1.0f); }
 
 void LevelSounds::lateUpdate() {
-    followRun();
-    followMeter();
+    const Heard heard = source_ ? source_() : Heard{};
+    followRun(heard);
+    followMeter(heard);
 }
 
-void LevelSounds::followRun() {
-    const LevelManager* level = LevelManager::manager.get();
-    const PlayerMovement* body = PlayerMovement::movement.get();
-    const bool running = level != nullptr && body != nullptr && level->isGameStart && !level->isGamePaused &&
-                         !body->isGameOver && body->gameObject().activeInHierarchy() && body->Speed > 0.0f;
-    if (!running) {
+void LevelSounds::followRun(const Heard& heard) {
+    if (!heard.running) {
         stopRun();
         return;
     }
     engine::Audio* audio = engine::Audio::of(world());
     if (audio == nullptr) return;
-    const float pitch = pitchAt(body->Speed);
-    const float volume = volumeAt(body->Speed);
+    const float pitch = pitchAt(heard.speed);
+    const float volume = volumeAt(heard.speed);
     if (runVoice_ == 0) {
         runVoice_ = audio->play("run", {.volume = volume, .pitch = pitch, .loop = true});
     } else if (std::abs(pitch - pitch_) > 0.005f || std::abs(volume - volume_) > 0.005f) {
@@ -47,14 +42,13 @@ void LevelSounds::followRun() {
     volume_ = volume;
 }
 
-void LevelSounds::followMeter() {
-    const LevelManager* level = LevelManager::manager.get();
-    if (level == nullptr) return;
-    if (level->isFlashed && !flashed_) GameAudio::play("flash");
-    flashed_ = level->isFlashed;
-    const int step = std::clamp(static_cast<int>(level->currentValue / 10.0f), 0, 10);
+void LevelSounds::followMeter(const Heard& heard) {
+    if (!heard.level) return;
+    if (heard.flashed && !flashed_) GameAudio::play("flash");
+    flashed_ = heard.flashed;
+    const int step = std::clamp(static_cast<int>(heard.meter / 10.0f), 0, 10);
     // Only filling is heard, a semitone higher each tenth; draining is silent.
-    if (!level->isFlashed && step > meterStep_ && step < 10) GameAudio::play("meter", std::exp2(static_cast<float>(step) / 12.0f));
+    if (!heard.flashed && step > meterStep_ && step < 10) GameAudio::play("meter", std::exp2(static_cast<float>(step) / 12.0f));
     meterStep_ = step;
 }
 

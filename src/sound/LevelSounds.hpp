@@ -2,7 +2,10 @@
 // The sounds of a run that follow its state rather than one moment: the rolling loop while
 // the body runs (its pitch follows the speed, its volume fades in from a stop), a blip for
 // each tenth of the flash meter filled, and the power-up when the flashed state begins. Sits
-// on the level controller's object and only reads the run.
+// on the level controller's object and only reads the run, through what the level's builder
+// hands it (listenTo): the sounds know nothing of the run's classes.
+
+#include <functional>
 
 #include "platform/audio/Mixer.hpp"
 #include "platform/core/Behaviour.hpp"
@@ -11,6 +14,23 @@ namespace quorbel {
 
 class LevelSounds : public engine::Behaviour {
 public:
+    /// What the run's sounds follow, as the run is this frame.
+    struct Heard {
+        /// A level is there (its meter is heard).
+        bool level = false;
+        /// The body runs: the level has started and is not paused, the body is whole, shown
+        /// and moving.
+        bool running = false;
+        float speed = 0.0f;
+        bool flashed = false;
+        /// The flash meter, 0 to 100.
+        float meter = 0.0f;
+    };
+    using Source = std::function<Heard()>;
+
+    /// Follows `source` from the next frame; without one nothing is heard.
+    void listenTo(Source source) { source_ = std::move(source); }
+
     /// Playback rate of the run loop at a stop and at the top speed of 17.
     static constexpr float slowPitch = 0.7f;
     static constexpr float topPitch = 1.3f;
@@ -29,10 +49,11 @@ protected:
     void onDisable() override;
 
 private:
-    void followRun();
-    void followMeter();
+    void followRun(const Heard& heard);
+    void followMeter(const Heard& heard);
     void stopRun();
 
+    Source source_;
     engine::VoiceId runVoice_ = 0;
     float pitch_ = 0.0f;
     float volume_ = 0.0f;
