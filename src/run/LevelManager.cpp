@@ -32,6 +32,27 @@ std::string completeLine(float percentage) {
     return std::to_string(std::isfinite(whole) ? static_cast<long long>(whole) : 0LL) + "% Complete";
 }
 
+// The ads' outcomes for the level: the continue offer, and the next level. The level scene
+// may be gone by then (a video closed after leaving it): each checks that its target exists.
+const bool outcomesFilled = [] {
+    RunAdOutcomes& outcomes = GameManager::runAdOutcomes();
+    outcomes.continueDeclined = [] {
+        if (LevelManager* level = LevelManager::manager.get()) level->noThanks();
+    };
+    outcomes.continueClosed = [](bool rewarded) {
+        LevelManager* level = LevelManager::manager.get();
+        if (rewarded && level != nullptr) {
+            level->hideContinueMenu();
+            if (PlayerMovement* body = PlayerMovement::movement.get()) body->continueGame();
+        }
+        if (level != nullptr) level->isRewordShow = false;
+    };
+    outcomes.nextLevel = [] {
+        if (LevelManager* level = LevelManager::manager.get()) level->changeLevel();
+    };
+    return true;
+}();
+
 }  // namespace
 
 void LevelManager::awake() {
