@@ -70,7 +70,7 @@ public:
     }
     /// The diamond balance ("score").
     int diamondScore = 0;
-    /// The bits of the skins owned ("playerIndex") and the selected skin ("playerSkinIndex").
+    /// The selected skin ("playerIndex") and the bits of the skins owned ("playerSkinIndex").
     int playerIndex = 0;
     int playerSkinIndex = 0;
     /// The theme list and the app configuration last received from the remote database.
