@@ -191,7 +191,7 @@ void PlayerMovement::touchFinish(engine::GameObject& finish) {
     }
     isGameOver = true;
     crossedFinish_ = false;
-    GameAudio::play("finish");
+    GameAudio::play(sounds::finish);
     if (LevelManager* level = LevelManager::manager.get()) level->showDiamondMenu();
 }
 

@@ -137,7 +137,7 @@ void PlayerSkinManager::onPlayerSkinClick(int index) {
         }
         return;
     }
-    GameAudio::play("select");
+    GameAudio::play(sounds::select);
     refreshMarks(index);
 }
 
@@ -172,7 +172,7 @@ void PlayerSkinManager::refreshMarks(int index) {
 }
 
 void PlayerSkinManager::buyItem() {
-    GameAudio::play("buy");
+    GameAudio::play(sounds::buy);
     GameManager* gm = GameManager::manager.get();
     if (gm == nullptr) {
         payAndOwn();

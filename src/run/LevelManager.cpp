@@ -178,7 +178,7 @@ void LevelManager::gameOver(float time) {
 
 void LevelManager::showContinueMenu() {
     wait(1.0f, [this] {
-        GameAudio::play("prompt");
+        GameAudio::play(sounds::prompt);
         setShown(cotinueMenu, true);
     });
 }
@@ -193,7 +193,7 @@ void LevelManager::makeRestartOffer() {
 }
 
 void LevelManager::showRestartMenuNow() {
-    GameAudio::play("prompt");
+    GameAudio::play(sounds::prompt);
     setShown(restartMenu, true);
     setShown(pauseButton, false);
     setFlashVisible(false);

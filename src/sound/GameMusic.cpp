@@ -6,6 +6,7 @@
 
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/SynthBuffer.hpp"
+#include "sound/SoundName.hpp"
 
 namespace quorbel {
 
@@ -126,8 +127,8 @@ engine::SoundClip GameMusic::level() {
 }
 
 void GameMusic::registerAll(engine::Audio& audio) {
-    audio.addMusic("home", &GameMusic::home);
-    audio.addMusic("level", &GameMusic::level);
+    audio.addMusic(sounds::homeMusic, &GameMusic::home);
+    audio.addMusic(sounds::levelMusic, &GameMusic::level);
 }
 
 }  // namespace quorbel

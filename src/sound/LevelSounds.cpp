@@ -34,7 +34,7 @@ void LevelSounds::followRun(const Heard& heard) {
     const float pitch = pitchAt(heard.speed);
     const float volume = volumeAt(heard.speed);
     if (runVoice_ == 0) {
-        runVoice_ = audio->play("run", {.volume = volume, .pitch = pitch, .loop = true});
+        runVoice_ = audio->play(sounds::run, {.volume = volume, .pitch = pitch, .loop = true});
     } else if (std::abs(pitch - pitch_) > 0.005f || std::abs(volume - volume_) > 0.005f) {
         audio->change(runVoice_, volume, pitch);
     }
@@ -44,11 +44,11 @@ void LevelSounds::followRun(const Heard& heard) {
 
 void LevelSounds::followMeter(const Heard& heard) {
     if (!heard.level) return;
-    if (heard.flashed && !flashed_) GameAudio::play("flash");
+    if (heard.flashed && !flashed_) GameAudio::play(sounds::flash);
     flashed_ = heard.flashed;
     const int step = std::clamp(static_cast<int>(heard.meter / 10.0f), 0, 10);
     // Only filling is heard, a semitone higher each tenth; draining is silent.
-    if (!heard.flashed && step > meterStep_ && step < 10) GameAudio::play("meter", std::exp2(static_cast<float>(step) / 12.0f));
+    if (!heard.flashed && step > meterStep_ && step < 10) GameAudio::play(sounds::meter, std::exp2(static_cast<float>(step) / 12.0f));
     meterStep_ = step;
 }
 
