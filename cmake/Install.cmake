@@ -19,7 +19,6 @@ execute_process(COMMAND date -u -d "${QUORBEL_RELEASE_DATE}" +%s OUTPUT_VARIABLE
 execute_process(COMMAND date -u -R -d "${QUORBEL_RELEASE_DATE}" OUTPUT_VARIABLE QUORBEL_RELEASE_RFC2822
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
-find_program(QUORBEL_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(QUORBEL_HELP2MAN help2man REQUIRED)
 find_program(QUORBEL_GZIP gzip REQUIRED)
 
@@ -31,38 +30,24 @@ configure_file(${packaging}/quorbel.desktop.in ${made}/${QUORBEL_APP_ID}.desktop
 configure_file(${packaging}/quorbel.metainfo.xml.in ${made}/${QUORBEL_APP_ID}.metainfo.xml @ONLY)
 configure_file(${packaging}/changelog.in ${made}/changelog @ONLY)
 
-# The icon: the first skin in the Dusk theme, as SVG, and the PNG sizes the hicolor theme uses.
-add_subdirectory(${PROJECT_SOURCE_DIR}/tools/icon ${PROJECT_BINARY_DIR}/tools/icon)
-set(QUORBEL_ICON_SIZES 16 24 32 48 64 128 256 512)
-set(svg ${made}/icons/${QUORBEL_APP_ID}.svg)
-set(icon_outputs ${svg})
-set(icon_commands COMMAND quorbel-icon ${PROJECT_SOURCE_DIR}/assets/Prefabs/PlayerBody/Skin00.json
-                  ${PROJECT_SOURCE_DIR}/assets/remote/colors.json Dusk ${svg})
-foreach(size ${QUORBEL_ICON_SIZES})
-  set(png ${made}/icons/${size}/${QUORBEL_APP_ID}.png)
-  list(APPEND icon_outputs ${png})
-  list(APPEND icon_commands COMMAND ${CMAKE_COMMAND} -E make_directory ${made}/icons/${size}
-                            COMMAND ${QUORBEL_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${svg})
-endforeach()
-add_custom_command(OUTPUT ${icon_outputs} ${icon_commands}
-  DEPENDS quorbel-icon ${PROJECT_SOURCE_DIR}/assets/Prefabs/PlayerBody/Skin00.json
-          ${PROJECT_SOURCE_DIR}/assets/remote/colors.json
-  COMMENT "Drawing the icon")
-
-# The manual page (section 6, games): the options from the game's --help, the rest from
-# packaging/quorbel.h2m. Compressed as Debian ships manual pages (-n: no name or time inside).
+# The manual page (section 6, games): every option from the game's --help-all, the rest from
+# packaging/quorbel.h2m. The controls and exit codes are the help's own, which help2man makes
+# subsections of its options: they become the page's CONTROLS and EXIT STATUS sections, so the
+# page says them once, as the help does. Compressed as Debian ships manual pages (-n: no name
+# or time inside).
 set(man ${made}/quorbel.6)
 add_custom_command(OUTPUT ${man}.gz
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QUORBEL_RELEASE_EPOCH}
-          ${QUORBEL_HELP2MAN} --no-info --section=6 --version-string=${PROJECT_VERSION}
-          --include=${packaging}/quorbel.h2m --output=${man} $<TARGET_FILE:quorbel>
+          ${QUORBEL_HELP2MAN} --no-info --section=6 --version-string=${PROJECT_VERSION} --help-option=--help-all
+          --include=${packaging}/quorbel.h2m --output=${man}.h2m $<TARGET_FILE:quorbel>
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${man}.h2m -DOUTPUT=${man} -P ${PROJECT_SOURCE_DIR}/cmake/ManualSections.cmake
   COMMAND ${QUORBEL_GZIP} -9nf ${man}
-  DEPENDS quorbel ${packaging}/quorbel.h2m
+  DEPENDS quorbel ${packaging}/quorbel.h2m ${PROJECT_SOURCE_DIR}/cmake/ManualSections.cmake
   COMMENT "Writing the manual page")
 add_custom_command(OUTPUT ${made}/changelog.gz
   COMMAND ${QUORBEL_GZIP} -9nkf ${made}/changelog
   DEPENDS ${made}/changelog)
-add_custom_target(quorbel_install_files ALL DEPENDS ${icon_outputs} ${man}.gz ${made}/changelog.gz)
+add_custom_target(quorbel_install_files ALL DEPENDS ${man}.gz ${made}/changelog.gz)
 
 install(TARGETS quorbel RUNTIME DESTINATION bin)
 # The window module, where the executable looks for it: ../lib/quorbel beside bin/ (and games/).
@@ -71,9 +56,9 @@ install(TARGETS quorbel_window LIBRARY DESTINATION lib/quorbel)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION share/quorbel)
 install(FILES ${made}/${QUORBEL_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${made}/${QUORBEL_APP_ID}.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${svg} DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${QUORBEL_ICON_SVG} DESTINATION share/icons/hicolor/scalable/apps)
 foreach(size ${QUORBEL_ICON_SIZES})
-  install(FILES ${made}/icons/${size}/${QUORBEL_APP_ID}.png DESTINATION share/icons/hicolor/${size}x${size}/apps)
+  install(FILES ${QUORBEL_ICON_DIR}/${size}/${QUORBEL_APP_ID}.png DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${packaging}/copyright ${made}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

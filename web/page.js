@@ -1,6 +1,8 @@
 // The page around the game: turns the address's parameters into the game's command line,
-// shows a loading bar while the files arrive, makes the browser's back button the back key,
-// and shows one clear line when the game can't run.
+// shows a loading bar while the files arrive, makes the browser's back button the back key
+// (but on the home screen it leaves the page), shows one clear line when the game can't run
+// (or can't even start in this browser), asks to keep the saved progress, and offers a new
+// version of the site once it is ready.
 'use strict';
 
 var page = {
@@ -12,7 +14,12 @@ var page = {
   mainStarted: 0,    // ms from the page's start to main() (every file loaded)
   ended: 0,          // ms from the page's start to the game's end
   lastError: '',
+  scene: '',         // the scene the game shows
+  updateReady: false,  // a new version waits for the next home screen
 };
+
+// The scene the game opens on and comes back to: the home screen.
+var HOME_SCENE = 'LauncherScene';
 
 function cover(text, progress) {
   var el = document.getElementById('cover');
@@ -47,8 +54,28 @@ function gameArguments(search) {
   return args;
 }
 
+var NO_WEBASSEMBLY = 'Quorbel can\'t run in this browser: it needs WebAssembly, which is missing or switched off ' +
+  'here. Open this page in an up-to-date Firefox, Chrome, Edge or Safari, or turn WebAssembly back on in the ' +
+  'browser\'s settings.';
+var NO_3D = 'Quorbel can\'t draw its 3D pictures in this browser. Turn on hardware acceleration in the browser\'s ' +
+  'settings, update the browser or the computer\'s graphics driver, or open this page in another browser.';
+
+// What the browser lacks for the game, in the player's words; '' when it has everything.
+function missingFeature() {
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') return NO_WEBASSEMBLY;
+  var gl = null;
+  try { gl = document.createElement('canvas').getContext('webgl2'); } catch (e) { gl = null; }
+  if (!gl) return NO_3D;
+  // The test context is given back at once: a page has only a few.
+  var lose = gl.getExtension('WEBGL_lose_context');
+  if (lose) lose.loseContext();
+  return '';
+}
+
 function failureText(code) {
   if (code === 2) return 'Quorbel is already open in another tab or window. Play there, or close it and reload this page.';
+  // The browser took the 3D drawing away after the check above (a driver's refusal).
+  if (/\b(E?GL|GLES|WebGL)\b|context/.test(page.lastError)) return NO_3D;
   return 'Quorbel stopped: ' + (page.lastError || 'exit code ' + code) + '. Reload the page to play again.';
 }
 
@@ -65,13 +92,33 @@ function flushConsole() {
   consoleLines = [];
 }
 
+// What the game printed reaches the page once every write made before it is stored. A page's
+// writes commit only when the game's task returns to the browser, and a line an autoplay
+// prints says its credit is saved: it must be, should the browser die the moment it shows,
+// as a printed total is on the desktop. The time kept is the one it was printed at.
+var unwritten = [];
+function afterWrites(show) {
+  var prefs = Module.preferences;
+  if (!prefs || !prefs.whenWritten) return show();
+  unwritten.push(show);
+  if (unwritten.length > 1) return;
+  prefs.whenWritten(function () {
+    var shows = unwritten;
+    unwritten = [];
+    shows.forEach(function (s) { s(); });
+  });
+}
+
 var Module = {
   canvas: document.getElementById('canvas'),
   arguments: gameArguments(location.search),
   print: function (text) {
-    page.lines.push(text);
-    page.lineTimes.push(performance.now() - page.started);
-    toConsole(text);
+    var time = performance.now() - page.started;
+    afterWrites(function () {
+      page.lines.push(text);
+      page.lineTimes.push(time);
+      toConsole(text);
+    });
   },
   printErr: function (text) {
     if (/^info: /.test(text)) return toConsole(text);
@@ -94,27 +141,51 @@ var Module = {
     };
   },
   onGameEnded: function (code) {
-    page.ended = performance.now() - page.started;
-    page.exitCode = code;
-    if (code !== 0) cover(failureText(code));
+    var time = performance.now() - page.started;
+    afterWrites(function () {
+      page.ended = time;
+      page.exitCode = code;
+      if (code !== 0) cover(failureText(code));
+    });
   },
   onRuntimeInitialized: function () { page.mainStarted = performance.now() - page.started; },
   onExit: function (code) { Module.onGameEnded(code); },
+  onSceneShown: function (name) {
+    page.scene = name;
+    followScene(name);
+    if (name === HOME_SCENE) takeUpdate();
+  },
   onAbort: function (what) {
     page.exitCode = -1;
     cover('Quorbel stopped: ' + what + '. Reload the page to play again.');
   },
 };
 
-// The back button is the back key: each press comes back here, is handed to the game as
-// Escape, and the entry is put back so the next press does the same.
-history.replaceState({quorbel: 'base'}, '');
-history.pushState({quorbel: 'game'}, '');
+// The back button is the back key away from the home screen: the page keeps one history
+// entry of its own while the game shows another scene; a press takes it, is handed to the
+// game as Escape, and the entry is put back while the game stays away from home. On the home
+// screen the page holds no entry, so the back button leaves the page as on any other.
+var backEntry = false;
+var poppedByPage = false;
+function followScene(name) {
+  if (name !== HOME_SCENE && !backEntry) {
+    history.pushState({quorbel: 'game'}, '');
+    backEntry = true;
+  } else if (name === HOME_SCENE && backEntry) {
+    backEntry = false;
+    poppedByPage = true;
+    history.back();
+  }
+}
 addEventListener('popstate', function () {
+  if (poppedByPage) { poppedByPage = false; return; }
+  if (!backEntry) return;
+  backEntry = false;
   ['keydown', 'keyup'].forEach(function (type) {
     dispatchEvent(new KeyboardEvent(type, {key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true}));
   });
-  history.pushState({quorbel: 'game'}, '');
+  // The game answers on its next frame: a pause stays in the level, a back from the shop goes home.
+  requestAnimationFrame(function () { requestAnimationFrame(function () { followScene(page.scene); }); });
 });
 
 // A hidden page gets no frames, so the level stands still; its sound stops with it (SDL's
@@ -131,8 +202,61 @@ document.addEventListener('visibilitychange', function () {
   document.addEventListener(type, function (e) { if (e.cancelable) e.preventDefault(); }, {passive: false});
 });
 
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  addEventListener('load', function () {
-    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('quorbel: no offline play: ' + e); });
+// A new version of the site installs beside the running one (sw.js) and waits; the player is
+// told, and it is taken on the home screen (at once when the game is there already), where a
+// reload costs nothing: the progress is saved as it is made.
+var waitingVersion = null;
+function offerUpdate(worker) {
+  waitingVersion = worker;
+  page.updateReady = true;
+  if (page.scene === HOME_SCENE) return takeUpdate();
+  var notice = document.getElementById('update');
+  notice.textContent = 'A new version is ready: it starts when you are back on the home screen.';
+  notice.classList.remove('hidden');
+}
+function takeUpdate() {
+  if (!waitingVersion) return;
+  navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });
+  waitingVersion.postMessage('take-update');
+  waitingVersion = null;
+}
+function watchForUpdates(registration) {
+  // Only a page that a worker already serves has an old version to replace.
+  if (!navigator.serviceWorker.controller) return;
+  if (registration.waiting) offerUpdate(registration.waiting);
+  registration.addEventListener('updatefound', function () {
+    var worker = registration.installing;
+    worker.addEventListener('statechange', function () { if (worker.state === 'installed') offerUpdate(worker); });
   });
 }
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  addEventListener('load', function () {
+    navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(watchForUpdates)
+      .catch(function (e) { console.warn('quorbel: no offline play: ' + e); });
+  });
+}
+
+// The saved progress lives in the browser's storage, which a browser may clear to make room
+// unless the site may keep it.
+function keepProgress() {
+  if (!navigator.storage || !navigator.storage.persist) return;
+  navigator.storage.persisted().then(function (kept) { return kept || navigator.storage.persist(); })
+    .catch(function () {});
+}
+keepProgress();
+
+// The game itself, once the browser is known to run it.
+function startGame() {
+  var missing = missingFeature();
+  if (missing) {
+    page.exitCode = -1;
+    cover(missing);
+    return;
+  }
+  var script = document.createElement('script');
+  script.src = 'quorbel.js';
+  script.async = true;
+  document.body.appendChild(script);
+}
+startGame();

@@ -1,7 +1,8 @@
 // What a level costs headless: an idle frame (the level shown, the body waiting at the start
 // for the first press), a running frame (game logic + physics through the real frame loop,
 // body held at full speed on Level0 with its obstacles), the shatter call and the frames after
-// a hit, and a level load (file to the end of the first frame). The running and shatter frames
+// a hit, and a level load (file to the end of the first frame) of every shipped level and of a
+// road of over 20,000 shown triangles. The running and shatter frames
 // run beside a bare Bullet loop of the same frames (BareScene), so the game's own cost over
 // the physics engine reads as a ratio from one run. Percentiles are reported as counters (µs).
 
@@ -9,18 +10,25 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "../BenchSettings.hpp"
 #include "BareScene.hpp"
 #include "session/GameSession.hpp"
 #include "level/PlayerMovement.hpp"
+#include "platform/core/Mesh.hpp"
 #include "platform/core/World.hpp"
+#include "platform/graphics/MeshRenderer.hpp"
+#include "platform/physics/MeshCollider.hpp"
 #include "run/LevelManager.hpp"
 #include "services/GameScenes.hpp"
 
@@ -189,19 +197,66 @@ void BM_ShatterFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_ShatterFrames)->Iterations(180 * 40)->Unit(benchmark::kMicrosecond);
 
-void BM_LevelLoad(benchmark::State& state) {
-    auto session = openSession(scratchDir("quorbel-bench-level-load"));
-    engine::World& world = session->world();
+/// Loads `level` over and over (file to the end of its first frame) and reports the times.
+void timeLoads(benchmark::State& state, engine::World& world, int level) {
     std::vector<double> micros;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (!world.loadSceneNow(quorbel::GameScenes::level(static_cast<int>(state.range(0))))) std::abort();
+        if (!world.loadSceneNow(quorbel::GameScenes::level(level))) std::abort();
         world.runFrame(quorbel::GameSession::frameSeconds);
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     report(state, micros);
 }
-BENCHMARK(BM_LevelLoad)->Arg(0)->Arg(40)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+/// Triangles of the loaded level's shown road, and of its collider.
+void countRoadTriangles(benchmark::State& state, engine::World& world) {
+    engine::GameObject* road = world.find("Road");
+    const auto* shown = road != nullptr ? road->getComponent<engine::MeshRenderer>() : nullptr;
+    const auto* collider = road != nullptr ? road->getComponent<engine::MeshCollider>() : nullptr;
+    if (shown == nullptr || shown->mesh == nullptr || collider == nullptr || collider->mesh() == nullptr) {
+        return state.SkipWithError("the level has no road with a mesh and a collider");
+    }
+    state.counters["road_triangles"] = static_cast<double>(shown->mesh->triangleCount());
+    state.counters["collider_triangles"] = static_cast<double>(collider->mesh()->triangleCount());
+}
+
+void BM_LevelLoad(benchmark::State& state) {
+    auto session = openSession(scratchDir("quorbel-bench-level-load"));
+    timeLoads(state, session->world(), static_cast<int>(state.range(0)));
+    countRoadTriangles(state, session->world());
+}
+BENCHMARK(BM_LevelLoad)->DenseRange(0, quorbel::GameScenes::shippedLevelCount(QUORBEL_SOURCE_DIR "/assets") - 1)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+/// The shipped content in `dir`, with Level1 become Level0's obstacles along a road of some
+/// 1,000 units winding left and right: over 20,000 shown triangles, a long level's load.
+void writeLongRoadContent(const std::filesystem::path& dir) {
+    std::filesystem::copy(QUORBEL_SOURCE_DIR "/assets", dir, std::filesystem::copy_options::recursive);
+    std::ifstream in(dir / "levels" / "Level0.json");
+    nlohmann::json level = nlohmann::json::parse(in);
+    nlohmann::json anchors = nlohmann::json::array({{0.0, 0.0, 0.0}, {0.0, 0.0, 14.0}});
+    for (int i = 1; i <= 45; ++i) anchors.push_back({9.0 * std::sin(1.3 * i), 0.0, 14.0 + 22.0 * i});
+    level["anchors"] = anchors;
+    std::ofstream(dir / "levels" / "Level1.json") << level.dump();
+}
+
+// The premise: the road loaded has at least 20,000 shown triangles.
+void BM_LevelLoadLongRoad(benchmark::State& state) {
+    const std::filesystem::path dir = scratchDir("quorbel-bench-level-load-long");
+    std::filesystem::create_directories(dir);
+    writeLongRoadContent(dir / "assets");
+    quorbel::SessionSettings settings = bench::gameSettings(dir / "data");
+    settings.assetsDir = dir / "assets";
+    quorbel::GameSession::Failure failure{};
+    std::string message;
+    auto session = quorbel::GameSession::open(settings, failure, message);
+    if (!session || !session->start()) return state.SkipWithError(("the long road's content: " + message).c_str());
+    session->runFrames(1);
+    timeLoads(state, session->world(), 1);
+    countRoadTriangles(state, session->world());
+    if (state.counters["road_triangles"] < 20000) state.SkipWithError("the long road has fewer than 20,000 triangles");
+}
+BENCHMARK(BM_LevelLoadLongRoad)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

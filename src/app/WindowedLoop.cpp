@@ -9,8 +9,10 @@
 #include "run/LevelManager.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/sdl/SdlAudioDevice.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/AdOverlay.hpp"
+#include "platform/render/PicturesFolder.hpp"
 #include "platform/render/Shell.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screenshot.hpp"
@@ -23,7 +25,7 @@ bool saveScreenshot(const engine::Renderer& renderer, const std::filesystem::pat
                     std::ostream& err) {
     std::string error;
     if (!renderer.capture(file, error)) {
-        err << "quorbel: screenshot: " << error << '\n';
+        err << "quorbel: screenshot: " << engine::oneLine(error) << '\n';
         return false;
     }
     out << "screenshot: " << file.string() << '\n';
@@ -47,6 +49,17 @@ WindowedLoop::~WindowedLoop() {
     if (window_) window_->setPointerCapture(nullptr);
     // SDL's audio thread goes with the loop; the game plays on silent.
     if (engine::Audio* audio = engine::Audio::of(session_.world())) audio->useDevice(nullptr);
+}
+
+std::filesystem::path WindowedLoop::playerScreenshotFile() const {
+    // The pictures folder may be named and not made yet (a fresh account); the data folder
+    // always exists, the progress is in it.
+    std::filesystem::path folder = engine::PicturesFolder::find();
+    std::error_code ec;
+    if (folder.empty() || (!std::filesystem::create_directories(folder, ec) && !std::filesystem::is_directory(folder, ec))) {
+        folder = session_.settings().dataDir;
+    }
+    return folder / engine::Screenshot::timestampedName();
 }
 
 void WindowedLoop::openSound() {
@@ -146,7 +159,7 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
         const PlayerMovement* body = PlayerMovement::movement.get();
         if (manager != nullptr && body != nullptr) tracer_->write(frame_, *manager, *body);
     }
-    if (window_->takeScreenshotRequest()) saveScreenshot(*renderer_, engine::Screenshot::timestampedName(), out, err);
+    if (window_->takeScreenshotRequest()) saveScreenshot(*renderer_, playerScreenshotFile(), out, err);
     ++frame_;
     const bool last = settings_.frames && frame_ == *settings_.frames;
     if (last && !settings_.screenshot.empty() && !saveScreenshot(*renderer_, settings_.screenshot, out, err)) {

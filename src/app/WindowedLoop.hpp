@@ -89,6 +89,8 @@ private:
     void installDeviceHooks();
     void reportScreenSize();
     void openSound();
+    /// Where F12 saves: the player's pictures folder, else the data folder.
+    std::filesystem::path playerScreenshotFile() const;
 
     GameSession& session_;
     WindowedSettings settings_;

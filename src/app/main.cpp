@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "session/AssetsLocation.hpp"
 #include "session/CommandLine.hpp"
 #include "session/ExitCode.hpp"
 #include "session/GameSession.hpp"
@@ -19,8 +20,10 @@
 #include "autoplay/LevelReplay.hpp"
 #include "autoplay/ReplayFile.hpp"
 #include "platform/core/FrameStats.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
+#include "services/GameScenes.hpp"
 
 namespace {
 
@@ -40,6 +43,20 @@ quorbel::SessionSettings sessionSettings(const quorbel::CommandLineOptions& opti
     if (options.adsViewer == "close") s.ads.viewer = engine::AdViewer::CloseEarly;
     if (options.adsViewer == "wait") s.ads.viewer = engine::AdViewer::Wait;
     return s;
+}
+
+/// A --level past the last level file is a mistake on the command line, said with the range the
+/// content holds (counted from its files, which grow with each release). Nothing when the
+/// content can't be found: the session says that in its own words.
+std::optional<std::string> levelOutsideContent(const quorbel::CommandLineOptions& options) {
+    if (!options.level) return std::nullopt;
+    std::string ignored;
+    const auto assets =
+        quorbel::AssetsLocation::find(options.assetsDir, quorbel::AssetsLocation::runningExecutable(), ignored);
+    if (!assets) return std::nullopt;
+    const int count = quorbel::GameScenes::shippedLevelCount(*assets);
+    if (count == 0 || *options.level < count) return std::nullopt;
+    return "--level " + std::to_string(*options.level) + ": the game's levels are 0 to " + std::to_string(count - 1);
 }
 
 int runLevel(quorbel::GameSession& session, const quorbel::CommandLineOptions& options,
@@ -100,7 +117,7 @@ int withHeadlessStats(quorbel::GameSession& session, bool stats, const std::func
 /// A failure before the first frame, said once on stderr and, when a window was asked for, in a
 /// message box too: a player who started the game from a desktop menu never sees stderr.
 int startFailure(const quorbel::CommandLineOptions& options, const std::string& message, int code) {
-    std::cerr << "quorbel: " << message << '\n';
+    std::cerr << "quorbel: " << engine::oneLine(message) << '\n';
     if (!options.headless && !options.dumpStore) quorbel::WindowFace::showStartFailure(message);
     return code;
 }
@@ -112,6 +129,10 @@ int main(int argc, char** argv) {
     int exitCode = done;
     auto options = quorbel::CommandLine::parse(argc, argv, exitCode);
     if (!options) return exitCode;
+    if (const auto problem = levelOutsideContent(*options)) {
+        std::cerr << "quorbel: " << *problem << " (see --help)\n";
+        return usage;
+    }
     quorbel::StopSignals::install();
     std::optional<quorbel::ReplayFile> replay;
     if (!options->replay.empty()) {
@@ -144,7 +165,12 @@ int main(int argc, char** argv) {
     if (!quorbel::WindowFace::available() && !options->headless) {
         std::cerr << "quorbel: this build has no window (QUORBEL_BUILD_RENDER=OFF); running headless\n";
     }
-    if (!session->start()) return startFailure(*options, session->startError(), failed);
+    if (!session->start()) {
+        const std::string error = session->startError();
+        // The session's world goes before the error window makes its own: one world at a time.
+        session.reset();
+        return startFailure(*options, error, failed);
+    }
     if (windowed) return quorbel::WindowFace::run(session, *options, started);
     quorbel::Launch::logSeed(*session, *options);
     return withHeadlessStats(*session, options->stats, [&] {

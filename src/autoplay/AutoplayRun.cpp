@@ -117,7 +117,8 @@ bool AutoplayRun::collectReward(PlayedLevel& played, std::ostream& out) {
                 announced = true;
                 printReward(out, played, reward->totalDiamond);
             }
-            const bool credited = gm != nullptr && gm->diamondScore > before;
+            // Told by the panel, not by the balance: a balance at its limit stays where it is.
+            const bool credited = (reward != nullptr && reward->creditsPaid() > 0) || (gm != nullptr && gm->diamondScore > before);
             if (!claimed && credited) {
                 // The double claim, once the first credit is in.
                 claimed = tap(panel, "Claim");

@@ -3,7 +3,6 @@
 #include "platform/core/World.hpp"
 #include "platform/graphics/MeshRenderer.hpp"
 #include "platform/path/BezierPathComponent.hpp"
-#include "platform/path/RoadMeshBuilder.hpp"
 #include "platform/path/RoadMeshComponent.hpp"
 #include "platform/physics/MeshCollider.hpp"
 
@@ -33,9 +32,9 @@ void PathGenerate::buildRoad() {
     auto* builder = gameObject().getComponent<engine::RoadMeshComponent>();
     if (builder == nullptr || !builder->rebuildRoad() || !roadMesh) return;
     if (auto* renderer = roadMesh->getComponent<engine::MeshRenderer>()) renderer->mesh = builder->mesh();
-    // Only the top collides: the body and the pieces rest on it, and the underside and sides
-    // would quadruple the collider build for nothing anyone touches.
-    roadMesh->addComponent<engine::MeshCollider>(builder->mesh(), engine::ColliderSettings{}, engine::kRoadTopSubmesh);
+    // Only the top collides, at the collider's own resolution: the body and the pieces rest on
+    // it, and the underside and sides would quadruple the collider build for nothing anyone touches.
+    roadMesh->addComponent<engine::MeshCollider>(builder->colliderMesh());
 }
 
 }  // namespace quorbel

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/FileKind.hpp"
 #include "platform/core/QuotedText.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/core/World.hpp"
@@ -99,6 +100,13 @@ private:
     std::vector<std::thread> workers_;
 };
 
+std::string ContentCheck::absence(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) return "missing";
+    return engine::FileKind::of(status) + ", not a file the game can read";
+}
+
 std::string ContentCheck::run(engine::World& world, int totalLevel) {
     // A content folder that is not there at all says so, rather than naming the first file in it.
     const fs::path assets = GameScenes::assetsDir(world);
@@ -117,7 +125,7 @@ std::string ContentCheck::checkSkins(engine::World& world) {
     for (int number = 0; number < count; ++number) {
         const fs::path file = folder / skinFileName(number);
         std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) return file.string() + ": missing (skins are numbered by their files)";
+        if (!fs::is_regular_file(file, ec)) return file.string() + ": " + absence(file) + " (skins are numbered by their files)";
         if (!std::ifstream(file).good()) return file.string() + ": cannot be read";
     }
     const engine::TemplateLoad skins = world.resources().loadAll(SkinTemplates::folder);
@@ -154,10 +162,14 @@ std::string ContentCheck::checkLevelNumbering(const fs::path& assets, int totalL
         const std::string stem = entry.path().stem().string();
         const auto number = GameScenes::levelNumber(stem);
         if (entry.path().extension() != ".json" || !number || *number < totalLevel) continue;
-        return GameScenes::levelFile(assets, totalLevel).string() + ": missing (" + entry.path().filename().string() +
+        const fs::path gap = GameScenes::levelFile(assets, totalLevel);
+        return gap.string() + ": " + absence(gap) + " (" + entry.path().filename().string() +
                " and the levels after the gap would never be played)";
     }
-    if (totalLevel == 0) return GameScenes::levelFile(assets, 0).string() + ": missing (no levels)";
+    if (totalLevel == 0) {
+        const fs::path first = GameScenes::levelFile(assets, 0);
+        return first.string() + ": " + absence(first) + " (no levels)";
+    }
     if (!LevelRange::exists(LevelRange::capLevel, totalLevel)) {
         return GameScenes::levelFile(assets, LevelRange::capLevel).string() +
                ": missing (play goes on there after the last level)";

@@ -25,6 +25,8 @@ private:
     static std::string checkSkins(engine::World& world);
     static std::string checkLevels(engine::World& world, int totalLevel, LevelReads& levels);
     static std::string checkLevelNumbering(const std::filesystem::path& assets, int totalLevel);
+    /// Why `file` is not there to read: "missing", or what it is instead ("a folder, ...").
+    static std::string absence(const std::filesystem::path& file);
 };
 
 }  // namespace quorbel

@@ -9,6 +9,7 @@
 
 #include "session/ExitCode.hpp"
 #include "session/HoldSchedule.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/remote/UrlPolicy.hpp"
 #include "quorbel/BuildSettings.hpp"
 
@@ -19,25 +20,50 @@ namespace {
 /// What a player needs to know beyond the options: the controls and what the exit codes mean.
 constexpr const char* helpFooter = R"(Controls (in the window):
   hold the mouse button, a finger, Space or Up   run; let go to slow down
-  Escape, Backspace or the back key              pause the level, leave a screen
-  game controller: A runs, B is back
-  F12                                            save a screenshot in the current folder
+  hold a game controller's A button              run, as the mouse button does
+  Escape, Backspace, the back key or B           pause the level, leave a screen
+  F12                                            save a screenshot in Pictures
 
 Exit codes:
-  0   done: frames run, window closed, quit from the menu, or stopped by a signal
-  1   the game could not run: bad content, no window, or an unusable data directory
+  0   done: frames run, the window closed, quit, or stopped by a signal
+  1   the game could not run: bad content, no window, or an unusable data folder
   2   the progress is in use by another running quorbel
-  64  a mistake on the command line (nothing was started)
-)";
+  64  a mistake on the command line (nothing was started))";
+
+/// --help shows what a player uses; the options that drive the game for tests and tools are in
+/// this group, which --help-all lists too.
+constexpr const char* testingGroup = "Testing and tools (the game run by tests, benchmarks and tools)";
+
+/// Lays --help out in 80 columns: each option with its value's name, its line within the width.
+void layOutHelp(CLI::App& app, const std::shared_ptr<CLI::Formatter>& formatter) {
+    formatter->column_width(26);
+    app.formatter(formatter);
+    app.footer(helpFooter);
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.set_help_all_flag("--help-all", "Print it with the options for testing, and exit");
+}
 
 /// Lists each option with its value's name only: the rules between options are said in the
-/// descriptions and in the error a wrong combination gives, and keep the lines short.
+/// descriptions and in the error a wrong combination gives, and keep the lines short. The
+/// testing group is left out of --help (CLI11's hidden options would lose their names in its
+/// error messages too).
 class HelpFormatter : public CLI::Formatter {
 public:
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+        all_ = mode == CLI::AppFormatMode::All;
+        return CLI::Formatter::make_help(app, std::move(name), mode);
+    }
+    std::string make_group(std::string group, bool positional, std::vector<const CLI::Option*> options) const override {
+        if (!all_ && group == testingGroup) return {};
+        return CLI::Formatter::make_group(std::move(group), positional, std::move(options));
+    }
     std::string make_option_opts(const CLI::Option* option) const override {
         const std::string type = option->get_type_name();
         return type.empty() ? std::string() : " " + type;
     }
+
+private:
+    mutable bool all_ = false;
 };
 
 template <class Number>
@@ -147,8 +173,24 @@ std::uint64_t freshSeed() {
     return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
 }
 
+/// A path option's value: an empty one would stand for no file at all (and --data-dir '' for the
+/// default folder, the player's real progress), so it is refused rather than guessed at.
+CLI::Validator nonEmptyPath() {
+    return CLI::Validator(
+        [](std::string& text) { return text.empty() ? std::string("expected a path, not an empty text") : std::string(); },
+        "");
+}
+
+/// Rules between options that CLI11's needs() can't say (one of two options).
+std::string combinationProblem(const CommandLineOptions& options) {
+    const bool levelRun = options.level.has_value() || options.autoplay;
+    if (!options.record.empty() && !levelRun) return "--record needs --level or --autoplay";
+    if (!options.replay.empty() && !levelRun) return "--replay needs --level or --autoplay";
+    return {};
+}
+
 int usageError(const std::string& what) {
-    std::cerr << "quorbel: " << what << " (see --help)\n";
+    std::cerr << "quorbel: " << engine::oneLine(what) << " (see --help)\n";
     return exit_code::usage;
 }
 
@@ -157,66 +199,86 @@ int usageError(const std::string& what) {
 std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int& exitCode) {
     CommandLineOptions options;
     CLI::App app{"Quorbel: hold to run, fill the flash meter, reach the finish.", "quorbel"};
-    auto formatter = std::make_shared<HelpFormatter>();
-    formatter->column_width(30);
-    app.formatter(formatter);
-    app.footer(helpFooter);
+    layOutHelp(app, std::make_shared<HelpFormatter>());
     app.set_version_flag("--version", std::string("quorbel ") + build::version, "Print the version and exit");
     std::string seedText;
     std::string windowText;
-    auto* headless = app.add_flag("--headless", options.headless, "No window: fixed 1/60 s frames");
+    auto* headless = app.add_flag("--headless", options.headless, "Play without a window: fixed 1/60 s frames");
     app.add_option("--frames", options.frames, "Stop after N frames (default: until quit)")
         ->check(wholeIn(0, 1'000'000'000))
-        ->type_name("N");
-    app.add_option("--data-dir", options.dataDir, "Saved progress (env QUORBEL_DATA_DIR; default ~/.local/share/quorbel)")
+        ->type_name("N")
+        ->group(testingGroup);
+    app.add_option("--data-dir", options.dataDir, "Saved progress (default ~/.local/share/quorbel)")
+        ->check(nonEmptyPath())
         ->type_name("DIR");
-    app.add_option("--database-url", options.databaseUrl, "Themes: https://, loopback http://, file:// (env QUORBEL_DATABASE_URL)")
+    app.add_option("--database-url", options.databaseUrl, "Themes: https://, loopback http:// or file://")
         ->check(databaseUrl())
         ->type_name("URL");
-    app.add_option("--assets", options.assetsDir, "The game's content folder (env QUORBEL_ASSETS_DIR)")->type_name("DIR");
-    app.add_option("--seed", seedText, "Seed of the random source (default: a fresh one, logged)")
+    app.add_option("--assets", options.assetsDir, "The game's content folder (env QUORBEL_ASSETS_DIR)")
+        ->check(nonEmptyPath())
+        ->type_name("DIR");
+    app.add_option("--seed", seedText, "Seed of the random source (default: fresh, logged)")
         ->check(seedNumber())
-        ->type_name("N");
-    app.add_option("--network", options.network, "Network reachability the game sees: auto, on or off")
+        ->type_name("N")
+        ->group(testingGroup);
+    app.add_option("--network", options.network, "Network the game sees: auto, on or off")
         ->check(oneOf({"auto", "on", "off"}))
-        ->type_name("WORD");
-    auto* level = app.add_option("--level", options.level, "Play level N: headless, print how it went; else open it")
+        ->type_name("WORD")
+        ->group(testingGroup);
+    auto* level = app.add_option("--level", options.level, "Open level N (headless: play it, say how it went)")
                       ->check(wholeIn(0, 999'999))
                       ->type_name("N");
-    app.add_option("--hold-frames", options.holdFrames, "With --level: hold from frame A to B, e.g. 0:120,200:400")
+    app.add_option("--hold-frames", options.holdFrames, "With --level: hold on frames A to B, e.g. 0:120")
         ->check(holdFrames())
-        ->type_name("A:B,...");
+        ->needs(level)
+        ->type_name("A:B,...")
+        ->group(testingGroup);
     app.add_option("--window", windowText, "Window size in pixels (default 540x960)")->check(windowSize())->type_name("WxH");
     app.add_flag("--fullscreen", options.fullscreen, "Open the window fullscreen");
-    app.add_option("--screenshot", options.screenshot, "Window: save a PNG after --frames N (default 60) and exit")
+    app.add_option("--screenshot", options.screenshot, "Save a PNG after --frames N (default 60), exit")
         ->excludes(headless)
-        ->type_name("FILE");
+        ->check(nonEmptyPath())
+        ->type_name("FILE")
+        ->group(testingGroup);
     auto* scene = app.add_option("--scene", options.scene, "Open this scene once the game services exist")
                       ->excludes(level)
-                      ->type_name("NAME");
+                      ->type_name("NAME")
+                      ->group(testingGroup);
     app.add_flag("--msaa", options.msaa, "Smooth edges with 4x multisampling (slower)");
-    app.add_flag("--mute", options.mute, "No sound or music this run (the home screen's switches stay)");
-    app.add_flag("--stats", options.stats, "At exit: frame time mean and p99, peak memory");
-    auto* autoplay = app.add_flag("--autoplay", options.autoplay, "Headless: play --levels levels from the saved progress")
+    app.add_flag("--mute", options.mute, "No sound or music this run (switches stay)");
+    app.add_flag("--stats", options.stats, "At exit: frame time mean and p99, peak memory")->group(testingGroup);
+    auto* autoplay = app.add_flag("--autoplay", options.autoplay, "Headless: play --levels levels from the progress")
                          ->excludes(level)
-                         ->excludes(scene);
+                         ->excludes(scene)
+                         ->group(testingGroup);
     app.add_option("--levels", options.levels, "With --autoplay: how many levels (default 1)")
         ->check(wholeIn(1, 100'000))
         ->needs(autoplay)
-        ->type_name("N");
+        ->type_name("N")
+        ->group(testingGroup);
     app.add_option("--ads", options.ads, "Test ad network: fill, nofill or fail (default fill)")
         ->check(oneOf({"fill", "nofill", "fail"}))
-        ->type_name("WORD");
-    app.add_option("--ads-viewer", options.adsViewer, "Test ads' viewer: watch, close or wait (window: wait)")
+        ->type_name("WORD")
+        ->group(testingGroup);
+    app.add_option("--ads-viewer", options.adsViewer, "Test ads' viewer: watch, close or wait")
         ->check(oneOf({"watch", "close", "wait"}))
-        ->type_name("WORD");
-    app.add_option("--record", options.record, "With --level or --autoplay: write seed and input")->type_name("FILE");
-    app.add_option("--replay", options.replay, "With --level or --autoplay: play FILE's input")->type_name("FILE");
-    app.add_option("--trace", options.trace, "With --level: each frame's state as a JSON line in FILE")
+        ->type_name("WORD")
+        ->group(testingGroup);
+    app.add_option("--record", options.record, "With --level or --autoplay: write seed and input")
+        ->check(nonEmptyPath())
+        ->type_name("FILE")
+        ->group(testingGroup);
+    app.add_option("--replay", options.replay, "With --level or --autoplay: play FILE's input")
+        ->check(nonEmptyPath())
+        ->type_name("FILE")
+        ->group(testingGroup);
+    app.add_option("--trace", options.trace, "With --level: each frame's state, a JSON line each")
         ->needs(level)
-        ->type_name("FILE");
-    app.add_flag("--editor", options.editor, "Run as an editor preview: sharing does nothing");
-    app.add_flag("--dump-store", options.dumpStore, "Print every saved value (key, type, value) and exit");
+        ->check(nonEmptyPath())
+        ->type_name("FILE")
+        ->group(testingGroup);
+    app.add_flag("--editor", options.editor, "Run as an editor preview: sharing does nothing")->group(testingGroup);
+    app.add_flag("--dump-store", options.dumpStore, "Print every saved value (key, type, value), exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -224,6 +286,10 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
         exitCode = usageError(e.what());
+        return std::nullopt;
+    }
+    if (std::string problem = combinationProblem(options); !problem.empty()) {
+        exitCode = usageError(problem);
         return std::nullopt;
     }
     if (!windowText.empty()) parseSize(windowText, options.windowWidth, options.windowHeight);

@@ -92,10 +92,8 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
 
 bool GameSession::start() {
     startError_ = ContentCheck::run(*world_, GameScenes::shippedLevelCount(GameScenes::assetsDir(*world_)));
-    if (!startError_.empty()) {
-        world_->log().error("bad content: " + startError_);
-        return false;
-    }
+    // Said once, by the caller: a log line as well would say it twice.
+    if (!startError_.empty()) return false;
     if (!world_->loadSceneNow(GameScenes::launcher)) {
         startError_ = world_->lastSceneError();
         return false;

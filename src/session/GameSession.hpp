@@ -54,8 +54,8 @@ public:
     static std::unique_ptr<GameSession> open(const SessionSettings& settings, Failure& failure, std::string& message);
 
     /// Checks the content every scene will load, loads the first scene and brings a stored
-    /// level number with no scene back into range. False, with one line in startError() (and
-    /// the log), when the content is bad or the first scene can't be built.
+    /// level number with no scene back into range. False, with one line in startError() (the
+    /// caller's to say), when the content is bad or the first scene can't be built.
     bool start();
     const std::string& startError() const { return startError_; }
     /// Runs `count` headless frames of 1/60 s.

@@ -19,9 +19,11 @@ int StoreDump::run(const CommandLineOptions& options, std::ostream& out, std::os
     switch (engine::StoreSnapshot::read(dir, rows, error)) {
         case engine::StoreSnapshot::Status::NoStore: return exit_code::done;  // nothing saved yet
         case engine::StoreSnapshot::Status::InUse:
-            err << "quorbel: the progress in " << dir.string() << " is in use by another running quorbel\n";
+            err << "quorbel: the progress in " << engine::oneLine(dir.string()) << " is in use by another running quorbel\n";
             return exit_code::inUse;
-        case engine::StoreSnapshot::Status::Unreadable: err << "quorbel: " << error << '\n'; return exit_code::failed;
+        case engine::StoreSnapshot::Status::Unreadable:
+            err << "quorbel: " << engine::oneLine(error) << '\n';
+            return exit_code::failed;
         case engine::StoreSnapshot::Status::Read: break;
     }
     for (const engine::StoreRow& row : rows) printRow(row, out);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "quorbel/BuildSettings.hpp"
@@ -28,6 +29,15 @@ protected:
     std::filesystem::path dataDir() const { return scratch / "data"; }
     test_support::TempDir scratch{"cli"};
 };
+
+/// Levels the content holds: Level0.json up to the first number with no file.
+int shippedLevels() {
+    int count = 0;
+    while (std::filesystem::is_regular_file(QUORBEL_SOURCE_DIR "/assets/levels/Level" + std::to_string(count) + ".json")) {
+        ++count;
+    }
+    return count;
+}
 
 struct Mistake {
     std::vector<std::string> args;
@@ -53,6 +63,17 @@ TEST_F(CommandLine, EveryMistakeIsOneLineAndTheUsageCodeAndStartsNothing) {
         {{"--level", "1000000"}, "--level"},
         {{"--network", "maybe"}, "--network"},
         {{"--ads", "plenty"}, "--ads"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--assets", ""}, "--assets"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--headless", "--level", "1", "--trace", ""}, "--trace"},
+        {{"--headless", "--record", "run.qrp"}, "--record needs --level or --autoplay"},
+        {{"--headless", "--replay", "run.qrp"}, "--replay needs --level or --autoplay"},
+        {{"--headless", "--hold-frames", "0:10"}, "--level"},
+        {{"--headless", "--level", std::to_string(shippedLevels())}, "0 to " + std::to_string(shippedLevels() - 1)},
+        {{"--level", "999999"}, "0 to " + std::to_string(shippedLevels() - 1)},
+        // A value holding a line break and a terminal escape is said on one line, escaped.
+        {{"--frames", "1\n\x1b[2J"}, "1\\n\\x1b[2J"},
     };
     for (const Mistake& m : mistakes) {
         const ProcessResult run = quorbel(m.args);
@@ -62,6 +83,27 @@ TEST_F(CommandLine, EveryMistakeIsOneLineAndTheUsageCodeAndStartsNothing) {
         EXPECT_EQ(lines(run.err).size(), 1u) << shown << run.err;
         EXPECT_NE(run.err.find(m.said), std::string::npos) << shown << run.err;
         EXPECT_FALSE(std::filesystem::exists(dataDir())) << shown;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << shown << "a raw terminal escape";
+    }
+}
+
+TEST_F(CommandLine, APathHoldingControlCharactersIsSaidOnOneLineWithoutThem) {
+    const std::string odd = "a\nb\x1b[2J";
+    std::ofstream(scratch / "file") << "x";
+    std::ofstream(scratch / ("file" + odd)) << "x";
+    const std::vector<std::vector<std::string>> runs = {
+        // A data folder under a file: the store can't be made there.
+        {"--headless", "--frames", "1", "--data-dir", (scratch / "file" / odd).string()},
+        {"--headless", "--frames", "1", "--assets", (scratch / odd).string()},
+        // A data folder that is a file.
+        {"--dump-store", "--data-dir", (scratch / ("file" + odd)).string()},
+    };
+    for (const auto& args : runs) {
+        const ProcessResult run = test_support::runProcess(QUORBEL_EXECUTABLE, args);
+        EXPECT_EQ(run.exitCode, 1) << args[3] << run.err;
+        EXPECT_EQ(lines(run.err).size(), 1u) << args[3] << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << args[3] << run.err;
+        EXPECT_NE(run.err.find("a\\nb"), std::string::npos) << args[3] << run.err;
     }
 }
 
@@ -81,13 +123,44 @@ TEST_F(CommandLine, VersionPrintsTheReleaseAndExits) {
     EXPECT_FALSE(std::filesystem::exists(dataDir()));
 }
 
-TEST_F(CommandLine, HelpFitsAHundredColumnsAndListsControlsAndExitCodes) {
+/// The options a player uses, and those only tests and tools do.
+const std::vector<std::string> playerOptions = {"--help-all", "--version", "--window", "--fullscreen", "--msaa", "--mute",
+                                                "--level", "--data-dir", "--database-url", "--assets", "--headless",
+                                                "--dump-store"};
+const std::vector<std::string> testingOptions = {"--frames", "--seed", "--network", "--hold-frames", "--screenshot",
+                                                 "--scene", "--stats", "--autoplay", "--levels", "--ads", "--ads-viewer",
+                                                 "--record", "--replay", "--trace", "--editor"};
+
+/// Whether `help` lists `option` at the start of one of its lines.
+bool lists(const std::string& help, const std::string& option) {
+    for (const std::string& line : lines(help)) {
+        const std::size_t at = line.find_first_not_of(' ');
+        if (at != std::string::npos && line.compare(at, option.size() + 1, option + " ") == 0) return true;
+        if (at != std::string::npos && line.substr(at) == option) return true;
+    }
+    return false;
+}
+
+TEST_F(CommandLine, HelpFitsEightyColumnsAndShowsThePlayersOptionsControlsAndExitCodes) {
     const ProcessResult run = quorbel({"--help"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const std::string& line : lines(run.out)) EXPECT_LE(line.size(), 100u) << line;
-    for (const char* told : {"--version", "--stats", "Space", "Escape", "controller", "F12", "Exit codes", "64", "in use"}) {
+    for (const std::string& line : lines(run.out)) EXPECT_LE(line.size(), 80u) << line;
+    for (const std::string& option : playerOptions) EXPECT_TRUE(lists(run.out, option)) << option << "\n" << run.out;
+    for (const std::string& option : testingOptions) EXPECT_FALSE(lists(run.out, option)) << option << "\n" << run.out;
+    for (const char* told : {"Space", "Escape", "controller", "F12", "Exit codes", "64", "in use"}) {
         EXPECT_NE(run.out.find(told), std::string::npos) << told;
     }
+}
+
+TEST_F(CommandLine, HelpAllAddsTheTestingOptionsInEightyColumns) {
+    const ProcessResult run = quorbel({"--help-all"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const std::string& line : lines(run.out)) EXPECT_LE(line.size(), 80u) << line;
+    for (const std::string& option : playerOptions) EXPECT_TRUE(lists(run.out, option)) << option << "\n" << run.out;
+    for (const std::string& option : testingOptions) EXPECT_TRUE(lists(run.out, option)) << option << "\n" << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dataDir()));
+    // Hidden from --help, a testing option still works.
+    EXPECT_EQ(quorbel({"--headless", "--frames", "2", "--network", "off"}).exitCode, 0);
 }
 
 TEST_F(CommandLine, StatsWorkHeadless) {

@@ -164,8 +164,26 @@ TEST_F(HeadlessStart, AStoreThatIsNotAStoreIsMovedAsideAndTheGameStarts) {
     EXPECT_FALSE(storedEntries().empty());
 }
 
+TEST_F(HeadlessStart, TheDataFolderItMakesIsThePlayersAlone) {
+    // A folder that exists keeps its mode; the ones the game makes are private to the player.
+    std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                                  std::filesystem::perms::others_exec);
+    const std::filesystem::path made = data.path() / "share" / "quorbel";
+    const auto run = runProcess(QUORBEL_EXECUTABLE, {"--data-dir", made.string(), "--assets", QUORBEL_SOURCE_DIR "/assets",
+                                                     "--headless", "--frames", "2", "--network", "off"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto mode = [](const std::filesystem::path& p) {
+        return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+    };
+    EXPECT_EQ(mode(made), std::filesystem::perms::owner_all);
+    EXPECT_EQ(mode(made.parent_path()), std::filesystem::perms::owner_all);
+    EXPECT_NE(mode(data.path()), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(std::filesystem::exists(made / "prefs.sqlite"));
+}
+
 TEST_F(HeadlessStart, HelpAndBadOptions) {
-    const auto help = quorbel({"--help"});
+    const auto help = quorbel({"--help-all"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--headless", "--frames", "--data-dir", "--database-url", "--seed", "--dump-store", "--mute"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;

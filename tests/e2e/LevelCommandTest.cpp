@@ -173,9 +173,10 @@ TEST_F(LevelCommand, BadInputGivesAClearLineAndAnError) {
     const auto badHolds = quorbel({"--level", "0", "--hold-frames", "10:5"});
     EXPECT_NE(badHolds.exitCode, 0);
     EXPECT_NE(badHolds.err.find("--hold-frames"), std::string::npos) << badHolds.err;
+    // Past the last level file: a mistake on the command line, with the range there is.
     const auto missing = quorbel({"--level", "321"});
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find("Level321.json"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.exitCode, 64);
+    EXPECT_NE(missing.err.find("--level 321: the game's levels are 0 to "), std::string::npos) << missing.err;
 }
 
 }  // namespace

@@ -79,6 +79,18 @@ TEST_F(StartUp, BadContentStopsTheStartWithOneLineNamingTheFile) {
         {"the cap level is missing", [](const fs::path& a) { fs::remove(a / "levels/Level40.json"); }, "Level40.json"},
         {"a skin in the middle is missing",
          [](const fs::path& a) { fs::remove(a / "Prefabs/PlayerBody/Skin05.json"); }, "Skin05.json"},
+        {"a level is a folder",
+         [](const fs::path& a) {
+             fs::remove(a / "levels/Level9.json");
+             fs::create_directory(a / "levels/Level9.json");
+         },
+         "Level9.json: a folder"},
+        {"a skin is a device",
+         [](const fs::path& a) {
+             fs::remove(a / "Prefabs/PlayerBody/Skin05.json");
+             fs::create_symlink("/dev/null", a / "Prefabs/PlayerBody/Skin05.json");
+         },
+         "Skin05.json: a character device"},
         {"an obstacle template is missing", [](const fs::path& a) { fs::remove(a / "Prefabs/Obstacles/Windmill.json"); },
          "Windmill"},
         {"a level has an obstacle past its finish",
@@ -93,6 +105,7 @@ TEST_F(StartUp, BadContentStopsTheStartWithOneLineNamingTheFile) {
         c.breakIt(assets);
         const ProcessResult run = quorbel({"--headless", "--frames", "5"}, assets);
         expectStoppedNaming(run, c);
+        EXPECT_EQ(lines(run.err).size(), 1u) << c.name << ": said more than once\n" << run.err;
         fs::remove_all(assets);
     }
 }

@@ -13,11 +13,15 @@ const puppeteer = require(path.join(root, 'build/web/node/node_modules/puppeteer
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
                '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream'};
 
-/// Serves `dir` on 127.0.0.1 (any free port); resolves with {url, close()}. `answers` maps a
-/// path ("/remote/colors.json") to a body served in place of the file; `sent` counts the
-/// answers to each of those paths that have gone out whole.
+/// Serves `dir` on 127.0.0.1 (any free port); resolves with {url, close(), serveFrom(dir)}.
+/// Files go out as a static host sends them, to be kept a year (GitHub Pages keeps them ten
+/// minutes; nginx's `expires max` ten years): a visitor's browser takes them from its own
+/// cache after the first visit. serveFrom() deploys another site in the same place.
+/// `answers` maps a path ("/remote/colors.json") to a body served in place of the file;
+/// `sent` counts the answers to each of those paths that have gone out whole.
 function serve(dir, answers = {}) {
   const sent = {};
+  let root = dir;
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (name in answers) {
@@ -25,18 +29,19 @@ function serve(dir, answers = {}) {
       res.on('finish', () => { sent[name] = (sent[name] || 0) + 1; });
       return res.end(answers[name]);
     }
-    const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404);
       return res.end();
     }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                        'Cache-Control': 'public, max-age=31536000'});
     fs.createReadStream(file).pipe(res);
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => {
     const sockets = new Set();
     server.on('connection', s => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
-    resolve({url: `http://127.0.0.1:${server.address().port}/`, sent,
+    resolve({url: `http://127.0.0.1:${server.address().port}/`, sent, serveFrom: next => { root = next; },
              close: () => new Promise(done => { sockets.forEach(s => s.destroy()); server.close(done); })});
   }));
 }
@@ -44,15 +49,16 @@ function serve(dir, answers = {}) {
 /// A fresh profile directory; the same one may be handed to launch() again.
 function profile() { return fs.mkdtempSync(path.join(os.tmpdir(), 'quorbel-web-')); }
 
-/// Chromium on `userDataDir`, drawing WebGL in software (SwiftShader). Every host name but
-/// 127.0.0.1 resolves to nothing, so any request leaving this machine fails.
-function launch(userDataDir) {
+/// Chromium on `userDataDir`, drawing WebGL in software (SwiftShader), with `extraArgs` on its
+/// command line. Every host name but 127.0.0.1 resolves to nothing, so any request leaving
+/// this machine fails.
+function launch(userDataDir, extraArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.QUORBEL_CHROMIUM || '/usr/bin/chromium',
     headless: 'new',
     userDataDir,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-           '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--window-size=540,960'],
+           '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--window-size=540,960', ...extraArgs],
   });
 }
 
@@ -67,7 +73,7 @@ async function open(browser, url, beforeScripts = null) {
   return page;
 }
 
-/// Every value in the game's IndexedDB store, read from the database (not the game's memory).
+/// Every value of the game's IndexedDB store, read from the database (not the game's memory).
 function store(page) {
   return page.evaluate(() => new Promise((resolve, reject) => {
     const request = indexedDB.open('preferences', 1);
@@ -79,7 +85,10 @@ function store(page) {
       cursor.onsuccess = () => {
         const c = cursor.result;
         if (!c) { request.result.close(); return resolve(out); }
-        out[c.key[1]] = typeof c.value === 'number' ? c.value : new TextDecoder('latin1').decode(c.value);
+        // The game's values only: not what its store set aside (set-aside:<time>), nor any key
+        // of another shape a test planted.
+        const ours = Array.isArray(c.key) && typeof c.key[0] === 'string' && !c.key[0].startsWith('set-aside:');
+        if (ours) out[c.key[1]] = typeof c.value === 'number' ? c.value : new TextDecoder('latin1').decode(c.value);
         c.continue();
       };
     };

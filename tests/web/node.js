@@ -228,6 +228,7 @@ const notStores = [
   ['an object, not a list', '{"Level": 3}'],
   ['a fraction for an integer', '[["Level",2.5]]'],
   ['a key that is not a string', '[[7,"x"]]'],
+  ['a number past the int limit', '[["score",2147483648]]'],
 ];
 
 cases.push(...notStores.map(([what, text]) => [`a store file holding ${what} is set aside, not overwritten`, () => {
@@ -254,6 +255,57 @@ cases.push(['a store that cannot be read stops the game and is left as it is', (
     throw new Error('the data directory was changed: ' + fs.readdirSync(dir).join(', '));
   }
   return r.err.trim().split('\n').pop();
+}]);
+
+// What may stand where the store file goes: each is refused in one line, by the game and by
+// --dump-store, at once (a FIFO would block open() for ever, /dev/zero would read without end),
+// and left as it is.
+const notFiles = [
+  ['a FIFO', dir => spawnSync('mkfifo', [path.join(dir, 'prefs.json')]), 'a FIFO'],
+  ['a link to /dev/zero', dir => fs.symlinkSync('/dev/zero', path.join(dir, 'prefs.json')), 'a character device'],
+];
+cases.push(...notFiles.map(([what, make, named]) => [`a store file that is ${what} is refused in one line`, () => {
+  const dir = tempDir();
+  make(dir);
+  const said = [];
+  for (const args of [['--headless', '--frames', '10', '--network', 'off'], ['--dump-store']]) {
+    const r = run('node', [...args, '--data-dir', dir], {killAfter: 30000});
+    if (r.signal) throw new Error(`${args[0]}: still running after 30 s`);
+    const lines = r.err.trim().split('\n');
+    if (r.code !== 1 || lines.length !== 1 || !lines[0].includes(named)) {
+      throw new Error(`${args[0]}: exit ${r.code}: ${r.err.trim()}`);
+    }
+    said.push(lines[0]);
+  }
+  if (fs.readdirSync(dir).length !== 1) throw new Error('the data directory was changed: ' + fs.readdirSync(dir).join(', '));
+  return said[1];
+}]));
+
+cases.push(['--dump-store on a data folder that is a file says so in one line', () => {
+  const file = path.join(tempDir(), 'data');
+  fs.writeFileSync(file, 'x');
+  const r = run('node', ['--dump-store', '--data-dir', file]);
+  if (r.code !== 1 || !/is a regular file, not a folder/.test(r.err) || r.err.trim().split('\n').length !== 1) {
+    throw new Error(`exit ${r.code}: ${r.err.trim()}`);
+  }
+  return r.err.trim();
+}]);
+
+// A store file that is a link (kept on another disk, in a synced folder) stays a link: the
+// writes replace the file it links to.
+cases.push(['a store file that is a link stays a link through the writes', () => {
+  const elsewhere = tempDir();
+  const dir = tempDir();
+  const first = run('node', ['--headless', '--frames', '2', '--data-dir', elsewhere, '--network', 'off']);
+  if (first.code !== 0) throw new Error(`exit ${first.code}: ${first.err.trim()}`);
+  fs.symlinkSync(path.join(elsewhere, 'prefs.json'), path.join(dir, 'prefs.json'));
+  const r = run('node', ['--headless', '--autoplay', '--levels', '1', '--seed', '4', '--data-dir', dir, '--network', 'off']);
+  if (r.code !== 0) throw new Error(`exit ${r.code}: ${r.err.trim()}`);
+  if (!fs.lstatSync(path.join(dir, 'prefs.json')).isSymbolicLink()) throw new Error('the link was replaced by a file');
+  if (!fs.lstatSync(path.join(elsewhere, 'prefs.json')).isFile()) throw new Error('the linked file is gone');
+  const values = nodeStore(elsewhere);
+  if (values.Level !== 1) throw new Error('the linked file lacks the credit: ' + JSON.stringify(values));
+  return `level ${values.Level}, score ${values.score}, through the link`;
 }]);
 
 // Autoplays killed (SIGKILL) at moments that fall in and between store writes, each going on

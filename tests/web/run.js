@@ -1,17 +1,22 @@
 #!/usr/bin/env node
 // The game in a real headless Chromium, served from build/web/site on 127.0.0.1:
-//   node tests/web/run.js DESKTOP_HOME.png [OUT_DIR]
+//   node tests/web/run.js DESKTOP_HOME.png [OUT_DIR [DESKTOP_ICON.png]]
 // DESKTOP_HOME.png is the desktop build's home screen at 540x960 (quorbel --screenshot); the
-// browser's screenshots go to OUT_DIR (default build/web/screens). One line per case; the
+// browser's screenshots go to OUT_DIR (default build/web/screens); DESKTOP_ICON.png is the
+// desktop's 512 px icon (cmake/Icon.cmake), which the page's must be. One line per case; the
 // exit status is the number of failed cases.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
+const {execFileSync} = require('child_process');
+const os = require('os');
 const {root, serve, profile, launch, open, store, sleep} = require('./browser');
 
 const desktopHome = process.argv[2];
 const outDir = path.resolve(process.argv[3] || path.join(root, 'build/web/screens'));
+const desktopIcon = process.argv[4];
+const siteDir = path.join(root, 'build/web/site');
 fs.mkdirSync(outDir, {recursive: true});
 
 function check(condition, what) {
@@ -177,6 +182,68 @@ async function creditLevel(browser, site) {
   return page;
 }
 
+// What the page's cover says, once the page has settled on it.
+async function coverText(page) {
+  await sleep(500);
+  const shown = await page.evaluate('!document.getElementById("cover").classList.contains("hidden")');
+  return shown ? await page.evaluate('document.getElementById("message").textContent') : '';
+}
+
+// A message a player can act on: no graphics library's name, and something to do.
+function checkPlayersWords(text, what) {
+  check(text.includes(what), `the cover says "${text}"`);
+  check(!/\b(E?GL|GLES|WebGL|context|exit code)\b/.test(text), `the cover speaks of the machinery: "${text}"`);
+  check(/browser/.test(text) && /(Open|Turn|update)/.test(text), `the cover says nothing to do: "${text}"`);
+}
+
+// A second build of the site in a folder of its own, as a deploy would put it: the page's
+// script, the game's script and its WebAssembly each carry the mark `build` (the last in a
+// custom section, which leaves the code as it was), and the worker lists the new files.
+function secondBuild(build) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorbel-site-'));
+  fs.cpSync(siteDir, dir, {recursive: true});
+  fs.appendFileSync(path.join(dir, 'page.js'), `\nwindow.testSiteBuild = '${build}';\n`);
+  fs.appendFileSync(path.join(dir, 'quorbel.js'), `\n;window.testGameBuild = '${build}';\n`);
+  const name = Buffer.from('quorbel-build');
+  const body = Buffer.concat([Buffer.from([name.length]), name, Buffer.from(build)]);
+  fs.appendFileSync(path.join(dir, 'quorbel.wasm'), Buffer.concat([Buffer.from([0, body.length]), body]));
+  fs.copyFileSync(path.join(root, 'web/sw.js'), path.join(dir, 'sw.js'));
+  execFileSync('python3', [path.join(root, 'web/tools/stamp_worker.py'), dir]);
+  return dir;
+}
+
+// Before the page's scripts run: the mark of the WebAssembly the page really instantiates is
+// kept (window.testWasmBuild, '' for the unmarked build).
+function watchWasm(page) {
+  return page.evaluateOnNewDocument(() => {
+    const mark = module => {
+      const sections = WebAssembly.Module.customSections(module, 'quorbel-build');
+      window.testWasmBuild = sections.length ? new TextDecoder().decode(sections[0]) : '';
+    };
+    for (const name of ['instantiate', 'instantiateStreaming']) {
+      const real = WebAssembly[name];
+      WebAssembly[name] = function (...args) {
+        return real.apply(this, args).then(result => { if (result.module) mark(result.module); return result; });
+      };
+    }
+  });
+}
+
+// The site's build in `page`, once its game runs: each of its three parts' marks.
+async function buildOf(page) {
+  for (let i = 0; i < 600; ++i) {
+    try {
+      const seen = await page.evaluate('page.firstFrame > 0 && window.testWasmBuild !== undefined && ' +
+                                       '[window.testSiteBuild || "", window.testGameBuild || "", window.testWasmBuild].join("/")');
+      if (seen) return seen;
+    } catch (e) {
+      // The page is being reloaded.
+    }
+    await sleep(100);
+  }
+  throw new Error('the game did not start');
+}
+
 const cases = [
   ['home screen matches the desktop', async site => {
     const browser = await launch(profile());
@@ -263,11 +330,12 @@ const cases = [
       await browser.close();
     }
   }],
-  ['progress survives a SIGKILL of the browser 100 ms after a credit', async site => {
+  // A printed total is stored: the kill comes as soon as the page shows the credit's line.
+  ...[0, 100].map(ms => [`progress survives a SIGKILL of the browser ${ms} ms after a credit is printed`, async site => {
     const dir = profile();
     let browser = await launch(dir);
     await creditLevel(browser, site);
-    await sleep(100);
+    if (ms) await sleep(ms);
     browser.process().kill('SIGKILL');
     await sleep(500);
     browser = await launch(dir);
@@ -275,6 +343,82 @@ const cases = [
       const values = await store(await open(browser, site.url));
       check(values.score === 90 && values.Level === 1, 'after the kill: ' + JSON.stringify(values));
       return 'score 90, level 1';
+    } finally {
+      await browser.close();
+    }
+  }]),
+  ['strange values in the browser\'s storage are set aside with a line each, the rest kept', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url);
+      // Planted from a page whose game stopped at once (a level past the last), so no game
+      // writes over them before the next start reads them.
+      await page.goto(site.url + '?level=999999', {waitUntil: 'load'});
+      await page.waitForFunction('page.exitCode !== null', {timeout: 60000, polling: 20});
+      // What an extension, a developer tool or another page of the origin might leave.
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        const request = indexedDB.open('preferences', 1);
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const db = request.result;
+          const tx = db.transaction('values', 'readwrite');
+          const values = tx.objectStore('values');
+          const folder = values.getAllKeys();
+          folder.onsuccess = () => {
+            const dir = folder.result[0][0];
+            values.put(null, [dir, 'colors']);
+            values.put({length: 1e9}, [dir, 'appConfig']);
+            values.put(2 ** 31, [dir, 'score']);
+            values.put(1.5, [dir, 'LevelIncrement']);
+            values.put(7, [dir, 'Level']);
+            values.put(1, 'not a pair');
+          };
+          tx.oncomplete = () => {
+            db.close();
+            localStorage.setItem('preferences-journal:000000000000001:000000001', '{not json');
+            localStorage.setItem('preferences-journal:000000000000001:000000002', '["a","b"]');
+            resolve();
+          };
+          tx.onerror = () => reject(tx.error);
+        };
+      }));
+      const said = [];
+      page.on('console', m => said.push(...m.text().split('\n')));
+      await page.goto(site.url, {waitUntil: 'load'});
+      await page.waitForFunction('page.firstFrame > 0 || page.exitCode !== null', {timeout: 60000, polling: 20});
+      check(await page.evaluate('page.exitCode') === null, 'the game did not start: ' + await page.evaluate('page.lastError'));
+      const setAside = said.filter(l => /the game did not write/.test(l));
+      check(setAside.length === 7, `${setAside.length} lines for 7 strange values:\n${said.join('\n')}`);
+      const values = await store(page);
+      check(values.Level === 7, 'the good value was not kept: ' + JSON.stringify(values.Level));
+      check(values.score !== 2 ** 31 && Number.isInteger(values.score), 'score: ' + values.score);
+      const kept = await page.evaluate(() => new Promise(resolve => {
+        const request = indexedDB.open('preferences', 1);
+        request.onsuccess = () => {
+          const all = request.result.transaction('values').objectStore('values').getAll(IDBKeyRange.lowerBound(['set-aside:'], false));
+          all.onsuccess = () => resolve({
+            idb: all.result.length,
+            journal: Object.keys(localStorage).filter(k => k.startsWith('preferences-journal-set-aside:')).length,
+          });
+        };
+      }));
+      check(kept.idb === 5 && kept.journal === 2, 'kept aside: ' + JSON.stringify(kept));
+      const first = await page.evaluate('page.firstFrame');
+      return `${setAside.length} lines; ${kept.idb} values and ${kept.journal} journal entries kept aside; ` +
+             `first frame after ${first.toFixed(0)} ms`;
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['a level past the last file is refused naming the range', async site => {
+    const count = fs.readdirSync(path.join(root, 'assets/levels')).filter(n => /^Level\d+\.json$/.test(n)).length;
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url + `?level=${count}`);
+      check(await page.evaluate('page.exitCode') === 64, 'exit ' + await page.evaluate('page.exitCode'));
+      const message = await page.evaluate('document.getElementById("message").textContent');
+      check(message.includes(`0 to ${count - 1}`), 'message: ' + message);
+      return message;
     } finally {
       await browser.close();
     }
@@ -315,6 +459,163 @@ const cases = [
     }
     return results.join(', ');
   }],
+  ['without WebAssembly, or without WebGL 2, the cover says so in a player\'s words', async site => {
+    const said = [];
+    // As a browser whose WebAssembly is switched off (a locked-down or policy-managed one).
+    const noWasm = page => page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    let browser = await launch(profile());
+    try {
+      const text = await coverText(await open(browser, site.url, noWasm));
+      checkPlayersWords(text, 'WebAssembly');
+      said.push(text.slice(0, 40) + '…');
+    } finally {
+      await browser.close();
+    }
+    browser = await launch(profile());
+    try {
+      const noWebGl2 = page => page.evaluateOnNewDocument(() => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+        };
+      });
+      const text = await coverText(await open(browser, site.url, noWebGl2));
+      checkPlayersWords(text, '3D');
+      said.push(text.slice(0, 40) + '…');
+    } finally {
+      await browser.close();
+    }
+    return said.join(' / ');
+  }],
+  ['the back button is the back key in the game and leaves the page from the home screen', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await browser.newPage();
+      await page.setViewport({width: 540, height: 960});
+      await page.goto('about:blank');
+      await page.goto(site.url, {waitUntil: 'load'});
+      await page.waitForFunction('page.scene === "LauncherScene"', {timeout: 60000, polling: 20});
+      const box = await (await page.$('#canvas')).boundingBox();
+      await page.mouse.click(box.x + box.width * 70 / 540, box.y + box.height * 780 / 960);  // SKINS
+      await page.waitForFunction('page.scene === "PlayerSkinScene"', {timeout: 10000, polling: 20});
+      await page.goBack();
+      await page.waitForFunction('page.scene === "LauncherScene"', {timeout: 10000, polling: 20});
+      check(page.url().startsWith(site.url), 'back in the shop left the page: ' + page.url());
+      const entries = await page.evaluate('history.length');
+      await page.goBack();
+      check(page.url() === 'about:blank', 'back on the home screen stayed on ' + page.url());
+      return `shop, back: home; back: left the page (${entries} history entries)`;
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['the page asks to keep its storage', async site => {
+    const browser = await launch(profile());
+    try {
+      const count = page => page.evaluateOnNewDocument(() => {
+        window.testPersistAsked = 0;
+        const real = navigator.storage.persist.bind(navigator.storage);
+        navigator.storage.persist = () => { ++window.testPersistAsked; return real(); };
+      });
+      const page = await open(browser, site.url, count);
+      await sleep(200);
+      const kept = await page.evaluate('navigator.storage.persisted()');
+      const asked = await page.evaluate('window.testPersistAsked');
+      check(kept || asked > 0, 'the page never asked to keep its storage');
+      return kept ? 'storage kept' : `asked ${asked} time(s), the browser said no`;
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['the manifest gives an id, screenshots and the desktop\'s icon, any and maskable', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url);
+      const found = await page.evaluate(async () => {
+        const manifest = await (await fetch('manifest.webmanifest')).json();
+        const size = async src => {
+          const img = new Image();
+          img.src = src;
+          await img.decode();
+          return `${img.naturalWidth}x${img.naturalHeight}`;
+        };
+        const icons = [];
+        for (const icon of manifest.icons) icons.push({purpose: icon.purpose, sizes: icon.sizes, real: await size(icon.src)});
+        const shots = [];
+        for (const shot of manifest.screenshots || []) shots.push({sizes: shot.sizes, real: await size(shot.src)});
+        const touch = document.querySelector('link[rel="apple-touch-icon"]');
+        return {id: manifest.id, icons, shots, touch: touch ? await size(touch.href) : ''};
+      });
+      check(typeof found.id === 'string' && found.id.length > 0, 'no id');
+      check(found.shots.length >= 1 && found.shots.every(s => s.sizes === s.real), 'screenshots: ' + JSON.stringify(found.shots));
+      check(found.icons.every(i => i.sizes === i.real), 'icons: ' + JSON.stringify(found.icons));
+      for (const purpose of ['any', 'maskable']) {
+        check(found.icons.some(i => i.purpose === purpose && i.sizes === '512x512'), `no 512 px ${purpose} icon`);
+      }
+      check(!found.icons.some(i => /\s/.test(i.purpose)), 'an icon is both any and maskable');
+      check(found.touch === '180x180', 'apple-touch-icon: ' + found.touch);
+      // One drawing: the page's icon is the desktop's, rendered from the same SVG.
+      const share = await differingShare(page, path.join(siteDir, 'icon-512.png'), desktopIcon);
+      check(share < 0.005, `${(share * 100).toFixed(1)}% of the icon differs from the desktop's`);
+      return `id ${found.id}, ${found.shots.length} screenshots, icons ${found.icons.map(i => i.purpose).join('/')}, ` +
+             `${(share * 100).toFixed(2)}% off the desktop's icon`;
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['a returning visitor gets a new build whole, never half of one, told in a level', async site => {
+    const dir = profile();
+    const mixed = secondBuild('B');
+    const second = secondBuild('B');
+    // Half-way through a deploy: the new page and game script beside the old WebAssembly.
+    fs.copyFileSync(path.join(siteDir, 'quorbel.wasm'), path.join(mixed, 'quorbel.wasm'));
+    const browser = await launch(dir);
+    try {
+      const page = await browser.newPage();
+      await watchWasm(page);
+      await page.setViewport({width: 540, height: 960});
+      await page.goto(site.url, {waitUntil: 'load'});
+      await page.waitForFunction('navigator.serviceWorker.controller !== null', {timeout: 30000}).catch(() => page.reload());
+      await page.waitForFunction('navigator.serviceWorker.controller !== null', {timeout: 30000});
+      check(await buildOf(page) === '//', 'the first visit did not run the first build');
+      // In a level, the site is redeployed half-way: nothing of it may be taken.
+      await page.goto(site.url + '?level=1', {waitUntil: 'load'});
+      check(await buildOf(page) === '//', 'a reload in the level mixed in the new files');
+      site.serveFrom(mixed);
+      const failed = await page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        const result = await r.update().then(() => 'refused', e => 'refused: ' + e.message);
+        while (r.installing) await new Promise(done => setTimeout(done, 100));  // its install ran to its end
+        return r.waiting ? 'installed' : result;
+      });
+      await sleep(200);
+      const offered = await page.evaluate('page.updateReady');
+      check(!offered, 'a half-deployed build was offered: ' + failed);
+      // The deploy completes: the new build installs and the player in the level is told.
+      site.serveFrom(second);
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => r.update()));
+      await page.waitForFunction('page.updateReady', {timeout: 60000, polling: 100});
+      const notice = await page.evaluate('getComputedStyle(document.getElementById("update")).display !== "none" && ' +
+                                         'document.getElementById("update").textContent');
+      check(/A new version is ready/.test(notice || ''), 'the player was not told: ' + notice);
+      check(await buildOf(page) === '//', 'the level switched builds under the player');
+      // The next home screen takes it: the page comes back as the new build, all of it.
+      await page.goto(site.url, {waitUntil: 'load'});
+      let seen = '';
+      for (let i = 0; i < 100 && seen !== 'B/B/B'; ++i) {
+        seen = await buildOf(page);
+        if (seen !== 'B/B/B') await sleep(200);
+      }
+      check(seen === 'B/B/B', 'after the home screen the page runs ' + seen);
+      const caches = await page.evaluate('caches.keys()');
+      check(caches.length === 1, 'caches left: ' + caches.join(', '));
+      return `half a deploy ${failed.replace(/\(.*$/, '').trim()}; the whole one offered in the level, run whole from home`;
+    } finally {
+      await browser.close();
+      fs.rmSync(mixed, {recursive: true, force: true});
+      fs.rmSync(second, {recursive: true, force: true});
+    }
+  }],
   ['the game plays offline after the first visit', async site => {
     const browser = await launch(profile());
     try {
@@ -333,10 +634,13 @@ const cases = [
   }],
 ];
 
+// QUORBEL_WEB_CASES=REGEX runs only the cases whose names match (while working on one).
+const chosen = cases.filter(([name]) => !process.env.QUORBEL_WEB_CASES || new RegExp(process.env.QUORBEL_WEB_CASES).test(name));
+
 (async () => {
   let failed = 0;
-  for (const [name, run] of cases) {
-    const site = await serve(path.join(root, 'build/web/site'));
+  for (const [name, run] of chosen) {
+    const site = await serve(siteDir);
     const started = Date.now();
     try {
       const detail = await run(site);
@@ -348,6 +652,6 @@ const cases = [
       await site.close().catch(() => {});
     }
   }
-  console.log(`web: ${cases.length - failed} of ${cases.length} passed; screenshots in ${outDir}`);
+  console.log(`web: ${chosen.length - failed} of ${chosen.length} passed; screenshots in ${outDir}`);
   process.exit(failed);
 })();

@@ -70,12 +70,13 @@ std::string IconArt::body() const {
     return out.str();
 }
 
-std::string IconArt::svg() const {
+std::string IconArt::svg(Tile tile) const {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
         << "  <defs>\n"
-        << "    <clipPath id=\"tile\"><rect width=\"256\" height=\"256\" rx=\"48\"/></clipPath>\n"
+        << "    <clipPath id=\"tile\"><rect width=\"256\" height=\"256\" rx=\"" << (tile == Tile::Rounded ? 48 : 0)
+        << "\"/></clipPath>\n"
         << "    <radialGradient id=\"shade\" cx=\"0.38\" cy=\"0.32\" r=\"0.75\">\n"
         << "      <stop offset=\"0\" stop-color=\"" << mixed(colors_.player, 255, 0.45f) << "\"/>\n"
         << "      <stop offset=\"0.5\" stop-color=\"" << colors_.player << "\"/>\n"

@@ -27,11 +27,15 @@ struct IconColors {
     std::string trail;
 };
 
+/// The square's outline: the desktop's rounded tile, or the whole square for a platform that
+/// cuts its own shape (the drawing keeps to the middle four fifths, a maskable icon's safe zone).
+enum class Tile { Rounded, FullBleed };
+
 class IconArt {
 public:
     IconArt(IconColors colors, std::vector<BodyDetail> details);
     /// The whole SVG document.
-    std::string svg() const;
+    std::string svg(Tile tile = Tile::Rounded) const;
 
 private:
     std::string road() const;

@@ -1,6 +1,8 @@
 // quorbel-icon: writes the game's icon as SVG from a skin template and a theme of the shipped
 // theme list, so the icon is the game's own body in the game's own colours.
-//   quorbel-icon <skin.json> <colors.json> <theme name> <out.svg>
+//   quorbel-icon <skin.json> <colors.json> <theme name> <out.svg> [<full-bleed.svg>]
+// The second file is the same drawing filling the whole square, for the platforms that cut
+// their own shape out of an icon (a web app's maskable icon, the iPhone's home screen).
 
 #include <cstdio>
 #include <fstream>
@@ -69,18 +71,23 @@ std::vector<BodyDetail> bodyDetails(const nlohmann::json& skin) {
     return details;
 }
 
+void write(const std::string& file, const std::string& svg) {
+    std::ofstream out(file);
+    out << svg;
+    if (!out.flush()) throw std::runtime_error(file + ": can't be written");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: quorbel-icon <skin.json> <colors.json> <theme name> <out.svg>\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: quorbel-icon <skin.json> <colors.json> <theme name> <out.svg> [<full-bleed.svg>]\n");
         return 64;
     }
     try {
         const quorbel::icon::IconArt art(themeColors(readJson(argv[2]), argv[3]), bodyDetails(readJson(argv[1])));
-        std::ofstream out(argv[4]);
-        out << art.svg();
-        if (!out.flush()) throw std::runtime_error(std::string(argv[4]) + ": can't be written");
+        write(argv[4], art.svg(quorbel::icon::Tile::Rounded));
+        if (argc == 6) write(argv[5], art.svg(quorbel::icon::Tile::FullBleed));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorbel-icon: %s\n", e.what());
         return 1;

@@ -112,26 +112,28 @@ Stage Stage::of(int player, int scenes) {
     return s;
 }
 
-DifficultyRow DifficultyCheck::measure(int player) {
-    DifficultyRow row;
-    row.stage = Stage::of(player, quorbel::GameScenes::shippedLevelCount(assets_));
+/// The set `row.stage` shows on a first play and the autoplayer's way through it, found in a
+/// game of its own. The game is gone when this returns: the engine keeps one world alive at a
+/// time, and each replay after it opens a fresh one.
+quorbel::AutoplayResult DifficultyCheck::plan(DifficultyRow& row, std::vector<int>& set) {
+    quorbel::AutoplayResult found;
     ScratchDirectory data("levelcheck-difficulty");
     std::string error;
-    auto session = openGame(data.path(), assets_, static_cast<std::uint64_t>(player), error);
+    auto session = openGame(data.path(), assets_, static_cast<std::uint64_t>(row.stage.player), error);
     if (session == nullptr) {
-        row.failure = error;
-        return row;
+        found.failure = error;
+        return found;
     }
     session->runFrames(1);
     storeStage(row.stage);
     quorbel::GameManager& gm = *quorbel::GameManager::manager;
     if (!session->world().loadSceneNow(quorbel::GameScenes::level(row.stage.scene))) {
-        row.failure = session->world().lastSceneError();
-        return row;
+        found.failure = session->world().lastSceneError();
+        return found;
     }
     session->runFrames(1);  // the level's first frame draws and stores the set
     row.stage.timeScale = gm.timeScale;
-    std::vector<int> set = gm.getObstecleNumber();
+    set = gm.getObstecleNumber();
     if (set.empty() && quorbel::LevelManager::manager && quorbel::LevelManager::manager->Obstacles) {
         // A total at or above the level's groups shows them all without storing a draw.
         for (std::size_t g = 0; g < quorbel::LevelManager::manager->Obstacles->childCount(); ++g) {
@@ -140,7 +142,14 @@ DifficultyRow DifficultyCheck::measure(int player) {
     }
     storeObstacles(row.stage.obstacleTotal, set);
     quorbel::Autoplayer autoplayer(*session);
-    const quorbel::AutoplayResult found = autoplayer.solve(row.stage.scene, set);
+    return autoplayer.solve(row.stage.scene, set);
+}
+
+DifficultyRow DifficultyCheck::measure(int player) {
+    DifficultyRow row;
+    row.stage = Stage::of(player, quorbel::GameScenes::shippedLevelCount(assets_));
+    std::vector<int> set;
+    const quorbel::AutoplayResult found = plan(row, set);
     row.planned = found.found;
     if (!found.found) {
         row.failure = found.failure;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/Autoplayer.hpp"
+
 namespace levelcheck {
 
 /// Where the progression puts the player at level P.
@@ -56,6 +58,8 @@ public:
     static bool parse(const std::string& line, DifficultyRow& row);
 
 private:
+    quorbel::AutoplayResult plan(DifficultyRow& row, std::vector<int>& set);
+
     std::filesystem::path assets_;
     int samples_;
 };

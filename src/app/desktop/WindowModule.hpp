@@ -43,6 +43,10 @@ struct WindowModuleEntry {
     void (*showError)(const std::string& title, const std::string& message);
 };
 
+/// The module's section holding its release (NUL-terminated), read from the file before it is
+/// loaded, so a module of another release is refused before any of its code runs.
+inline constexpr const char* kWindowModuleReleaseSection = ".quorbel_release";
+
 class WindowModule {
 public:
     /// The module's file for `executable`: `<dir of executable>/../lib/quorbel/quorbel-window.so`.

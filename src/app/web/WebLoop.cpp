@@ -3,7 +3,9 @@
 #include <emscripten/emscripten.h>
 
 #include <iostream>
+#include <string>
 
+#include "platform/core/World.hpp"
 #include "session/GameSession.hpp"
 #include "platform/render/Shell.hpp"
 
@@ -14,11 +16,23 @@ namespace {
 struct Running {
     std::unique_ptr<GameSession> session;
     std::unique_ptr<WindowedLoop> loop;
+    std::string scene;  ///< the scene the page was last told of
 };
+
+/// Tells the page when the game has switched scenes.
+void tellScene(Running& running) {
+    const std::string& scene = running.session->world().sceneName();
+    if (scene == running.scene) return;
+    running.scene = scene;
+    engine::Shell::sceneShown(scene);
+}
 
 void frame(void* arg) {
     auto* running = static_cast<Running*>(arg);
-    if (running->loop->step(std::cout, std::cerr)) return;
+    if (running->loop->step(std::cout, std::cerr)) {
+        tellScene(*running);
+        return;
+    }
     emscripten_cancel_main_loop();
     engine::Shell::gameEnded(running->loop->exitCode());
     delete running;  // the loop first: it takes its hooks off the session's world

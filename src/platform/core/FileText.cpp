@@ -1,5 +1,7 @@
 #include "platform/core/FileText.hpp"
 
+#include "platform/core/FileKind.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +23,9 @@ FileText refused(FileText::Problem problem, std::string error) {
 
 FileText unreadable(int error) { return refused(FileText::Problem::Unreadable, "cannot read (" + std::string(std::strerror(error)) + ")"); }
 
-FileText notRegular() { return refused(FileText::Problem::NotRegular, "cannot read (not a regular file)"); }
+FileText notRegular(mode_t mode) {
+    return refused(FileText::Problem::NotRegular, "cannot read (" + FileKind::ofMode(mode) + ", not a regular file)");
+}
 
 FileText tooLarge(std::size_t maxBytes) {
     return refused(FileText::Problem::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
@@ -31,7 +35,7 @@ FileText tooLarge(std::size_t maxBytes) {
 FileText readOpen(int fd, std::size_t maxBytes) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return unreadable(errno);
-    if (!S_ISREG(info.st_mode)) return notRegular();
+    if (!S_ISREG(info.st_mode)) return notRegular(info.st_mode);
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge(maxBytes);
     FileText out;
     out.text.reserve(static_cast<std::size_t>(info.st_size));
@@ -60,7 +64,7 @@ FileText readFileText(const std::filesystem::path& file, std::size_t maxBytes) {
         if (error == ENOENT) out.problem = FileText::Problem::Missing;
         return out;
     }
-    if (!S_ISREG(info.st_mode)) return notRegular();
+    if (!S_ISREG(info.st_mode)) return notRegular(info.st_mode);
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return unreadable(errno);
     FileText out = readOpen(fd, maxBytes);

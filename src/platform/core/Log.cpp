@@ -1,5 +1,7 @@
 #include "platform/core/Log.hpp"
 
+#include "platform/core/QuotedText.hpp"
+
 #include <cstdio>
 
 namespace engine {
@@ -32,9 +34,11 @@ std::vector<std::string> Log::linesOf(LogLevel level) const {
 }
 
 Log::Sink Log::stderrSink() {
+    // One line a log line, whatever a path or a value in it holds.
     return [](LogLevel level, std::string_view text) {
-        std::fprintf(stderr, "%s: %.*s\n", level == LogLevel::Error ? "error" : "info",
-                     static_cast<int>(text.size()), text.data());
+        const std::string line = oneLine(text);
+        std::fprintf(stderr, "%s: %.*s\n", level == LogLevel::Error ? "error" : "info", static_cast<int>(line.size()),
+                     line.data());
     };
 }
 

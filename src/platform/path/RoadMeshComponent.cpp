@@ -9,7 +9,12 @@
 namespace engine {
 
 RoadMeshComponent::RoadMeshComponent(const RoadMeshComponent& other)
-    : Cloneable(other), settings(other.settings), roadObject(other.roadObject), mesh_(other.mesh_) {}
+    : Cloneable(other),
+      settings(other.settings),
+      colliderSettings(other.colliderSettings),
+      roadObject(other.roadObject),
+      mesh_(other.mesh_),
+      colliderMesh_(other.colliderMesh_) {}
 
 bool RoadMeshComponent::rebuildRoad() {
     if (!id()) return false;  // not on an object: there is no path to follow
@@ -17,7 +22,9 @@ bool RoadMeshComponent::rebuildRoad() {
     if (source == nullptr) return false;
     const GameObject* holder = roadObject.get();
     const glm::mat4 toLocal = holder != nullptr ? glm::inverse(holder->transform().localToWorld()) : glm::mat4(1.0f);
-    mesh_ = std::make_shared<const Mesh>(buildRoadMesh(source->path(), settings, toLocal));
+    const VertexPath& path = source->path();
+    mesh_ = std::make_shared<const Mesh>(buildRoadMesh(path, settings, toLocal));
+    colliderMesh_ = std::make_shared<const Mesh>(buildRoadCollider(path, settings, colliderSettings, toLocal));
     meshChanged.raise();
     return true;
 }

@@ -1,9 +1,14 @@
 #include "platform/render/Screenshot.hpp"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <limits>
 
 namespace engine {
 
@@ -18,11 +23,42 @@ bool Screenshot::writePng(const Image& image, const std::filesystem::path& file,
         error = "nothing to save: the picture is empty";
         return false;
     }
-    if (stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0) {
-        error = "could not write " + file.string();
+    // Written through our own file, so a write or a close the system refuses (a full disk,
+    // /dev/full, a file under /proc) is a failure and not a picture reported as saved.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        error = "could not write " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    struct Sink {
+        std::FILE* file;
+        int error;
+    } sink{out, 0};
+    const auto put = [](void* context, void* data, int size) {
+        auto* s = static_cast<Sink*>(context);
+        if (s->error == 0 && std::fwrite(data, 1, static_cast<std::size_t>(size), s->file) != static_cast<std::size_t>(size)) {
+            s->error = errno != 0 ? errno : EIO;
+        }
+    };
+    const int encoded = stbi_write_png_to_func(put, &sink, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    if (sink.error == 0 && std::fflush(out) != 0) sink.error = errno;
+    if (std::fclose(out) != 0 && sink.error == 0) sink.error = errno;
+    if (encoded == 0 || sink.error != 0) {
+        error = "could not write " + file.string() + ": " + (encoded == 0 ? "the picture could not be encoded" : std::strerror(sink.error));
         return false;
     }
     return true;
+}
+
+Image Screenshot::readPng(const unsigned char* data, std::size_t size) {
+    Image image;
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return image;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &image.width, &image.height, &channels, 4);
+    if (pixels == nullptr) return {};
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    stbi_image_free(pixels);
+    return image;
 }
 
 std::string Screenshot::timestampedName() {

@@ -1,5 +1,6 @@
 #pragma once
-// A picture read back from the screen, and writing it as a PNG (stb_image_write).
+// A picture read back from the screen, and writing it as a PNG (stb_image_write); reading
+// one (stb_image), for the pictures a program carries, such as its window's icon.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,9 @@ class Screenshot {
 public:
     /// Writes `image` to `file` as a PNG; false with the reason in `error`.
     static bool writePng(const Image& image, const std::filesystem::path& file, std::string& error);
+    /// The RGBA picture a PNG's `size` bytes at `data` hold; an empty Image (no width) when
+    /// they are no PNG stb_image reads.
+    static Image readPng(const unsigned char* data, std::size_t size);
     /// "quorbel-<local time>.png", the name F12 saves under.
     static std::string timestampedName();
 };

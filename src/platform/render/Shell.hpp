@@ -2,7 +2,8 @@
 // What the platform offers a game running in a window: opening a link (desktop/: with the
 // system's handler, a browser or a mail program; web/: in a new tab, without giving it this
 // page), handing a text on (desktop/: the clipboard; web/: the share sheet where the browser
-// has one, the clipboard otherwise), and telling a page that the game runs or has ended.
+// has one, the clipboard otherwise), and telling a page that the game runs or has ended
+// and which scene it shows.
 // Install the first two as the Device's link opener and clipboard writer while a window is
 // open.
 
@@ -22,6 +23,9 @@ public:
     static void gameStarted();
     /// Tells the page the game has ended with `exitCode`; nothing on a desktop.
     static void gameEnded(int exitCode);
+    /// Tells the page the game now shows the scene `name` (the page's back button and its
+    /// updates wait for the right one); nothing on a desktop.
+    static void sceneShown(const std::string& name);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/QuotedText.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/detail/DisplayWatch.hpp"
 #include "platform/render/detail/GlApi.hpp"
@@ -64,7 +65,40 @@ bool isHeadlessDriver() {
     return asked == nullptr || name != asked;
 }
 
+/// Why there is no display to open a window on, naming the one asked for when one was (with
+/// SDL's own reason, `sdlError`, when it gave one).
+std::string noDisplay(const char* sdlError = nullptr) {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool named = (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
+    if (!named) return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+    std::string which;
+    if (x != nullptr && *x != '\0') which = "the X display " + quotedText(x) + " (DISPLAY)";
+    if (wayland != nullptr && *wayland != '\0') {
+        which += (which.empty() ? "" : " nor ") + std::string("the Wayland display ") + quotedText(wayland) +
+                 " (WAYLAND_DISPLAY)";
+    }
+    std::string said = "could not open " + which + ": is its server running, and may this user use it?";
+    if (sdlError != nullptr && *sdlError != '\0') said += std::string(" (") + sdlError + ")";
+    return said;
+}
+
+/// With an X display named but no Wayland display and no runtime folder to find one in,
+/// Wayland can't be reached; SDL would still try it first, and the Wayland library would
+/// print a line of its own. So SDL is then sent to X11 alone, unless the player named a driver.
+void skipUnreachableWayland() {
+#ifndef __EMSCRIPTEN__  // a page has its canvas, and no driver but SDL's own for it
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr || SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return;
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* x = SDL_getenv("DISPLAY");
+    const bool reachable = (wayland != nullptr && *wayland != '\0') || (runtime != nullptr && *runtime != '\0');
+    if (!reachable && x != nullptr && *x != '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
+}
+
 bool initVideo(bool allowOffscreen, std::string& error) {
+    skipUnreachableWayland();
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // The game reads no typed text, yet SDL opens X's input method, whose built-in form first
@@ -76,16 +110,35 @@ bool initVideo(bool allowOffscreen, std::string& error) {
         // SDL picks a driver that draws nowhere when there is no display: a window nobody can
         // see or close would run for ever, so say there is none, unless asked for by name.
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        error = noDisplay();
         return false;
     }
-    error = SDL_GetError();
+    error = noDisplay(SDL_GetError());
     if (!allowOffscreen) return false;
     // No display: SDL's offscreen driver renders the same pixels through EGL pbuffers.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
     error += std::string("; offscreen: ") + SDL_GetError();
     return false;
+}
+
+/// Names the program to the desktop as `appId` (the X11 class, the Wayland app id), unless the
+/// user named it otherwise in SDL's own variables. SDL reads them as its video starts.
+void nameProgram(const std::string& appId) {
+    if (appId.empty()) return;
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+/// Gives `window` the picture `icon` for the desktop's task bar and switcher.
+void setIcon(SDL_Window* window, const Image& icon) {
+    if (icon.width <= 0 || icon.height <= 0) return;
+    // SDL copies the pixels; the surface only lends them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                                              icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 /// A window and a current context of `kind`; false (nothing left open) when either fails.
@@ -117,6 +170,7 @@ Window::Window(std::unique_ptr<Native> native) : native_(std::move(native)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
+    nameProgram(settings.appId);
     if (!initVideo(settings.allowOffscreen, error)) {
         error = "no video: " + error;
         return nullptr;
@@ -148,6 +202,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     }
     // Fails under GLX on Xvfb; the frame pacer keeps 60 Hz either way.
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    setIcon(native->window, settings.icon);
     detail::watchDisplay(native->window);
     std::unique_ptr<Window> window(new Window(std::move(native)));
     window->followFocus_ = settings.followFocus;

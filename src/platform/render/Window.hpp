@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/render/PointerCapture.hpp"
+#include "platform/render/Screenshot.hpp"
 #include "platform/render/TapRouter.hpp"
 
 namespace engine {
@@ -27,6 +28,13 @@ class World;
 /// How a window is made.
 struct WindowSettings {
     std::string title = "Quorbel";
+    /// The desktop's name for the program: its desktop entry's, without ".desktop". The
+    /// window's X11 class and Wayland app id, by which the desktop matches the window to the
+    /// entry's name and icon; empty leaves SDL's default (the executable's name). SDL reads it
+    /// once, when the first window of the process opens.
+    std::string appId;
+    /// The window's icon, for task bars and window switchers; empty (no width) for none.
+    Image icon;
     int width = 540;               ///< window pixels
     int height = 960;              ///< window pixels
     bool fullscreen = false;       ///< desktop-sized fullscreen

@@ -1,8 +1,10 @@
 #include "platform/store/DataDirectory.hpp"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -43,6 +45,22 @@ std::filesystem::path DataDirectory::defaultDirectory() {
     std::filesystem::path home = homeFromPasswordDatabase();
     if (home.empty()) return {};
     return fromEnvironment(nullptr, home.c_str());
+}
+
+bool DataDirectory::create(const std::filesystem::path& directory, std::error_code& ec) {
+    ec.clear();
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : directory.lexically_normal()) {
+        made /= part;
+        if (part.empty() || part == "/" || ::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        ec = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    if (!std::filesystem::is_directory(directory, ec)) {
+        if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+        return false;
+    }
+    return true;
 }
 
 std::filesystem::path DataDirectory::storeHome(const std::filesystem::path& directory, std::string_view fileName) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace engine {
 
@@ -20,6 +21,11 @@ public:
     /// The folder the store file `fileName` in `directory` really lives in, through any
     /// symlinks (of the file or of the folders): the lock beside it then keeps out a second
     /// game that reaches the same file another way. `directory` itself when nothing resolves.
+    /// Makes `directory` and each missing folder above it private to the user (0700), as the
+    /// XDG rules ask of the folders a program makes: what the player saves is no one else's to
+    /// read. Folders that exist are left as they are. False with the reason in `ec`.
+    static bool create(const std::filesystem::path& directory, std::error_code& ec);
+
     static std::filesystem::path storeHome(const std::filesystem::path& directory, std::string_view fileName);
 };
 

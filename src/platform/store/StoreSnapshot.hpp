@@ -1,13 +1,15 @@
 #pragma once
 // A read-only look at a preferences store for support tools (`quorbel --dump-store`): every
 // row as it is on disk, whatever its type, and nothing in the data directory created, moved,
-// or changed. SQLite can't read a WAL database read-only without making files beside it, so
-// the store file and its write-ahead log (what a killed game left) are copied to a private
-// temporary folder and read there. A running game holds the store's lock: then "in use".
+// or changed: the file is read in place, as immutable when it has no write-ahead log (see
+// readInPlace). A running game holds the store's lock: then "in use". A data folder that is a
+// file, or a store that is a folder, a device or a FIFO, is named for what it is and not read.
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+struct sqlite3;
 
 namespace engine {
 
@@ -29,8 +31,9 @@ public:
     static Status read(const std::filesystem::path& directory, std::vector<StoreRow>& rows, std::string& error);
 
 private:
-    static Status readCopy(const std::filesystem::path& file, const std::filesystem::path& scratch,
-                           std::vector<StoreRow>& rows, std::string& error);
+    static Status readInPlace(const std::filesystem::path& file, std::vector<StoreRow>& rows, std::string& error);
+    static Status readRows(sqlite3* db, int rc, const std::filesystem::path& file, std::vector<StoreRow>& rows,
+                           std::string& error);
 };
 
 }  // namespace engine

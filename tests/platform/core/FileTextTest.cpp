@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"atTheCap", std::string(64, 'x'), 64, true, ""},
                       FileCase{"overTheCap", std::string(65, 'x'), 64, false, "larger than 64 bytes"},
                       FileCase{"missing", "", 64, false, "cannot read ("},
-                      FileCase{"folder", "", 64, false, "cannot read"},
-                      FileCase{"fifo", "", 64, false, "cannot read (not a regular file)"}),
+                      FileCase{"folder", "", 64, false, "cannot read (a folder, not a regular file)"},
+                      FileCase{"fifo", "", 64, false, "cannot read (a FIFO, not a regular file)"}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

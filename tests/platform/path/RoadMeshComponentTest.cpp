@@ -43,6 +43,15 @@ TEST_F(RoadMeshComponentTest, BuildsAlongTheSiblingPathInTheRoadObjectsSpace) {
         const glm::vec3 middle = (mesh->positions[2 * i] + mesh->positions[2 * i + 1]) * 0.5f + glm::vec3(5, -1, 0);
         ASSERT_LT(glm::distance(middle, vp.point(i)), 1e-4f) << i;
     }
+    // The collision surface is built with it, in the same space: it starts and ends where the road does.
+    const auto collider = builder.colliderMesh();
+    ASSERT_NE(collider, nullptr);
+    ASSERT_GT(collider->triangleCount(), 0u);
+    const std::size_t last = collider->vertexCount() - 2;
+    EXPECT_LT(glm::distance((collider->positions[0] + collider->positions[1]) * 0.5f + glm::vec3(5, -1, 0), vp.point(0)), 1e-4f);
+    EXPECT_LT(glm::distance((collider->positions[last] + collider->positions[last + 1]) * 0.5f + glm::vec3(5, -1, 0),
+                            vp.point(vp.vertexCount() - 1)),
+              1e-4f);
 }
 
 TEST_F(RoadMeshComponentTest, RebuildMakesANewMeshAndLeavesEarlierHoldersTheirs) {
@@ -63,6 +72,7 @@ TEST_F(RoadMeshComponentTest, WithoutAPathNothingIsBuilt) {
     builder.meshChanged.attach([&] { ++raised; });
     EXPECT_FALSE(builder.rebuildRoad());
     EXPECT_EQ(builder.mesh(), nullptr);
+    EXPECT_EQ(builder.colliderMesh(), nullptr);
     EXPECT_EQ(raised, 0);
 }
 

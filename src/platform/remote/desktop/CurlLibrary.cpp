@@ -1,8 +1,16 @@
 #include "platform/remote/desktop/CurlLibrary.hpp"
 
 #include <dlfcn.h>
+#include <gnu/libc-version.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/QuotedText.hpp"
+#include "platform/core/desktop/SharedLibraryFile.hpp"
 
 namespace engine {
 
@@ -26,9 +34,53 @@ std::string versionText(unsigned int number) {
            std::to_string(number & 0xff);
 }
 
+/// The folders the loader looks in for a library the executable asks for by soname, in its
+/// order: LD_LIBRARY_PATH (ignored for a setuid program, as the loader does), then the
+/// system's library folder, where libc itself was found (what /etc/ld.so.cache points into).
+std::vector<std::filesystem::path> loaderFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* path = ::secure_getenv("LD_LIBRARY_PATH"); path != nullptr) {
+        std::string_view rest = path;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find_first_of(":;");
+            const std::string_view folder = rest.substr(0, end);
+            if (!folder.empty()) folders.emplace_back(std::string(folder));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+    }
+    Dl_info libc{};
+    if (::dladdr(reinterpret_cast<void*>(&::gnu_get_libc_version), &libc) != 0 && libc.dli_fname != nullptr) {
+        const std::filesystem::path system = std::filesystem::path(libc.dli_fname).parent_path();
+        folders.push_back(system);
+        if (system.string().starts_with("/lib")) folders.push_back("/usr" / system.relative_path());
+    }
+    for (const char* folder : {"/lib", "/usr/lib"}) folders.emplace_back(folder);
+    return folders;
+}
+
+/// What is wrong with the file the loader would take for `name`, before it maps it (a file
+/// cut short kills the process inside the loader); empty when it looks whole or none is found
+/// (dlopen then says why in its own words).
+std::string damagedLibrary(const std::string& name) {
+    for (const std::filesystem::path& folder : loaderFolders()) {
+        const std::filesystem::path file = folder / name;
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        const std::string problem = SharedLibraryFile::problem(file);
+        if (problem.empty()) return {};
+        return quotedText(file.string()) + (problem.starts_with("a ") ? " is " : " is damaged: ") + problem +
+               " (reinstall the package that holds it; dpkg -S " + name + " names it)";
+    }
+    return {};
+}
+
 Opened open() {
     Opened opened;
     const std::string name = CurlLibrary::soname();
+    if (std::string damaged = damagedLibrary(name); !damaged.empty()) {
+        opened.why = "can't load " + name + ": " + damaged;
+        return opened;
+    }
     // Every symbol bound now, so a broken library fails here and not in the middle of a read.
     // Never closed: see get().
     void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);

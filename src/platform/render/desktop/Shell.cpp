@@ -44,4 +44,6 @@ void Shell::gameStarted() {}
 
 void Shell::gameEnded(int) {}
 
+void Shell::sceneShown(const std::string&) {}
+
 }  // namespace engine

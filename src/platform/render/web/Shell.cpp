@@ -30,6 +30,10 @@ EM_JS(void, web_game_state, (int started, int exitCode), {
     if (!started && Module.onGameEnded) Module.onGameEnded(exitCode);
 });
 
+EM_JS(void, web_scene_shown, (const char* name), {
+    if (Module.onSceneShown) Module.onSceneShown(UTF8ToString(name));
+});
+
 }  // namespace
 
 bool Shell::openUrl(const std::string& url) { return !url.empty() && web_open_url(url.c_str()) != 0; }
@@ -39,5 +43,7 @@ bool Shell::copyText(const std::string& text) { return web_share_text(text.c_str
 void Shell::gameStarted() { web_game_state(1, 0); }
 
 void Shell::gameEnded(int exitCode) { web_game_state(0, exitCode); }
+
+void Shell::sceneShown(const std::string& name) { web_scene_shown(name.c_str()); }
 
 }  // namespace engine

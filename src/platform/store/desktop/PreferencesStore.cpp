@@ -18,6 +18,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -120,6 +121,8 @@ struct Connection {
     std::string detail;
     /// Set when the store works but not as intended (e.g. no WAL on this file system).
     std::string warning;
+    /// The file is held by another connection (another running game).
+    bool busy = false;
     sqlite3* db = nullptr;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
@@ -169,6 +172,42 @@ int queryInt(sqlite3* db, const char* sql, sqlite3_int64& out) {
     return rc;
 }
 
+/// The schema's own settings for a connection: the game makes no trigger, so none may run on
+/// its writes (a foreign tool's AFTER UPDATE could delete the progress), and nothing in the
+/// file's schema may call a function with side effects.
+int guardConnection(sqlite3* db) {
+    int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    return rc;
+}
+
+/// Drops every trigger in the file (the game makes none: any there came from another tool).
+/// Returns the line to log, naming them; empty when there were none. A trigger that can't be
+/// dropped still never fires on this connection (guardConnection).
+std::string removeForeignTriggers(sqlite3* db) {
+    std::vector<std::string> names;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'trigger' ORDER BY name", -1, &list,
+                           nullptr) != SQLITE_OK) {
+        return "its triggers could not be listed: " + errorText(db, SQLITE_ERROR);
+    }
+    while (sqlite3_step(list) == SQLITE_ROW) names.push_back(columnBytes(list, 0));
+    sqlite3_finalize(list);
+    if (names.empty()) return {};
+    std::string named;
+    std::string failed;
+    for (const std::string& name : names) {
+        named += (named.empty() ? "'" : ", '") + printable(name) + "'";
+        char* sql = sqlite3_mprintf("DROP TRIGGER \"%w\"", name.c_str());
+        const int rc = sql != nullptr ? sqlite3_exec(db, sql, nullptr, nullptr, nullptr) : SQLITE_NOMEM;
+        sqlite3_free(sql);
+        if (rc != SQLITE_OK && failed.empty()) failed = errorText(db, rc);
+    }
+    if (!failed.empty()) return "it holds triggers the game did not make (" + named + "); they never run, but could not be removed: " + failed;
+    return "it held triggers the game did not make (" + named + "); removed them, the values are kept";
+}
+
 void closeConnection(Connection& c, bool keepWal) {
     sqlite3_finalize(c.get);
     sqlite3_finalize(c.set);
@@ -192,12 +231,16 @@ Connection connect(const fs::path& file) {
         return std::move(c);
     };
     auto failOn = [&c, &fail](int rc, const std::string& what) {
+        // Busy past the timeout: another game holds this very file, reached through another
+        // folder (a hard link), so the folder's lock could not tell.
+        if ((rc & 0xff) == SQLITE_BUSY) c.busy = true;
         return fail(verdictFor(rc), what + ": " + errorText(c.db, rc));
     };
 
     int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) return failOn(rc, "could not open it");
+    if ((rc = guardConnection(c.db)) != SQLITE_OK) return failOn(rc, "could not open it safely");
     sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
     // We hold the directory's lock for the store's whole life anyway, so SQLite may keep its
     // file lock too: with WAL this needs no shared-memory index and no lock calls per
@@ -243,6 +286,11 @@ Connection connect(const fs::path& file) {
     if (mode != "wal") c.warning = "the file system does not allow WAL; the store uses journal mode " + mode;
     rc = sqlite3_exec(c.db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failOn(rc, "could not set synchronous=NORMAL");
+    if (!fresh) {
+        if (std::string removed = removeForeignTriggers(c.db); !removed.empty()) {
+            c.warning += (c.warning.empty() ? "" : "; ") + removed;
+        }
+    }
 
     if (fresh) {
         rc = sqlite3_exec(c.db, createSchemaSql().c_str(), nullptr, nullptr, nullptr);
@@ -356,8 +404,7 @@ void killBeforeWriteIfAsked() {}
 PreferencesStore::OpenResult PreferencesStore::open(const fs::path& directory, Log& log) {
     if (directory.empty()) return OpenResult::failure(StoreOpenErrorKind::Io, "no directory for the game's data");
     std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec) {
+    if (!DataDirectory::create(directory, ec)) {
         return OpenResult::failure(StoreOpenErrorKind::Io, "could not create the game's data directory " +
                                                                directory.string() + ": " + ec.message());
     }
@@ -384,6 +431,10 @@ PreferencesStore::OpenResult PreferencesStore::open(const fs::path& directory, L
             if (!c.warning.empty()) log.error("the game's data file " + file.string() + ": " + c.warning);
             return OpenResult::success(
                 PreferencesStore(directory, std::move(lock), c.db, Statements{c.get, c.set, c.list}, log));
+        }
+        if (c.verdict == Verdict::Failed && c.busy) {
+            return OpenResult::failure(StoreOpenErrorKind::Locked, "the game's data in " + directory.string() +
+                                                                       " is in use by another running Quorbel");
         }
         if (c.verdict == Verdict::Failed) {
             return OpenResult::failure(StoreOpenErrorKind::Io,

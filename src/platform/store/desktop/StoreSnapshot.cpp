@@ -2,11 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <stdlib.h>
-
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
+#include "platform/core/FileKind.hpp"
+#include "platform/core/QuotedText.hpp"
 #include "platform/store/DataDirectory.hpp"
 #include "platform/store/FileLock.hpp"
 #include "platform/store/PreferencesStore.hpp"
@@ -57,55 +58,89 @@ StoreRow rowOf(sqlite3_stmt* s) {
     return row;
 }
 
+/// The file's path for a URI: every byte but the unreserved ones percent-encoded, so a '?' or a
+/// '#' in a folder's name stays part of the path.
+std::string uriPath(const std::filesystem::path& file) {
+    std::string out;
+    for (const char c : std::filesystem::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+std::string quotedPath(const std::filesystem::path& path) { return quotedText(path.string()); }
+
 }  // namespace
 
 StoreSnapshot::Status StoreSnapshot::read(const std::filesystem::path& directory, std::vector<StoreRow>& rows,
                                           std::string& error) {
     namespace fs = std::filesystem;
-    const fs::path file = PreferencesStore::filePath(directory);
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return Status::NoStore;
-    const fs::path home = DataDirectory::storeHome(directory, PreferencesStore::kFileName);
-    if (FileLock::heldByOthers(home / PreferencesStore::kLockFileName)) return Status::InUse;
-    std::string scratchPattern = (fs::temp_directory_path(ec) / "quorbel-dump-XXXXXX").string();
-    if (::mkdtemp(scratchPattern.data()) == nullptr) {
-        error = "no temporary folder to read a copy of the store in";
+    const fs::file_status folder = fs::status(directory, ec);
+    if (fs::exists(folder) && !fs::is_directory(folder)) {
+        error = quotedPath(directory) + " is " + FileKind::of(folder) + ", not a folder of the game's data";
         return Status::Unreadable;
     }
-    const fs::path scratch = scratchPattern;
-    const Status status = readCopy(file, scratch, rows, error);
-    fs::remove_all(scratch, ec);
+    const fs::path file = PreferencesStore::filePath(directory);
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) return Status::NoStore;
+    if (!fs::is_regular_file(status)) {
+        error = quotedPath(file) + " is " + FileKind::of(status) + ", not the game's store";
+        return Status::Unreadable;
+    }
+    const fs::path home = DataDirectory::storeHome(directory, PreferencesStore::kFileName);
+    if (FileLock::heldByOthers(home / PreferencesStore::kLockFileName)) return Status::InUse;
+    return readInPlace(file, rows, error);
+}
+
+StoreSnapshot::Status StoreSnapshot::readInPlace(const std::filesystem::path& file, std::vector<StoreRow>& rows,
+                                                 std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // No game holds the store (its lock is free), so nothing writes it while it is read. With
+    // no write-ahead log, the file alone is the store: read as immutable, SQLite makes
+    // nothing beside it. A log a killed game left is read too; SQLite then needs its index
+    // (-shm) beside it, which is removed again when this read made it.
+    const fs::path wal = file.string() + "-wal";
+    const fs::path shm = file.string() + "-shm";
+    const bool logged = fs::exists(fs::symlink_status(wal, ec));
+    const bool indexed = fs::exists(fs::symlink_status(shm, ec));
+    char* uri = sqlite3_mprintf("file:%s?%s", uriPath(file).c_str(), logged ? "mode=ro" : "immutable=1");
+    sqlite3* raw = nullptr;
+    int rc = uri != nullptr ? sqlite3_open_v2(uri, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                            : SQLITE_NOMEM;
+    sqlite3_free(uri);
+    std::unique_ptr<sqlite3, CloseDb> db(raw);
+    const Status status = readRows(db.get(), rc, file, rows, error);
+    db.reset();
+    if (logged && !indexed) fs::remove(shm, ec);
     return status;
 }
 
-StoreSnapshot::Status StoreSnapshot::readCopy(const std::filesystem::path& file, const std::filesystem::path& scratch,
+StoreSnapshot::Status StoreSnapshot::readRows(sqlite3* db, int rc, const std::filesystem::path& file,
                                               std::vector<StoreRow>& rows, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path copy = scratch / PreferencesStore::kFileName;
-    fs::copy_file(file, copy, ec);
-    const fs::path wal = file.string() + "-wal";
-    if (!ec && fs::exists(wal)) fs::copy_file(wal, copy.string() + "-wal", ec);
-    if (ec) {
-        error = file.string() + ": " + ec.message();
-        return Status::Unreadable;
-    }
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    std::unique_ptr<sqlite3, CloseDb> db(raw);
     sqlite3_stmt* rawStatement = nullptr;
     if (rc == SQLITE_OK) {
-        rc = sqlite3_prepare_v2(db.get(), "SELECT key, value FROM preferences ORDER BY key", -1, &rawStatement, nullptr);
+        rc = sqlite3_prepare_v2(db, "SELECT key, value FROM preferences ORDER BY key", -1, &rawStatement, nullptr);
     }
     std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(rawStatement);
+    if ((rc & 0xff) == SQLITE_BUSY) return Status::InUse;  // a game holds it through another folder
     if (rc != SQLITE_OK) {
-        error = file.string() + ": not a Quorbel store (" + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)) + ")";
+        error = quotedPath(file) + ": not a Quorbel store (" + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ")";
         return Status::Unreadable;
     }
     rows.clear();
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) rows.push_back(rowOf(statement.get()));
+    if ((rc & 0xff) == SQLITE_BUSY) return Status::InUse;
     if (rc != SQLITE_DONE) {
-        error = file.string() + ": " + sqlite3_errmsg(db.get());
+        error = quotedPath(file) + ": " + sqlite3_errmsg(db);
         return Status::Unreadable;
     }
     return Status::Read;

@@ -126,6 +126,15 @@ int length(std::string_view bytes) { return static_cast<int>(bytes.size()); }
 
 std::string quotedKey(std::string_view key) { return "the game's data " + quotedText(key); }
 
+/// Each line of what loading set aside, as its own error line.
+void logEach(Log& log, std::string_view lines) {
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        log.error(std::string(lines.substr(0, end)));
+        lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
+}
+
 }  // namespace
 
 PreferencesStore::OpenResult PreferencesStore::open(const fs::path& directory, Log& log) {
@@ -146,7 +155,7 @@ PreferencesStore::OpenResult PreferencesStore::open(const fs::path& directory, L
     }
     const std::string opened = takeReason(web_prefs_open(directory.c_str()));
     if (opened.starts_with("error:")) return OpenResult::failure(StoreOpenErrorKind::Io, opened.substr(6));
-    if (opened.starts_with("log:")) log.error(opened.substr(4));
+    if (opened.starts_with("log:")) logEach(log, std::string_view(opened).substr(4));
     return OpenResult::success(PreferencesStore(directory, std::move(lock), nullptr, Statements{}, log));
 }
 

@@ -21,7 +21,11 @@ Module.preRun.push(function () {
     failedWrite: null,   // {directory, key, value} the browser refused after put() returned
     fault: 0,            // test seam: 1 full, 2 read-only
     unavailable: '',     // why there is no database at all
+    notes: [],           // lines for the game's log: values set aside while loading
+    pending: 0,          // transactions handed to the browser and not yet complete
+    waiting: [],         // callbacks for when they are (whenWritten)
   };
+  var check = preferencesCheck;
   Module.preferences = prefs;
 
   prefs.table = function (directory) {
@@ -29,9 +33,34 @@ Module.preRun.push(function () {
     if (!t) { t = new Map(); prefs.values.set(directory, t); }
     return t;
   };
-  // Everything was loaded before main(): opening a directory has nothing left to do. The
-  // database is shown row by row by the browser's developer tools, not dumped.
-  prefs.open = function () { return ''; };
+  // Everything was loaded before main(): opening a directory has nothing left to do but say
+  // what loading set aside (once). The database is shown row by row by the browser's
+  // developer tools, not dumped.
+  prefs.open = function () { return takeNotes(); };
+  function takeNotes() {
+    var said = prefs.notes.length ? 'log:' + prefs.notes.join('\n') : '';
+    prefs.notes = [];
+    return said;
+  }
+
+  // Calls `done` once every write handed to the browser so far is committed (at once when
+  // none is pending): what the page shows as printed is then stored, as on the desktop,
+  // where a printed total is in the file.
+  prefs.whenWritten = function (done) {
+    if (prefs.pending === 0 && !current) return done();
+    prefs.waiting.push(done);
+  };
+  function begun(tx) {
+    ++prefs.pending;
+    var ended = function () {
+      if (--prefs.pending > 0 || current) return;
+      var waiting = prefs.waiting;
+      prefs.waiting = [];
+      waiting.forEach(function (done) { done(); });
+    };
+    tx.addEventListener('complete', ended);
+    tx.addEventListener('abort', ended);
+  }
   prefs.peek = function () { return {error: "the browser's store is shown by the browser's developer tools"}; };
 
   // The writes of one frame go into one transaction, which the browser commits as soon as the
@@ -71,6 +100,7 @@ Module.preRun.push(function () {
     try {
       tx = prefs.db.transaction('values', 'readwrite', {durability: 'relaxed'});
       writes.forEach(function (w) { tx.objectStore('values').put(w[2], [w[0], w[1]]); });
+      begun(tx);
     } catch (e) {
       if (tx) try { tx.abort(); } catch (ignored) {}
       forget();
@@ -93,6 +123,7 @@ Module.preRun.push(function () {
       prefs.failedWrite = tx.last;
     };
     current = tx;
+    begun(tx);
     // Still within the frame's task, before the browser commits it.
     queueMicrotask(function () { current = null; });
     return tx;
@@ -104,12 +135,29 @@ Module.preRun.push(function () {
   // Names sort in write order, across starts too.
   function journal(directory, key, value) {
     var name = journalPrefix + String(Date.now()).padStart(15, '0') + ':' + String(journalCount++).padStart(9, '0');
-    var text = typeof value === 'number' ? value : String.fromCharCode.apply(null, value);
+    var text = typeof value === 'number' ? value : check.byteString(value);
     try {
       localStorage.setItem(name, JSON.stringify([directory, key, typeof value === 'number' ? 'i' : 't', text]));
       return name;
     } catch (e) {
       return null;  // no localStorage (or full): the transaction alone carries the write
+    }
+  }
+
+  // An entry that is not one this store wrote (not JSON, the wrong shape, a number the game's
+  // int can't hold) is moved to this prefix, kept for whoever wants to look at it, and said.
+  var asidePrefix = 'preferences-journal-set-aside:';
+
+  function setJournalEntryAside(name, text, problem) {
+    var aside = asidePrefix + name.slice(journalPrefix.length);
+    try {
+      localStorage.setItem(aside, text);
+      localStorage.removeItem(name);
+      prefs.notes.push('the browser\'s storage held a journal entry ' + check.printable(name) + ' the game did not write (' +
+                       problem + '); kept it as ' + check.printable(aside) + ' and left it out');
+    } catch (e) {
+      prefs.notes.push('the browser\'s storage held a journal entry ' + check.printable(name) + ' the game did not write (' +
+                       problem + '); left it out, where it is');
     }
   }
 
@@ -126,17 +174,28 @@ Module.preRun.push(function () {
     }
     if (!names.length) return Promise.resolve();
     names.sort();
+    var replayed = [];
+    var writes = [];
+    names.forEach(function (name) {
+      var text = localStorage.getItem(name);
+      var found = text === null ? {problem: 'gone'} : check.journalEntry(text);
+      if (found.write) {
+        replayed.push(name);
+        writes.push(found.write);
+      } else if (text !== null) {
+        setJournalEntryAside(name, text, found.problem);
+      }
+    });
+    if (!writes.length) return Promise.resolve();
     return new Promise(function (resolve, reject) {
       var tx = db.transaction('values', 'readwrite', {durability: 'relaxed'});
       var store = tx.objectStore('values');
-      names.forEach(function (name) {
-        var w = JSON.parse(localStorage.getItem(name));
-        var value = w[2] === 'i' ? w[3] : Uint8Array.from(w[3], function (c) { return c.charCodeAt(0); });
-        store.put(value, [w[0], w[1]]);
-        prefs.table(w[0]).set(w[1], value);
+      writes.forEach(function (w) {
+        store.put(w[2], [w[0], w[1]]);
+        prefs.table(w[0]).set(w[1], w[2]);
       });
       tx.oncomplete = function () {
-        names.forEach(function (name) { localStorage.removeItem(name); });
+        replayed.forEach(function (name) { localStorage.removeItem(name); });
         resolve();
       };
       tx.onabort = tx.onerror = function () { reject(tx.error); };
@@ -153,17 +212,68 @@ Module.preRun.push(function () {
     });
   }
 
+  // A value the store did not write (a null, an object, a number outside the game's int, a
+  // text past the cap, a key of another shape) is moved under this folder name with the time,
+  // never overwritten by the game's next write and never read by it, and said once.
+  var asideFolder = 'set-aside:';
+
+  // Loads every value the game may read; resolves with the records to set aside.
   function loadAll(db) {
     return new Promise(function (resolve, reject) {
       var tx = db.transaction('values', 'readonly');
       var request = tx.objectStore('values').openCursor();
+      var strange = [];
       request.onsuccess = function () {
         var cursor = request.result;
-        if (!cursor) return resolve();
-        prefs.table(cursor.key[0]).set(cursor.key[1], cursor.value);
+        if (!cursor) return resolve(strange);
+        var key = cursor.key;
+        if (Array.isArray(key) && typeof key[0] === 'string' && key[0].indexOf(asideFolder) === 0) return cursor.continue();
+        var problem = check.keyProblem(key) || check.valueProblem(cursor.value);
+        if (problem) strange.push({key: key, value: cursor.value, problem: problem});
+        else prefs.table(key[0]).set(key[1], cursor.value);
         cursor.continue();
       };
       request.onerror = function () { reject(request.error); };
+    });
+  }
+
+  function keyText(key) {
+    try {
+      return Array.isArray(key) && key.length === 2 && typeof key[1] === 'string' ? key[1] : JSON.stringify(key);
+    } catch (e) {
+      return String(key);
+    }
+  }
+
+  // Moves each strange record under the set-aside folder, in one transaction.
+  function setAside(db, strange) {
+    if (!strange.length) return Promise.resolve();
+    var folder = asideFolder + new Date().toISOString();
+    return new Promise(function (resolve, reject) {
+      var tx = db.transaction('values', 'readwrite', {durability: 'relaxed'});
+      var store = tx.objectStore('values');
+      strange.forEach(function (r, i) {
+        store.put(r.value, [folder, String(i) + ':' + keyText(r.key)]);
+        store.delete(r.key);
+      });
+      tx.oncomplete = function () {
+        strange.forEach(function (r) {
+          prefs.notes.push('the browser\'s storage held a value ' + check.printable(keyText(r.key)) +
+                           ' the game did not write (' + r.problem + '); kept it under ' + check.printable(folder) +
+                           ' and started that value afresh');
+        });
+        resolve();
+      };
+      // Left where it is, unread: the game starts all the same, and says so.
+      tx.onabort = tx.onerror = function (event) {
+        if (event) event.preventDefault();
+        strange.forEach(function (r) {
+          prefs.notes.push('the browser\'s storage held a value ' + check.printable(keyText(r.key)) +
+                           ' the game did not write (' + r.problem + '); could not set it aside (' +
+                           String(tx.error && tx.error.message || tx.error) + '), so it is left out');
+        });
+        resolve();
+      };
     });
   }
 
@@ -186,7 +296,8 @@ Module.preRun.push(function () {
     if (!held) return;
     return openDatabase().then(function (db) {
       prefs.db = db;
-      return loadAll(db).then(function () { return replayJournal(db); });
+      return loadAll(db).then(function (strange) { return setAside(db, strange); })
+                        .then(function () { return replayJournal(db); });
     });
   }).catch(function (e) {
     prefs.unavailable = String(e && e.message || e);
@@ -202,61 +313,71 @@ Module.preRun.push(function () {
 // old one, so a killed process or a power cut leaves the old values or the new ones, never a
 // torn file. A write the file system refuses leaves the values in memory as they were, as a
 // refused SQLite transaction does, and reaches the preferences' retry path. A file that is not
-// a store this game wrote is moved aside, never overwritten. One game process per directory is
-// the caller's business here: node has no file locks.
+// a store this game wrote is moved aside, never overwritten. Only a regular file is read, and
+// within a cap: a folder, a device or a FIFO in its place is refused in one line and left
+// alone. A prefs.json that is a link stays one. One game process per directory is the
+// caller's business here: node has no file locks.
 function nodeFiles(prefs) {
   var fs = require('fs');
   var path = require('path');
+  var check = preferencesCheck;
   var fileName = 'prefs.json';
+  // The file holds what the game stores: a few texts and numbers. Past this it is not the
+  // game's, and is refused rather than read into memory.
+  var maxFileBytes = 2 * check.maxTextBytes + (1 << 20);
   prefs.lockHeld = true;
   var fileOf = function (directory) { return path.join(directory, fileName); };
   var why = function (e) { return String(e && e.message || e); };
 
-  // The file lists [key, value] pairs: a number is an integer, a string a text's bytes, one
-  // char per byte. Non-ASCII bytes are written as \u00XX escapes, so the file is plain ASCII.
-  function parse(text) {
-    var pairs = JSON.parse(text);
-    if (!Array.isArray(pairs)) throw new Error('not a list of values');
-    var t = new Map();
-    pairs.forEach(function (pair, i) {
-      var bad = function (what) { throw new Error('value ' + (i + 1) + ' ' + what); };
-      if (!Array.isArray(pair) || pair.length !== 2) bad('is not a [key, value] pair');
-      var key = pair[0];
-      var value = pair[1];
-      if (typeof key !== 'string' || /[^\x00-\xff]/.test(key)) bad('has no byte-string key');
-      if (typeof value === 'number') {
-        if (value !== (value | 0)) bad('is a number outside int');
-        t.set(key, value);
-      } else if (typeof value === 'string' && !/[^\x00-\xff]/.test(value)) {
-        t.set(key, Uint8Array.from(value, function (c) { return c.charCodeAt(0); }));
-      } else {
-        bad('is neither an integer nor a byte string');
-      }
-    });
-    return t;
+  function kindOf(stat) {
+    if (stat.isFile()) return 'a regular file';
+    if (stat.isDirectory()) return 'a folder';
+    if (stat.isCharacterDevice()) return 'a character device';
+    if (stat.isBlockDevice()) return 'a block device';
+    if (stat.isFIFO()) return 'a FIFO';
+    if (stat.isSocket()) return 'a socket';
+    return 'a file of an unknown kind';
   }
 
-  function serialise(t) {
-    var pairs = [];
-    t.forEach(function (value, key) {
-      pairs.push([key, typeof value === 'number' ? value : String.fromCharCode.apply(null, value)]);
-    });
-    return JSON.stringify(pairs).replace(/[\u0080-\u00ff]/g, function (c) {
-      return '\\u00' + c.charCodeAt(0).toString(16);
-    }) + '\n';
-  }
-
-  // {table}, {none} when nothing was stored yet, {corrupt: reason}; throws when unreadable.
-  function read(directory) {
-    var text;
+  // The text of a regular file, read within the cap: {text} or {tooLarge}. Opened without
+  // blocking (a FIFO would wait in open() for a writer for ever) and judged on what was
+  // opened, so a link to a device is refused, not read without end. Throws with the reason.
+  function readRegular(file) {
+    var fd = fs.openSync(file, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK | fs.constants.O_NOCTTY);
     try {
-      text = fs.readFileSync(fileOf(directory), 'latin1');
+      var stat = fs.fstatSync(fd);
+      if (!stat.isFile()) throw new Error(file + ' is ' + kindOf(stat) + ', not the game\'s store');
+      if (stat.size > maxFileBytes) return {tooLarge: true};
+      var chunks = [];
+      var total = 0;
+      var chunk = Buffer.alloc(65536);
+      for (;;) {
+        var n = fs.readSync(fd, chunk, 0, chunk.length, null);
+        if (n === 0) break;
+        total += n;
+        if (total > maxFileBytes) return {tooLarge: true};
+        chunks.push(Buffer.from(chunk.subarray(0, n)));
+      }
+      return {text: Buffer.concat(chunks).toString('latin1')};
+    } finally {
+      fs.closeSync(fd);
+    }
+  }
+
+  // {table}, {none} when nothing was stored yet, {corrupt: reason}; throws when unreadable
+  // or not a regular file (a folder, a device or a FIFO is never moved aside: it is not a
+  // store gone wrong but something else in its place).
+  function read(directory) {
+    var found;
+    try {
+      found = readRegular(fileOf(directory));
     } catch (e) {
       if (e.code === 'ENOENT') return {none: true};
       throw e;
     }
+    if (found.tooLarge) return {corrupt: 'larger than ' + maxFileBytes + ' bytes'};
     try {
-      return {table: parse(text)};
+      return {table: check.parseFile(found.text)};
     } catch (e) {
       return {corrupt: why(e)};
     }
@@ -279,6 +400,24 @@ function nodeFiles(prefs) {
     }
   }
 
+  // The file a write replaces: prefs.json itself, or the file it links to. A player's link
+  // (the store kept on another disk, in a synced folder) stays a link, as it does for the
+  // desktop's SQLite file: the new file is made beside its target and renamed over that.
+  function fileTarget(directory) {
+    var file = fileOf(directory);
+    var link;
+    try {
+      link = fs.readlinkSync(file);
+    } catch (e) {
+      return file;  // no file yet, or not a link
+    }
+    try {
+      return fs.realpathSync(file);
+    } catch (e) {
+      return path.resolve(directory, link);  // a dangling link: the store is made where it names
+    }
+  }
+
   // Loads `directory`'s values for a store opening it: '' or 'log:<line>' when it may be
   // used (the line to log), 'error:<reason>' when not.
   prefs.open = function (directory) {
@@ -286,8 +425,10 @@ function nodeFiles(prefs) {
     try {
       fs.mkdirSync(directory, {recursive: true});
       // A killed game's unfinished new file: the old file is still the store.
-      fs.readdirSync(directory).forEach(function (name) {
-        if (name.indexOf(fileName + '.new-') === 0) fs.unlinkSync(path.join(directory, name));
+      var target = fileTarget(directory);
+      var home = path.dirname(target);
+      fs.readdirSync(home).forEach(function (name) {
+        if (name.indexOf(path.basename(target) + '.new-') === 0) fs.unlinkSync(path.join(home, name));
       });
       var found = read(directory);
       if (found.corrupt) {
@@ -304,22 +445,24 @@ function nodeFiles(prefs) {
   // The stored rows as they are on disk, touching nothing: {rows}, {none}, or {error}.
   prefs.peek = function (directory) {
     try {
+      var stat = fs.statSync(directory, {throwIfNoEntry: false});
+      if (stat && !stat.isDirectory()) return {error: directory + ' is ' + kindOf(stat) + ', not a folder of the game\'s data'};
       var found = read(directory);
       if (found.none) return found;
       if (found.corrupt) return {error: fileOf(directory) + ': not a Quorbel store (' + found.corrupt + ')'};
       return {rows: found.table};
     } catch (e) {
-      return {error: fileOf(directory) + ': ' + why(e)};
+      return {error: e.code ? fileOf(directory) + ': ' + why(e) : why(e)};
     }
   };
 
   function save(directory, t) {
-    var file = fileOf(directory);
+    var file = fileTarget(directory);
     var temporary = file + '.new-' + process.pid;
     try {
       var fd = fs.openSync(temporary, 'w');
       try {
-        fs.writeSync(fd, serialise(t), null, 'latin1');
+        fs.writeSync(fd, check.serialiseFile(t), null, 'latin1');
         fs.fsyncSync(fd);
       } finally {
         fs.closeSync(fd);
@@ -348,6 +491,8 @@ function nodeFiles(prefs) {
     return '';
   };
   prefs.put = function (directory, key, value) { return prefs.putAll([[directory, key, value]]); };
+  // Every write is on the disk when put returns.
+  prefs.whenWritten = function (done) { done(); };
 
   // The environment is the process's, so QUORBEL_* and HOME reach getenv() as on the desktop.
   Object.keys(process.env).forEach(function (name) { ENV[name] = process.env[name]; });
