@@ -54,6 +54,13 @@ function gameArguments(search) {
   return args;
 }
 
+// The player's own settings the browser knows: reduced motion spares them the screen shake, the
+// white flash, the widening view and the sparks, as --reduce-motion does.
+function presentationArguments() {
+  var reduce = window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches;
+  return reduce ? ['--reduce-motion'] : [];
+}
+
 var NO_WEBASSEMBLY = 'Quorbel can\'t run in this browser: it needs WebAssembly, which is missing or switched off ' +
   'here. Open this page in an up-to-date Firefox, Chrome, Edge or Safari, or turn WebAssembly back on in the ' +
   'browser\'s settings.';
@@ -111,7 +118,7 @@ function afterWrites(show) {
 
 var Module = {
   canvas: document.getElementById('canvas'),
-  arguments: gameArguments(location.search),
+  arguments: gameArguments(location.search).concat(presentationArguments()),
   print: function (text) {
     var time = performance.now() - page.started;
     afterWrites(function () {
@@ -188,6 +195,28 @@ addEventListener('popstate', function () {
   requestAnimationFrame(function () { requestAnimationFrame(function () { followScene(page.scene); }); });
 });
 
+// SDL's joystick is off in the page: a pad's standard buttons reach the game through the
+// Gamepad API, each change handed on as the SDL controller button the desktop would see.
+function followGamepads() {
+  var sdlButtons = {0: 0, 1: 1, 12: 11, 13: 12, 14: 13, 15: 14};  // A, B, D-pad up, down, left, right
+  var held = {};
+  function poll() {
+    requestAnimationFrame(poll);
+    if (!page.firstFrame || !navigator.getGamepads || !Module._quorbel_gamepad_button) return;
+    var now = {};
+    Array.prototype.forEach.call(navigator.getGamepads(), function (pad) {
+      if (!pad || pad.mapping !== 'standard') return;
+      Object.keys(sdlButtons).forEach(function (b) { if (pad.buttons[b] && pad.buttons[b].pressed) now[b] = true; });
+    });
+    Object.keys(sdlButtons).forEach(function (b) {
+      if (!now[b] !== !held[b]) Module._quorbel_gamepad_button(sdlButtons[b], now[b] ? 1 : 0);
+    });
+    held = now;
+  }
+  requestAnimationFrame(poll);
+}
+followGamepads();
+
 // A hidden page gets no frames, so the level stands still; its sound stops with it (SDL's
 // Web Audio context, made when the game opened its sound device) and goes on when it shows.
 document.addEventListener('visibilitychange', function () {
@@ -196,6 +225,16 @@ document.addEventListener('visibilitychange', function () {
   if (document.hidden) audio.suspend();
   else audio.resume();
 });
+
+// Where nothing on screen moves the game sleeps off the animation frame on a timer; a touch,
+// a key or the page shown again wakes it at once, so it answers as fast as when it ran.
+function wakeGameOnInput() {
+  var wake = function () { if (Module._quorbel_wake) Module._quorbel_wake(); };
+  ['pointerdown', 'pointerup', 'pointermove', 'touchstart', 'touchend', 'keydown', 'keyup', 'wheel', 'resize']
+    .forEach(function (type) { addEventListener(type, wake, {capture: true, passive: true}); });
+  document.addEventListener('visibilitychange', function () { if (!document.hidden) wake(); });
+}
+wakeGameOnInput();
 
 // Nothing on the page reacts to gestures the way a document would.
 ['touchstart', 'touchmove', 'gesturestart', 'dblclick'].forEach(function (type) {
@@ -260,3 +299,46 @@ function startGame() {
   document.body.appendChild(script);
 }
 startGame();
+
+// The whole screen is the game. On a phone the first tap asks for fullscreen (where the
+// browser allows it; a refusal changes nothing), and the screen is kept awake while the
+// player plays: a wake lock taken at each tap, given back after a minute without one or when
+// the page hides (the browser drops it then anyway). A tap on the bars beside the game's
+// column (a landscape screen) runs as a tap on the game would: it reaches the canvas at the
+// bottom of its middle, where no button lies.
+(function wholeScreen() {
+  var canvas = document.getElementById('canvas');
+  var phone = window.matchMedia && matchMedia('(pointer: coarse)').matches;
+  var wakeLock = null;
+  var idleTimer = 0;
+  function keepAwake() {
+    clearTimeout(idleTimer);
+    idleTimer = setTimeout(function () {
+      if (wakeLock) wakeLock.release().catch(function () {});
+      wakeLock = null;
+    }, 60000);
+    if (wakeLock || !navigator.wakeLock || document.hidden) return;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      wakeLock = lock;
+      lock.addEventListener('release', function () { if (wakeLock === lock) wakeLock = null; });
+    }).catch(function () {});
+  }
+  function fullscreenOnce() {
+    var root = document.documentElement;
+    if (!phone || document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen({navigationUI: 'hide'}).catch(function () {});
+  }
+  document.addEventListener('pointerdown', function (e) {
+    keepAwake();
+    if (e.isPrimary) fullscreenOnce();
+  }, true);
+  // Taps beside the column, passed on to the canvas as the mouse events SDL listens for.
+  function forward(type, e) {
+    if (e.target === canvas || !document.getElementById('cover').classList.contains('hidden')) return;
+    var r = canvas.getBoundingClientRect();
+    canvas.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, button: 0, buttons: type === 'mousedown' ? 1 : 0,
+                                               clientX: r.left + r.width / 2, clientY: r.top + r.height * 0.97}));
+  }
+  document.addEventListener('pointerdown', function (e) { forward('mousedown', e); });
+  document.addEventListener('pointerup', function (e) { forward('mouseup', e); });
+})();

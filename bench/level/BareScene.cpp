@@ -184,6 +184,17 @@ BareScene::Frame BareScene::record(engine::World& world) const {
             continue;
         }
         const engine::PhysicsBody& game = *body.collider->physicsBody();
+        if (!body.dynamic) {
+            // What the game gave Bullet, when it gave it: a pose it holds back (a trigger far
+            // from every moving body) is held back here too.
+            if (game.position == body.position && game.rotation == body.rotation) continue;
+            bullet_->bodies[i].position = game.position;
+            bullet_->bodies[i].rotation = game.rotation;
+            const btTransform to = game.bodyTransform(game.position, game.rotation);
+            moves.push_back({i, engine::toGlm(to.getOrigin()), engine::toGlm(to.getRotation()), false});
+            continue;
+        }
+        // A moving body's pose is the step's: only what game code set in between is a teleport.
         const engine::Transform& transform = body.collider->transform();
         const glm::vec3 position = transform.position();
         const glm::quat rotation = transform.rotation();
@@ -231,6 +242,121 @@ void BareScene::replay(const Frame& moves) {
         const btTransform& pose = body.object->getWorldTransform();
         body.position = engine::toGlm(pose.getOrigin());
         body.rotation = engine::toGlm(pose.getRotation());
+    }
+}
+
+struct BareScene::Pieces {
+    struct Piece {
+        const engine::Collider* collider = nullptr;
+        engine::ObjectId id;
+        btTransform pose;
+    };
+    std::vector<Piece> pieces;
+    // The game's settings of a piece (every piece shares them).
+    btVector3 halfExtents;
+    btVector3 scaling;
+    float margin = 0.0f;
+    float mass = 0.0f;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.0f;
+    float linearSleeping = 0.0f;
+    float angularSleeping = 0.0f;
+    float friction = 0.0f;
+    float restitution = 0.0f;
+    int flags = 0;
+    int collisionFlags = 0;
+    int group = 0;
+    int mask = 0;
+    btVector3 gravity;
+    // The explosion.
+    btVector3 centre;
+    float force = 0.0f;
+    float radius = 0.0f;
+    float upward = 0.0f;
+};
+
+std::shared_ptr<const BareScene::Pieces> BareScene::piecesOf(engine::World& world, const engine::GameObject& holder,
+                                                            glm::vec3 centre, float force, float radius, float upward) {
+    auto out = std::make_shared<Pieces>();
+    for (std::size_t i = 0; i < holder.childCount(); ++i) {
+        const engine::GameObject& piece = holder.child(i);
+        if (!piece.activeInHierarchy()) continue;
+        for (engine::Collider* collider : world.findObjectsOfType<engine::Collider>()) {
+            if (&collider->gameObject() != &piece || collider->physicsBody() == nullptr) continue;
+            const engine::PhysicsBody& game = *collider->physicsBody();
+            out->pieces.push_back({collider, collider->id(), game.object->getWorldTransform()});
+            if (out->pieces.size() > 1) continue;
+            const auto& box = static_cast<const btBoxShape&>(*game.activeShape());
+            out->halfExtents = box.getHalfExtentsWithoutMargin() / box.getLocalScaling() +
+                               btVector3(box.getMargin(), box.getMargin(), box.getMargin()) / box.getLocalScaling();
+            out->scaling = box.getLocalScaling();
+            out->margin = box.getMargin();
+            const btRigidBody& rigid = *game.rigid();
+            out->mass = rigid.getInvMass() > 0 ? 1.0f / rigid.getInvMass() : 0.0f;
+            out->linearDamping = rigid.getLinearDamping();
+            out->angularDamping = rigid.getAngularDamping();
+            out->linearSleeping = rigid.getLinearSleepingThreshold();
+            out->angularSleeping = rigid.getAngularSleepingThreshold();
+            out->friction = rigid.getFriction();
+            out->restitution = rigid.getRestitution();
+            out->flags = rigid.getFlags();
+            out->collisionFlags = rigid.getCollisionFlags();
+            out->group = rigid.getBroadphaseHandle()->m_collisionFilterGroup;
+            out->mask = rigid.getBroadphaseHandle()->m_collisionFilterMask;
+            out->gravity = rigid.getGravity();
+        }
+    }
+    out->centre = engine::toBullet(centre);
+    out->force = force;
+    out->radius = radius;
+    out->upward = upward;
+    return out;
+}
+
+std::size_t BareScene::count(const Pieces& pieces) { return pieces.pieces.size(); }
+
+void BareScene::shatter(const Pieces& p) {
+    const btVector3 lowered = p.centre - btVector3(0.0f, p.upward, 0.0f);
+    for (const Pieces::Piece& piece : p.pieces) {
+        Bullet::Body body;
+        body.collider = piece.collider;
+        body.id = piece.id;
+        body.dynamic = true;
+        auto box = std::make_unique<btBoxShape>(p.halfExtents);
+        box->setLocalScaling(p.scaling);
+        box->setMargin(p.margin);
+        btVector3 inertia(0, 0, 0);
+        box->calculateLocalInertia(p.mass, inertia);
+        body.motion = std::make_unique<btDefaultMotionState>(piece.pose);
+        btRigidBody::btRigidBodyConstructionInfo info(p.mass, body.motion.get(), box.get(), inertia);
+        auto rigid = std::make_unique<btRigidBody>(info);
+        rigid->setDamping(p.linearDamping, p.angularDamping);
+        rigid->setSleepingThresholds(p.linearSleeping, p.angularSleeping);
+        rigid->setFriction(p.friction);
+        rigid->setRestitution(p.restitution);
+        rigid->setFlags(p.flags);
+        rigid->setCollisionFlags(p.collisionFlags);
+        rigid->setGravity(p.gravity);
+        bullet_->dynamics.addRigidBody(rigid.get(), p.group, p.mask);
+        // The explosion: from the box's point nearest the centre, away from a lowered centre,
+        // falling off to nothing at the radius, as one sub-step of force.
+        const btTransform& pose = piece.pose;
+        const btVector3 local = pose.invXform(p.centre);
+        const btVector3 extent = p.halfExtents * p.scaling;
+        const btVector3 nearest = pose(btVector3(btClamped(local.x(), -extent.x(), extent.x()),
+                                                 btClamped(local.y(), -extent.y(), extent.y()),
+                                                 btClamped(local.z(), -extent.z(), extent.z())));
+        const float distance = (nearest - p.centre).length();
+        if (distance < p.radius) {
+            btVector3 direction = nearest - lowered;
+            direction = direction.length2() > 1e-12f ? direction.normalized() : btVector3(0, 1, 0);
+            rigid->activate(true);
+            rigid->applyImpulse(direction * (p.force * (1.0f - distance / p.radius) * frameSeconds),
+                                nearest - rigid->getCenterOfMassPosition());
+        }
+        body.shape = std::move(box);
+        body.object = std::move(rigid);
+        bullet_->bodies.push_back(std::move(body));
     }
 }
 

@@ -20,8 +20,9 @@
 #include <glm/vec3.hpp>
 
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace bench {
 
@@ -47,6 +48,19 @@ public:
     Frame record(engine::World& world) const;
     /// One bare frame: the teleports, one 1/60 s step, the contact scan, the poses read back.
     void replay(const Frame& moves);
+
+    /// The shatter's pieces as a program using Bullet directly would know them: the game's
+    /// piece settings, read from its first piece, each piece's pose, and the explosion.
+    struct Pieces;
+    /// The pieces the game just made under `holder`, thrown by an explosion at `centre` of
+    /// `force`, `radius` and `upward` lift (read from the game world; never timed).
+    static std::shared_ptr<const Pieces> piecesOf(engine::World& world, const engine::GameObject& holder,
+                                                  glm::vec3 centre, float force, float radius, float upward);
+    /// The bare shatter: every piece's shape and body made and added, the explosion's impulse
+    /// given to each (what the game's shatter call does, in plain Bullet).
+    void shatter(const Pieces& pieces);
+    /// The number of pieces `pieces` holds.
+    static std::size_t count(const Pieces& pieces);
     /// Number of contact points at distance ≤ 0 in the last step (kept so the scan is not optimised away).
     int touches() const { return touches_; }
 

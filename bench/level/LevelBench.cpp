@@ -120,80 +120,150 @@ double timedFrame(engine::World& world) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-// Game logic and physics of a running level, beside the bare Bullet loop of the same frames.
+/// Loads Level0 and starts the run as a player does: the pointer let go for a frame, then
+/// pressed and held (a pointer held across a load is no press: the body would stand).
+void startLevel0(engine::World& world, std::size_t shownGroups) {
+    world.loadSceneNow("Level0");
+    world.input().setPointerHeld(false);
+    world.runFrame(quorbel::GameSession::frameSeconds);
+    engine::GameObject* groups = world.find("Obstacles");
+    for (std::size_t i = 0; groups != nullptr && i < groups->childCount() && i < shownGroups; ++i) {
+        groups->child(i).setActive(true);
+    }
+    world.input().setPointerHeld(true);
+    world.runFrame(quorbel::GameSession::frameSeconds);
+}
+
+/// The body of the level, or nullptr when the run is over (a hit, the finish).
+quorbel::PlayerMovement* runningBody() {
+    quorbel::PlayerMovement* body = quorbel::PlayerMovement::movement.get();
+    if (!quorbel::LevelManager::manager || body == nullptr || body->isGameOver || !body->gameObject().activeSelf()) {
+        return nullptr;
+    }
+    return body;
+}
+
+// Game logic and physics of a running level with range(0) of its obstacle groups shown, beside
+// the bare Bullet loop of the same frames; 9 as a level plays, 0 to tell what a group costs.
+// The premise, checked: the body moves in at least 95 % of the timed frames (moving_share).
 void BM_RunningLevelFrame(benchmark::State& state) {
+    const auto shownGroups = static_cast<std::size_t>(state.range(0));
     auto session = openSession(scratchDir("quorbel-bench-level-frame"));
     engine::World& world = session->world();
     SideBySide frames;
     frames.game.reserve(1 << 16);
     std::unique_ptr<bench::BareScene> bare;
     std::vector<bench::BareScene::Frame> recorded;
+    std::size_t moving = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // A run that ended (finish or hit) starts again: this measures running frames only.
-        if (!quorbel::LevelManager::manager || !quorbel::PlayerMovement::movement ||
-            quorbel::PlayerMovement::movement->isGameOver ||
-            !quorbel::PlayerMovement::movement->gameObject().activeSelf()) {
+        if (runningBody() == nullptr) {
             if (bare) frames.replay(*bare, recorded);
             recorded.clear();
-            world.loadSceneNow("Level0");
-            world.runFrame(quorbel::GameSession::frameSeconds);
-            // A level plays with nine of its obstacle groups shown.
-            engine::GameObject* groups = world.find("Obstacles");
-            for (std::size_t i = 0; groups != nullptr && i < groups->childCount() && i < 9; ++i) {
-                groups->child(i).setActive(true);
-            }
-            world.input().setPointerHeld(true);
-            world.runFrame(quorbel::GameSession::frameSeconds);
+            startLevel0(world, shownGroups);
             bare = std::make_unique<bench::BareScene>(world);
         }
+        const glm::vec3 before = quorbel::PlayerMovement::movement->transform().position();
         state.ResumeTiming();
         frames.game.push_back(timedFrame(world));
         state.PauseTiming();
+        if (quorbel::PlayerMovement::movement && quorbel::PlayerMovement::movement->transform().position() != before) ++moving;
         recorded.push_back(bare->record(world));
         state.ResumeTiming();
     }
     if (bare) frames.replay(*bare, recorded);
+    const double share = static_cast<double>(moving) / static_cast<double>(frames.game.size());
+    state.counters["moving_share"] = share;
     reportSideBySide(state, frames);
+    if (share < 0.95) state.SkipWithError("the body moved in fewer than 95 % of the running frames");
 }
-BENCHMARK(BM_RunningLevelFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunningLevelFrame)->Arg(9)->Arg(0)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-// A hit on Level0: the shatter call, then the 3 s of 64 pieces tumbling on the road while the
-// level goes on around them, beside the bare Bullet loop of the same explosion.
+/// Pieces of the shatter alive under the level's piece holder.
+std::size_t livePieces(engine::World& world) {
+    engine::GameObject* holder = world.find("Pieces");
+    std::size_t live = 0;
+    for (std::size_t i = 0; holder != nullptr && i < holder->childCount(); ++i) live += holder->child(i).activeSelf() ? 1 : 0;
+    return live;
+}
+
+/// One hit of the body running on Level0: the game's shatter call and the bare one, timed;
+/// the bare scene, copied just before the hit, then holds the pieces too.
+struct Hit {
+    double gameMicros = 0.0;
+    double bareMicros = 0.0;
+    bool whileRunning = false;
+    std::unique_ptr<bench::BareScene> bare;
+};
+
+Hit hitLevel0(engine::World& world) {
+    startLevel0(world, 0);
+    for (int i = 0; i < 90 && runningBody() != nullptr; ++i) world.runFrame(quorbel::GameSession::frameSeconds);
+    Hit hit;
+    quorbel::PlayerMovement* body = runningBody();
+    hit.whileRunning = body != nullptr && body->Speed > 0.0f;
+    if (body == nullptr) return hit;
+    hit.bare = std::make_unique<bench::BareScene>(world);
+    const glm::vec3 centre = body->transform().position();
+    auto start = Clock::now();
+    body->explode();
+    hit.gameMicros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    const auto pieces = bench::BareScene::piecesOf(world, *body->expoldObjects, centre, body->explosionForce,
+                                                   body->explosionRadius, body->explosionUpward);
+    start = Clock::now();
+    hit.bare->shatter(*pieces);
+    hit.bareMicros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    return hit;
+}
+
+// A hit on Level0 while the body runs: the shatter call, then the 3 s of 64 pieces tumbling on
+// the road while the level goes on around them, beside the bare Bullet loop of the same
+// explosion. The premises, checked: every hit comes while the body runs, and every timed frame
+// has the 64 pieces (pieces_share).
 void BM_ShatterFrames(benchmark::State& state) {
     auto session = openSession(scratchDir("quorbel-bench-level-shatter"));
     engine::World& world = session->world();
     SideBySide frames;
     frames.game.reserve(1 << 16);
     std::vector<double> calls;
+    std::vector<double> bareCalls;
     std::unique_ptr<bench::BareScene> bare;
     std::vector<bench::BareScene::Frame> recorded;
     int sinceHit = 1 << 30;
+    std::size_t withPieces = 0;
+    bool everyHitRunning = true;
     for (auto _ : state) {
         state.PauseTiming();
         if (sinceHit >= 180) {
             if (bare) frames.replay(*bare, recorded);
             recorded.clear();
-            world.loadSceneNow("Level0");
-            world.input().setPointerHeld(true);
-            for (int i = 0; i < 90; ++i) world.runFrame(quorbel::GameSession::frameSeconds);
-            const auto start = Clock::now();
-            quorbel::PlayerMovement::movement->explode();
-            calls.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-            bare = std::make_unique<bench::BareScene>(world);
+            Hit hit = hitLevel0(world);
+            everyHitRunning = everyHitRunning && hit.whileRunning;
+            if (!hit.bare) break;
+            calls.push_back(hit.gameMicros);
+            bareCalls.push_back(hit.bareMicros);
+            bare = std::move(hit.bare);
             sinceHit = 0;
         }
         state.ResumeTiming();
         frames.game.push_back(timedFrame(world));
         state.PauseTiming();
+        withPieces += livePieces(world) >= 64 ? 1 : 0;
         recorded.push_back(bare->record(world));
         state.ResumeTiming();
         ++sinceHit;
     }
+    if (!everyHitRunning || calls.empty()) return state.SkipWithError("a hit came while the body stood");
     if (bare) frames.replay(*bare, recorded);
+    const double share = static_cast<double>(withPieces) / static_cast<double>(frames.game.size());
+    state.counters["pieces_share"] = share;
     state.counters["shatter_call_p50_us"] = percentile(calls, 0.5);
     state.counters["shatter_call_max_us"] = percentile(calls, 1.0);
+    state.counters["physics_shatter_call_p50_us"] = percentile(bareCalls, 0.5);
+    state.counters["shatter_call_over_physics"] = percentile(calls, 0.5) / percentile(bareCalls, 0.5);
     reportSideBySide(state, frames);
+    if (share < 1.0) state.SkipWithError("a frame after the hit had fewer than 64 pieces");
 }
 BENCHMARK(BM_ShatterFrames)->Iterations(180 * 40)->Unit(benchmark::kMicrosecond);
 

@@ -1,11 +1,14 @@
 #include "app/WindowedLoop.hpp"
 
+#include <algorithm>
+#include <ctime>
 #include <ostream>
 
 #include "session/GameSession.hpp"
 #include "session/HoldSchedule.hpp"
 #include "session/LevelTrace.hpp"
 #include "level/PlayerMovement.hpp"
+#include "menus/HomeManager.hpp"
 #include "run/LevelManager.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/sdl/SdlAudioDevice.hpp"
@@ -45,6 +48,7 @@ WindowedLoop::~WindowedLoop() {
     if (engine::Device* d = device()) {
         d->setUrlOpener({});
         d->setClipboardWriter({});
+        d->setVibrator({});
     }
     if (window_) window_->setPointerCapture(nullptr);
     // SDL's audio thread goes with the loop; the game plays on silent.
@@ -86,6 +90,7 @@ void WindowedLoop::installDeviceHooks() {
     d->setUrlOpener(settings_.urlOpener ? settings_.urlOpener : engine::Device::UrlOpener(&engine::Shell::openUrl));
     d->setClipboardWriter(settings_.clipboardWriter ? settings_.clipboardWriter
                                                     : engine::Device::ClipboardWriter(&engine::Shell::copyText));
+    d->setVibrator([this](int milliseconds, float strength) { window_->rumble(milliseconds, strength); });
 }
 
 void WindowedLoop::reportScreenSize() {
@@ -126,8 +131,95 @@ bool WindowedLoop::open(std::ostream& err) {
             return false;
         }
     }
-    world.setDrawHook([this] { renderer_->render(session_.world(), window_->drawableSize()); });
+    world.setDrawHook([this] { drawIfChanged(); });
     return true;
+}
+
+namespace {
+
+// Frame rates by what moves. A model turning on a screen nobody touches needs no 60 Hz; a
+// level behind its pause menu or a prompt is scenery (its obstacles keep moving) and needs
+// less. Each of the two also keeps within a share of a core, whatever a frame costs where it
+// runs (a large window drawn in software costs four times a small one): the rate falls
+// below its top where frames are dear. Where nothing moved, the loop waits on events, waking
+// ten times a second for the game's timers (ad loads, waits on real time).
+constexpr double kPlayingHz = 60.0;
+constexpr double kTurningModelsHz = 12.0;
+constexpr double kTurningModelsShare = 0.08;
+constexpr double kSceneryHz = 4.0;
+constexpr double kSceneryShare = 0.02;
+constexpr double kStillWakeSeconds = 0.1;
+// After a touch or a scene change the screen answers at full rate for this long: a scroll
+// settles, a fade runs, a button springs back.
+constexpr double kLivelySeconds = 1.0;
+
+}  // namespace
+
+bool WindowedLoop::counted() const { return settings_.holds != nullptr || !settings_.screenshot.empty(); }
+
+double WindowedLoop::frameInterval() const {
+    if (counted() || !pictureDrawn_) return 1.0 / kPlayingHz;
+    if (still_) return kStillWakeSeconds;
+    if (uiChanged_ || sinceInput_ < kLivelySeconds || sinceScene_ < kLivelySeconds) return 1.0 / kPlayingHz;
+    if (adOverlay_ && adOverlay_->pageShown()) return 1.0 / kPlayingHz;
+    const auto within = [this](double hz, double share) { return std::max(1.0 / hz, frameCost_ / share); };
+    if (const LevelManager* level = LevelManager::manager.get()) {
+        return !level->isGamePaused && level->runIsLive() ? 1.0 / kPlayingHz : within(kSceneryHz, kSceneryShare);
+    }
+    return homePromptUp() ? within(kSceneryHz, kSceneryShare) : within(kTurningModelsHz, kTurningModelsShare);
+}
+
+void WindowedLoop::measureFrameCost(std::clock_t started) {
+    // Processor time of the whole process, the GL driver's threads included: what a drawn
+    // frame really costs, averaged over the last few.
+    const double cost = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
+    frameCost_ = frameCost_ == 0.0 ? cost : 0.75 * frameCost_ + 0.25 * cost;
+}
+
+bool WindowedLoop::homePromptUp() const {
+    const HomeManager* home = home_.get();
+    const auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
+    return home != nullptr && (shown(home->exitMenu) || shown(home->updateAlert));
+}
+
+double WindowedLoop::secondsToNextFrame() const {
+    if (counted()) return 1.0 / kPlayingHz;
+    // A hidden window shows nothing and runs nothing: it only waits to be shown again.
+    return window_->hidden() ? kStillWakeSeconds : frameInterval();
+}
+
+float WindowedLoop::pace() {
+    const double interval = secondsToNextFrame();
+    if (interval <= 1.0 / kPlayingHz) return pacer_.waitForNextFrame();
+    return pacer_.waitAtMost(interval, [this](double seconds) { window_->waitForEvent(seconds); });
+}
+
+void WindowedLoop::drawIfChanged() {
+    engine::World& world = session_.world();
+    const glm::ivec2 size = window_->drawableSize();
+    // A level in play changes every frame: no digest needed to know it.
+    if (const LevelManager* level = LevelManager::manager.get(); level != nullptr && !level->isGamePaused && level->runIsLive()) {
+        renderer_->render(world, size);
+        pictureDrawn_ = false;
+        uiChanged_ = true;
+        drew_ = true;
+        return;
+    }
+    const engine::PictureSignature picture = engine::PictureSignature::of(world, size);
+    // The test ads draw over the game from the overlay, which the digest does not read: the
+    // banner shows or goes, and a page (a video's countdown) changes as it plays.
+    const int overlay = adOverlay_ ? (adOverlay_->bannerShown() ? 1 : 0) | (adOverlay_->pageShown() ? 2 : 0) |
+                                         (adOverlay_->closeShown() ? 4 : 0)
+                                   : 0;
+    uiChanged_ = !pictureDrawn_ || picture.ui != picture_.ui || overlay != overlay_ || (overlay & 2) != 0;
+    const bool changed = uiChanged_ || picture.scene != picture_.scene;
+    if (!changed && !mustDraw_) return;
+    renderer_->render(world, size);
+    picture_ = picture;
+    overlay_ = overlay;
+    pictureDrawn_ = true;
+    mustDraw_ = false;
+    drew_ = true;
 }
 
 bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
@@ -135,37 +227,61 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
     if (const engine::Device* d = device(); d != nullptr && d->quitRequested()) return false;
     if (settings_.stopRequested != nullptr && settings_.stopRequested()) return false;
     engine::World& world = session_.world();
-    const float paced = pacer_.waitForNextFrame();
+    const float paced = pace();
     // Scripted holds name frames, and a screenshot is of a set frame: both play on the fixed
     // frames a headless run uses, so the window shows the very run the same holds give
     // headless, and the same picture every time, however unevenly it draws.
-    const bool counted = settings_.holds != nullptr || !settings_.screenshot.empty();
-    const float seconds = counted ? GameSession::frameSeconds : paced;
+    const float seconds = counted() ? GameSession::frameSeconds : paced;
     stats_.beginFrame();
     if (!window_->pumpEvents(world)) return false;
     engine::Audio* audio = engine::Audio::of(world);
     if (audio != nullptr) audio->setPaused(window_->hidden());
     if (window_->hidden()) {
         // Nothing runs while nobody can see it: no countdown runs out, no ad plays unseen,
-        // and nothing is heard.
+        // and nothing is heard. Shown again, it draws at once.
+        mustDraw_ = true;
         return true;
+    }
+    // An event may be the window uncovered or resized: its picture is drawn again.
+    if (window_->hadEvents()) {
+        sinceInput_ = 0.0;
+        mustDraw_ = true;
+    } else {
+        sinceInput_ += paced;
+    }
+    if (world.sceneName() == scene_) {
+        sinceScene_ += paced;
+    } else {
+        sinceScene_ = 0.0;
+        scene_ = world.sceneName();
+        home_ = world.findObjectOfType<HomeManager>();
     }
     reportScreenSize();
     if (audio != nullptr) audio->poll();
     if (settings_.holds != nullptr) world.input().setPointerHeld(settings_.holds->held(frame_));
+    const bool screenshot = window_->takeScreenshotRequest();
+    const bool last = settings_.frames && frame_ + 1 == *settings_.frames;
+    // A picture to save is the frame's own: it is drawn even when it did not change.
+    if (screenshot || (last && !settings_.screenshot.empty())) mustDraw_ = true;
+    drew_ = false;
+    const std::clock_t started = std::clock();
     world.runFrame(seconds);
     if (tracer_) {
         const LevelManager* manager = LevelManager::manager.get();
         const PlayerMovement* body = PlayerMovement::movement.get();
         if (manager != nullptr && body != nullptr) tracer_->write(frame_, *manager, *body);
     }
-    if (window_->takeScreenshotRequest()) saveScreenshot(*renderer_, playerScreenshotFile(), out, err);
+    if (screenshot) saveScreenshot(*renderer_, playerScreenshotFile(), out, err);
     ++frame_;
-    const bool last = settings_.frames && frame_ == *settings_.frames;
     if (last && !settings_.screenshot.empty() && !saveScreenshot(*renderer_, settings_.screenshot, out, err)) {
         exitCode_ = 1;
     }
-    window_->swapBuffers();
+    still_ = !drew_;
+    if (drew_) {
+        window_->swapBuffers();
+        ++drawn_;
+        measureFrameCost(started);
+    }
     stats_.endFrame();
     return true;
 }

@@ -1,11 +1,20 @@
 #pragma once
 // The game in a window: opens the window and the renderer on a started session, then runs
-// World::runFrame at 60 Hz with the renderer as the draw hook until the window is closed, the
-// game quits (Device::quit) or a set number of frames has run. While it runs, the device
+// World::runFrame with the renderer as the draw hook until the window is closed, the game
+// quits (Device::quit) or a set number of frames has run.
+//
+// Frames cost only when something changes. A frame draws only when its picture differs from
+// the last one drawn (engine::PictureSignature), and the loop runs at the rate the motion on
+// screen needs: 60 Hz while a level is played, the UI animates or the player has just touched
+// it; a slower rate where only models turn on a screen nobody touches (home, shop), slower
+// still for a level standing behind its pause menu or its prompts; and where nothing changed,
+// it waits on the window's events (up to a tenth of a second, so the game's own timers keep
+// time). Scripted and screenshot runs keep the 60 Hz frames they count. While it runs, the device
 // opens links and writes the clipboard through the desktop, knows the window's size, and the
 // test ad network's pages are drawn over the game and take the pointer while they show.
 // Progress needs no saving at the end: the store commits every write as it happens.
 
+#include <ctime>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -17,7 +26,9 @@
 #include "platform/ads/TestAdNetwork.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/render/FramePacer.hpp"
+#include "platform/render/PictureSignature.hpp"
 #include "platform/core/FrameStats.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/render/Window.hpp"
 
 namespace engine {
@@ -29,6 +40,7 @@ namespace quorbel {
 
 class GameSession;
 class HoldSchedule;
+class HomeManager;
 class LevelTrace;
 
 struct WindowedSettings {
@@ -80,6 +92,13 @@ public:
     int exitCode() const { return exitCode_; }
     /// Prints the renderer and frame-time figures.
     void printStats(std::ostream& out) const;
+    /// Seconds until the next frame is due at the rate the screen needs (1/60 while anything
+    /// plays): where a loop is driven from outside (the browser's animation frame), how long
+    /// it may sleep. An input event should end the sleep at once.
+    double secondsToNextFrame() const;
+    /// World frames run and frames drawn (swapped) so far.
+    long framesRun() const { return frame_; }
+    long framesDrawn() const { return drawn_; }
 
     engine::Window& window() { return *window_; }
     engine::Renderer& renderer() { return *renderer_; }
@@ -89,6 +108,18 @@ private:
     void installDeviceHooks();
     void reportScreenSize();
     void openSound();
+    /// A run whose frames are counted (scripted holds, a screenshot): fixed 60 Hz frames.
+    bool counted() const;
+    /// Waits for the next frame at the rate the picture needs; the seconds since the last.
+    float pace();
+    /// Seconds from one frame to the next for what changed in the last one.
+    double frameInterval() const;
+    /// The home screen has a prompt up: what turns behind it is scenery.
+    bool homePromptUp() const;
+    /// Takes the processor time of a drawn frame begun at `started` into frameCost_.
+    void measureFrameCost(std::clock_t started);
+    /// The draw hook: renders the frame when its picture differs from the last one drawn.
+    void drawIfChanged();
     /// Where F12 saves: the player's pictures folder, else the data folder.
     std::filesystem::path playerScreenshotFile() const;
 
@@ -101,6 +132,26 @@ private:
     engine::FrameStats stats_;
     std::unique_ptr<LevelTrace> tracer_;
     long frame_ = 0;
+    long drawn_ = 0;
+    /// The picture last drawn, and whether one was.
+    engine::PictureSignature picture_;
+    bool pictureDrawn_ = false;
+    /// The ad overlay's state last drawn (banner, page, close button: one bit each).
+    int overlay_ = 0;
+    /// What the last frame changed: nothing (still), the scene alone, the UI; what it drew.
+    bool still_ = false;
+    bool uiChanged_ = false;
+    bool drew_ = false;
+    /// Must draw the coming frame whatever it shows (a screenshot, the window uncovered).
+    bool mustDraw_ = false;
+    /// Seconds since the player last touched the window, and since the scene changed.
+    double sinceInput_ = 0.0;
+    double sinceScene_ = 0.0;
+    /// Processor seconds a drawn frame costs, averaged.
+    double frameCost_ = 0.0;
+    std::string scene_;
+    /// The home screen's manager while the home screen is up.
+    engine::Ref<HomeManager> home_;
     glm::ivec2 reportedSize_{0, 0};
     int exitCode_ = 0;
 };

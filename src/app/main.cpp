@@ -36,6 +36,7 @@ quorbel::SessionSettings sessionSettings(const quorbel::CommandLineOptions& opti
     s.assetsDir = options.assetsDir;
     s.seed = options.seed;
     s.mute = options.mute;
+    s.reducedMotion = options.reduceMotion;
     if (options.network == "on") s.network = true;
     if (options.network == "off") s.network = false;
     if (options.ads == "nofill") s.ads.fill = engine::AdFill::Never;

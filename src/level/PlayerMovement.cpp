@@ -47,6 +47,7 @@ void PlayerMovement::start() {
     }
     cubesPivotDistance = cubeSize * static_cast<float>(cubesInRow) * 0.5f;
     cubesPivot = glm::vec3(cubesPivotDistance);
+    buildPieces();
 }
 
 void PlayerMovement::setUpFlashEffect() {

@@ -100,11 +100,16 @@ private:
     void findFinishLine();
     void setFlashEffectActive(bool active);
     void touchObstacle(engine::GameObject& part);
-    /// Where createPiece's grid starts for a body at `p`, so the block rests on the deck around it.
+    /// Where the pieces' grid starts for a body at `p`, so the block rests on the deck around it.
     glm::vec3 blockOrigin(glm::vec3 p) const;
     void shatterGroup(engine::GameObject& part);
-    engine::GameObject& createPiece(int x, int y, int z, glm::vec3 pos, const std::shared_ptr<engine::Material>& material);
+    /// The shatter's pieces, built once, inactive, when the level starts: a hit only places,
+    /// colours and wakes them (armPiece), and a continue puts them away again.
+    void buildPieces();
+    engine::GameObject& createPiece();
+    void armPiece(engine::GameObject& piece, glm::vec3 position, const std::shared_ptr<engine::Material>& material);
     std::shared_ptr<engine::Material> pieceMaterial();
+    std::vector<engine::Ref<engine::GameObject>> pieces_;
     // The finish and its path distance. A frame that carries a small body across the line
     // and out of its trigger again sees no contact: the crossing counts instead, one frame
     // later (when the contact would have come), so no run goes on past its finish.

@@ -2,6 +2,8 @@
 // the obstacle group does — and the continue after a rewarded video. (Movement is in
 // PlayerMovement.cpp.)
 
+#include <algorithm>
+
 #include "level/Explode.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/World.hpp"
@@ -70,21 +72,25 @@ void PlayerMovement::explode() {
     const glm::vec3 p = transform().position();
     gameObject().setActive(false);
     GameAudio::play(sounds::shatter);
+    buildPieces();
     const glm::vec3 block = blockOrigin(p);
     const std::shared_ptr<engine::Material> material = pieceMaterial();
+    std::size_t next = 0;
     for (int x = 0; x < cubesInRow; ++x) {
         for (int y = 0; y < cubesInRow; ++y) {
-            for (int z = 0; z < cubesInRow; ++z) createPiece(x, y, z, block, material);
+            for (int z = 0; z < cubesInRow; ++z) {
+                if (engine::GameObject* piece = pieces_[next++].get()) {
+                    armPiece(*piece, block + cubeSize * glm::vec3(x, y, z) - cubesPivot, material);
+                }
+            }
         }
     }
-    engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
-    if (physics == nullptr) return;
-
-    // Only bodies can take the push: the road and the triggers around are left out of the test.
-    for (const engine::OverlapHit& hit : physics->overlapSphere(p, explosionRadius, engine::OverlapTargets::Bodies)) {
-        if (engine::Rigidbody* body = hit.collider->attachedRigidbody()) {
-            body->addExplosionForce(explosionForce, p, explosionRadius, explosionUpward);
-        }
+    // The pieces are the only bodies physics moves in a level (the body itself is gone), so
+    // the push goes to them straight: each takes it by its own distance from the centre, and
+    // one beyond the radius none, as a sphere query over the level would have found them.
+    for (const auto& piece : pieces_) {
+        engine::Rigidbody* body = piece ? piece->getComponent<engine::Rigidbody>() : nullptr;
+        if (body != nullptr) body->addExplosionForce(explosionForce, p, explosionRadius, explosionUpward);
     }
 }
 
@@ -117,11 +123,18 @@ std::shared_ptr<engine::Material> PlayerMovement::pieceMaterial() {
     return material;
 }
 
-engine::GameObject& PlayerMovement::createPiece(int x, int y, int z, glm::vec3 pos,
-                                                const std::shared_ptr<engine::Material>& material) {
+void PlayerMovement::buildPieces() {
+    const auto count = static_cast<std::size_t>(std::max(cubesInRow, 0));
+    if (pieces_.size() == count * count * count) return;
+    pieces_.clear();
+    for (std::size_t i = 0; i < count * count * count; ++i) pieces_.emplace_back(&createPiece());
+}
+
+engine::GameObject& PlayerMovement::createPiece() {
     engine::GameObject& piece = world().createObject("Piece", expoldObjects.get());
-    piece.addComponent<engine::MeshRenderer>(engine::Primitives::cube(), material);
-    piece.transform().setPosition(pos + cubeSize * glm::vec3(x, y, z) - cubesPivot);
+    // Put away before its parts are added: they wake with it, at the hit.
+    piece.setActive(false);
+    piece.addComponent<engine::MeshRenderer>(engine::Primitives::cube(), nullptr);
     piece.transform().setLocalScale(glm::vec3(cubeSize));
     // The rigid body first, so the collider's body is built moving at once rather than built
     // still and rebuilt when the rigid body arrives. No swept collision: thrown at most about
@@ -133,11 +146,28 @@ engine::GameObject& PlayerMovement::createPiece(int x, int y, int z, glm::vec3 p
     return piece;
 }
 
+void PlayerMovement::armPiece(engine::GameObject& piece, glm::vec3 position,
+                              const std::shared_ptr<engine::Material>& material) {
+    // A piece still out from an earlier hit is put away first, so it comes back as a fresh
+    // body at its new place rather than one physics has yet to be told was moved.
+    piece.setActive(false);
+    piece.transform().setPosition(position);
+    piece.transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (auto* renderer = piece.getComponent<engine::MeshRenderer>()) renderer->setMaterial(material);
+    // At rest until the explosion throws it: an earlier hit's motion was kept when it was put away.
+    if (auto* body = piece.getComponent<engine::Rigidbody>()) {
+        body->setVelocity(glm::vec3(0.0f));
+        body->setAngularVelocity(glm::vec3(0.0f));
+    }
+    piece.setActive(true);
+}
+
 void PlayerMovement::continueGame() {
     Speed = 0.0f;
     isPlaying = false;
-    if (expoldObjects) {
-        for (std::size_t i = 0; i < expoldObjects->childCount(); ++i) world().destroy(expoldObjects->child(i));
+    // The pieces are put away, ready for the next hit.
+    for (const auto& piece : pieces_) {
+        if (piece) piece->setActive(false);
     }
     if (!pathCreator) return;
     distanceTravelled -= 4.0f;

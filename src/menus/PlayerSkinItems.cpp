@@ -26,10 +26,8 @@ constexpr std::size_t lockMark = 2;
 constexpr std::size_t priceTag = 3;
 constexpr std::size_t tapTarget = 4;
 constexpr std::size_t modelAt = 2;  // the model's own child 2: its flash effect
-// The skin whose model is made ten times smaller than the others is shown at ten times the scale.
-constexpr int largeSkin = 4;
+// Every skin's model is one unit across: one scale shows them all at one size.
 constexpr float modelScale = 70.0f;
-constexpr float largeModelScale = 700.0f;
 constexpr glm::vec3 modelPosition{0.0f, 50.0f, 0.0f};
 
 void setShown(engine::GameObject& item, std::size_t child, bool shown) {
@@ -94,7 +92,7 @@ void PlayerSkinManager::buildItem(int n, engine::GameObject& page, const Colors*
     auto& turn = model.addComponent<SelfRotation>();
     turn.speed = 2.0f;
     turn.rotation = -45.0f;
-    model.transform().setLocalScale(glm::vec3(n == largeSkin ? largeModelScale : modelScale));
+    model.transform().setLocalScale(glm::vec3(modelScale));
 
     item.setParent(&page, false);
     const engine::Color textColor = colors != nullptr ? getColor(colors->textcolor) : engine::Color{};

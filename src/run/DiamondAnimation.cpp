@@ -62,6 +62,9 @@ void DiamondAnimation::hideDiamonds() {
 }
 
 void DiamondAnimation::payOwed() {
+    // The player left the panel (Home from the pause menu over it) in this frame: what it had
+    // not paid by then it never pays, as if the scene were already gone.
+    if (world().sceneSwitchAsked()) return;
     // A trigger that comes while the show is still playing starts it over, so one end may
     // stand for two shows: it pays all that is owed, never more.
     while (paid_ < owed()) {

@@ -132,6 +132,8 @@ void LevelManager::start() {
 }
 
 void LevelManager::onDestroy() {
+    // The level's time scale (past level 50) is the level's: the screen that follows runs at 1.
+    world().time().setTimeScale(1.0f);
     if (GameManager* gm = GameManager::manager.get(); gm != nullptr && gm->isBannerShow) gm->destroyBanner();
 }
 
@@ -195,8 +197,7 @@ void LevelManager::makeRestartOffer() {
 void LevelManager::showRestartMenuNow() {
     GameAudio::play(sounds::prompt);
     setShown(restartMenu, true);
-    setShown(pauseButton, false);
-    setFlashVisible(false);
+    hideRunControls();
     pickEmoji(restartMenu.get());
 }
 
@@ -225,6 +226,11 @@ void LevelManager::noThanks() {
 }
 
 void LevelManager::showPauseMenu() {
+    // The back key held reopens the menu every frame: what the run showed is what it showed
+    // before the first of them.
+    if (!isGamePaused) {
+        beforePause_ = RunControls{pauseButton && pauseButton->activeSelf(), flashShown()};
+    }
     setShown(pauseMenu, true);
     setShown(pauseButton, false);
     setFlashVisible(false);
@@ -236,20 +242,26 @@ void LevelManager::showPauseMenu() {
 
 void LevelManager::resumeGame() {
     setShown(pauseMenu, false);
-    // Back to what was there: the pause button and the meter belong to a live run only, not
-    // to the menus that end it (the reward, level complete, the continue and restart offers).
-    const bool live = runIsLive();
-    setShown(pauseButton, live);
-    setFlashVisible(live);
+    // Back to what was there before the pause (a hit's second and the continue offer keep
+    // both, the menus that end the run hide them), less what such a menu hid meanwhile.
+    if (isGamePaused) {
+        setShown(pauseButton, beforePause_.pauseButton);
+        setFlashVisible(beforePause_.flash);
+    }
     isGamePaused = false;
     world().time().setTimeScale(1.0f);
 }
 
-bool LevelManager::runIsLive() const {
-    const PlayerMovement* body = PlayerMovement::movement.get();
-    const auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); };
-    return isGameStart && (body == nullptr || !body->isGameOver) && !shown(diamondMenu) && !shown(finishMenu) &&
-           !shown(restartMenu) && !shown(cotinueMenu);
+void LevelManager::hideRunControls() {
+    setShown(pauseButton, false);
+    setFlashVisible(false);
+    // A menu that ends the run came up under the pause menu: resuming must not bring them back.
+    beforePause_ = RunControls{};
+}
+
+bool LevelManager::flashShown() {
+    const engine::GameObject* meter = flashObject();
+    return meter != nullptr && meter->activeSelf();
 }
 
 void LevelManager::showDiamondMenu() {
@@ -258,8 +270,7 @@ void LevelManager::showDiamondMenu() {
 }
 
 void LevelManager::Delay() {
-    setShown(pauseButton, false);
-    setFlashVisible(false);
+    hideRunControls();
     setShown(diamondMenu, true);
     setShown(diamonScoreMenu, true);
     if (levelProgressImage) levelProgressImage->setFillAmount(1.0f);
@@ -272,8 +283,7 @@ void LevelManager::finishGame() {
     if (levelProgressImage) levelProgressImage->setFillAmount(1.0f);
     levelProgressValue = 1.0f;
     setShown(finishMenu, true);
-    setShown(pauseButton, false);
-    setFlashVisible(false);
+    hideRunControls();
     setShown(particalsObject, true);
     if (finishGameText) finishGameText->text = "LEVEL COMPLETE";
     pickEmoji(finishMenu.get());

@@ -191,6 +191,9 @@ public:
     void update() override;
     void onDestroy() override;
 
+    /// The run goes on: started, not finished, and no menu that ends it is up.
+    bool runIsLive() const;
+
 private:
     void showObstacleSet();
     void drawObstacleSet(int count, int total);
@@ -202,8 +205,9 @@ private:
     void applyColors(const Constant::Colors& c);
     void createPlayerBody();
     void enterStartingState();
-    /// The run goes on: started, not finished, and no menu that ends it is up.
-    bool runIsLive() const;
+    /// Hides the pause button and the meter: a menu that ends the run is up.
+    void hideRunControls();
+    bool flashShown();
     void showContinueMenu();
     void showRestartMenu(float time);
     void makeRestartOffer();
@@ -220,6 +224,12 @@ private:
     void setFlashAccent(engine::Color color);
     engine::GameObject* flashObject();
 
+    /// What the run showed when the pause menu opened, for resumeGame to bring back.
+    struct RunControls {
+        bool pauseButton = false;
+        bool flash = false;
+    };
+    RunControls beforePause_;
     float percentage_ = 0.0f;
     float bestProgress_ = 0.0f;
     std::string json_;

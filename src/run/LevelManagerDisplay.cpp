@@ -24,16 +24,45 @@ namespace {
 
 const engine::Color flashGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
-/// The first of the theme's `candidates` that reads against `behind` as an icon must (3:1),
-/// else black or white, whichever reads better: some themes (the built-in one among them) pick
-/// their text colour close to their background.
-engine::Color standingOut(std::initializer_list<engine::Color> candidates, engine::Color behind) {
+/// The first of the theme's `candidates` that reads against `behind` at `minimum` (3:1 for an
+/// icon or a control, 4.5:1 for body text), else black or white, whichever reads better: some
+/// themes (the built-in one among them) pick their text colour close to their background.
+engine::Color readingOn(std::initializer_list<engine::Color> candidates, engine::Color behind, float minimum) {
     for (const engine::Color c : candidates) {
-        if (engine::Legibility::contrast(c, behind) >= 3.0f) return c;
+        if (engine::Legibility::contrast(c, behind) >= minimum) return c;
     }
     const engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
     const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
     return engine::Legibility::contrast(black, behind) > engine::Legibility::contrast(white, behind) ? black : white;
+}
+
+/// The continue offer is the one button a player must find at once after a crash, and it lies
+/// over the road as often as over the background, which may differ by far: filled in the theme
+/// accent that stands out most from the road (3:1, a control's measure; black or white when
+/// none does), ringed in black or white, whichever stands out from the fill, so that where the
+/// fill meets a colour close to its own the ring divides them. Its label and icon take the
+/// theme colour that reads on the fill as body text does (4.5:1).
+struct OfferColors {
+    engine::Color fill;
+    engine::Color rim;
+    engine::Color label;
+};
+
+OfferColors continueOffer(engine::Color player, engine::Color obstacle, engine::Color road, engine::Color text,
+                          engine::Color background) {
+    const engine::Color opaqueRoad = withAlpha(road, 1.0f);
+    engine::Color fill = readingOn({}, opaqueRoad, 3.0f);
+    float best = 0.0f;
+    for (const engine::Color c : {withAlpha(player, 1.0f), withAlpha(obstacle, 1.0f), withAlpha(text, 1.0f)}) {
+        const float contrast = engine::Legibility::contrast(c, opaqueRoad);
+        if (contrast >= 3.0f && contrast > best) {
+            best = contrast;
+            fill = c;
+        }
+    }
+    const engine::Color rim = readingOn({}, fill, 21.0f);
+    const engine::Color label = readingOn({withAlpha(background, 1.0f), opaqueRoad, withAlpha(text, 1.0f)}, fill, 4.5f);
+    return {fill, rim, label};
 }
 
 }  // namespace
@@ -62,7 +91,7 @@ void LevelManager::applyColors(const Constant::Colors& c) {
     paint(playerTrail, playerColor);
     if (camera) camera->backgroundColor = background;
     paint(progressImage, playerColor);
-    paintBestProgressMark(standingOut({withAlpha(textColor, 1.0f), withAlpha(roadColor, 1.0f)}, background),
+    paintBestProgressMark(readingOn({withAlpha(textColor, 1.0f), withAlpha(roadColor, 1.0f)}, background, 3.0f),
                           withAlpha(background, 1.0f));
     paint(backgroundImage, withAlpha(roadColor, 0.3f));
     paint(currentLevelText, background);
@@ -77,9 +106,15 @@ void LevelManager::applyColors(const Constant::Colors& c) {
     paintAll(allText, textColor);
     paintAll(allImage, textColor);
     paint(videoProgress, playerColor);
-    paint(videoBackground, background);
-    paint(videoIcon, roadColor);
-    paint(videoText, roadColor);
+    const OfferColors offer = continueOffer(playerColor, obstacleColor, roadColor, textColor, background);
+    paint(videoBackground, offer.fill);
+    if (videoBackground) {
+        engine::GameObject* button = videoBackground->gameObject().parent();
+        engine::GameObject* rim = button != nullptr ? button->findChild("Rim") : nullptr;
+        if (auto* image = rim != nullptr ? rim->getComponent<engine::UIImage>() : nullptr) image->color = offer.rim;
+    }
+    paint(videoIcon, offer.label);
+    paint(videoText, offer.label);
     paint(diamondButtonImage, background);
     paint(diamondButtonText, textColor);
     paint(diamondText, textColor);

@@ -116,6 +116,7 @@ void header(UiFactory& ui, HomeManager& home, engine::GameObject& canvas) {
 void controls(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, Self self) {
     engine::GameObject& play = ui.button("StartButton", canvas, {bottom, {0.0f, 580.0f}, {640.0f, 180.0f}}, "PLAY",
                                          [self] { if (self) self->gameStart(); });
+    UiFactory::focusFirst(play);
     home.buttonBackground.emplace_back(play.getComponent<engine::UIImage>());
     home.startText = play.getComponentInChildren<engine::UIText>(true);
     home.menuBackground.emplace_back(&ui.image("Icon", play, {centre, {-210.0f, 0.0f}, {90.0f, 90.0f}}, "play"));
@@ -173,8 +174,8 @@ void prompts(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, Self 
     engine::GameObject& exit = prompt(ui, home, canvas, "ExitMenu", "LEAVING?", "Come back soon for more levels!", 560.0f);
     themedButton(ui, home, "YesButton", exit, {bottom, {-200.0f, 110.0f}, {340.0f, 130.0f}}, "YES",
                  [self] { if (self) self->onExit(); });
-    themedButton(ui, home, "NoButton", exit, {bottom, {200.0f, 110.0f}, {340.0f, 130.0f}}, "NO",
-                 [self] { if (self) self->hideExitMenu(); });
+    UiFactory::focusFirst(themedButton(ui, home, "NoButton", exit, {bottom, {200.0f, 110.0f}, {340.0f, 130.0f}}, "NO",
+                                       [self] { if (self) self->hideExitMenu(); }));
     home.exitMenu = exit.parent();
 }
 
@@ -218,6 +219,7 @@ void buildHome(engine::World& world) {
     prompts(ui, home, canvas, self);
     sharePanel(ui, home, canvas);
     ui.fadeIn();
+    ui.menuKeys();
 }
 
 }  // namespace

@@ -15,10 +15,13 @@
 #include "run/StartHint.hpp"
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
+#include "platform/graphics/Camera.hpp"
 #include "platform/ui/UIText.hpp"
 #include "run/LevelManager.hpp"
 #include "scenes/LevelData.hpp"
+#include "scenes/LevelHudFlashFeel.hpp"
 #include "scenes/LevelHudHitFeedback.hpp"
+#include "scenes/LevelHudNearMiss.hpp"
 #include "scenes/UiFactory.hpp"
 
 namespace quorbel {
@@ -78,6 +81,8 @@ void flashMeter(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
 void pauseButton(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engine::Ref<LevelManager> self) {
     m.pauseButton = &ui.button("PauseButton", canvas, {{0.0f, 1.0f}, {110, -110}, {120, 120}}, "II",
                                [self] { if (self) self->showPauseMenu(); });
+    // Escape and a controller's B pause; the run's own keys must not land the focus on it.
+    m.pauseButton->getComponent<engine::UIButton>()->focusable = false;
 }
 
 /// Built last: it opens over every other menu, and its shade keeps taps from the ones below.
@@ -85,7 +90,8 @@ void pauseMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engin
     engine::GameObject& menu = ui.fill("PauseMenu", canvas);
     ui.shade("Shade", menu, {0, 0, 0, 0.55f}).blocksTaps = true;
     m.allText.push_back(&ui.text("Title", menu, {centre, {0, 320}, {800, 140}}, "PAUSED", 110));
-    ui.button("Resume", menu, {centre, {0, 60}, {520, 150}}, "RESUME", [self] { if (self) self->resumeGame(); });
+    UiFactory::focusFirst(
+        ui.button("Resume", menu, {centre, {0, 60}, {520, 150}}, "RESUME", [self] { if (self) self->resumeGame(); }));
     ui.button("Restart", menu, {centre, {0, -130}, {520, 150}}, "RESTART", [self] { if (self) self->restartGame(); });
     ui.button("Home", menu, {centre, {0, -320}, {520, 150}}, "HOME", [self] { if (self) self->gotohome(); });
     m.pauseMenu = &menu;
@@ -97,10 +103,13 @@ void continueMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, en
     countdown.fillMethod = engine::FillMethod::Radial360;
     m.videoProgress = &countdown;
     engine::GameObject& offer = ui.rect("Offer", menu, {centre, {0, -80}, {620, 170}});
+    // A ring the theme paints to divide the fill from whatever it lies on (road or sky).
+    ui.image("Rim", offer, {centre, {0, 0}, {644, 194}}, "rounded");
     m.videoBackground = &ui.image("Background", offer, {centre, {0, 0}, {620, 170}}, "rounded");
     m.videoIcon = &ui.image("Icon", offer, {centre, {-220, 0}, {100, 100}}, "video");
     m.videoText = &ui.text("Label", offer, {centre, {50, 0}, {420, 120}}, "CONTINUE", 70);
     auto& take = offer.addComponent<engine::UIButton>();
+    take.focusFirst = true;
     take.onClick.attach([self] { if (self) self->showRewordVideoAd(); });
     ui.button("NoThanks", menu, {centre, {0, -320}, {420, 110}}, "No thanks", [self] { if (self) self->noThanks(); });
     menu.addComponent<ContinueCountdown>();
@@ -114,7 +123,8 @@ void restartMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, eng
     engine::UIText& line = ui.text("Progress", menu, {centre, {0, 80}, {900, 110}}, "0% Complete", 80);
     m.levelProgressPer = &line;
     m.allText.push_back(&line);
-    ui.button("Restart", menu, {centre, {0, -200}, {560, 160}}, "TRY AGAIN", [self] { if (self) self->restartGame(); });
+    UiFactory::focusFirst(
+        ui.button("Restart", menu, {centre, {0, -200}, {560, 160}}, "TRY AGAIN", [self] { if (self) self->restartGame(); }));
     emojiGroup(ui, menu, lossFaces);
     ui.button("Home", menu, {centre, {0, -400}, {420, 120}}, "HOME", [self] { if (self) self->gotohome(); });
     m.restartMenu = &menu;
@@ -125,7 +135,8 @@ void finishMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, engi
     engine::UIText& title = ui.text("Title", menu, {centre, {0, 480}, {1040, 160}}, "", 104);
     m.finishGameText = &title;
     m.allText.push_back(&title);
-    ui.button("Next", menu, {centre, {0, -220}, {560, 160}}, "NEXT", [self] { if (self) self->NextLevel(); });
+    UiFactory::focusFirst(
+        ui.button("Next", menu, {centre, {0, -220}, {560, 160}}, "NEXT", [self] { if (self) self->NextLevel(); }));
     ui.rect("Stars", menu, {centre, {0, 480}, {600, 100}});
     emojiGroup(ui, menu, winFaces);
     m.finishMenu = &menu;
@@ -141,21 +152,24 @@ void rewardPanel(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, con
     m.diamonScoreMenu = &counter;
 
     engine::GameObject& panel = ui.fill("DiamondMenu", canvas, false);
-    engine::UIImage& shine = ui.image("Shine", panel, {centre, {0, 220}, {900, 900}}, "rays");
+    // The body stands under the finish arch at the middle of the screen (canvas y about -130):
+    // the gem and the amount keep above it and the buttons below, so it shows between them.
+    engine::UIImage& shine = ui.image("Shine", panel, {centre, {0, 330}, {900, 900}}, "rays");
     shine.gameObject().addComponent<RotateBackground>();
     m.backgroundShine = &shine;
-    ui.image("Diamond", panel, {centre, {0, 220}, {300, 300}}, "diamond");
-    engine::UIText& amount = ui.text("Amount", panel, {centre, {0, -20}, {600, 120}}, "+" + std::to_string(level.diamonds), 90);
+    ui.image("Diamond", panel, {centre, {0, 330}, {300, 300}}, "diamond");
+    engine::UIText& amount = ui.text("Amount", panel, {centre, {0, 110}, {600, 120}}, "+" + std::to_string(level.diamonds), 90);
     m.allText.push_back(&amount);
     auto& reward = panel.addComponent<DiamondAnimation>();
     panel.addComponent<RewardCountUp>().amount = &amount;
     reward.totalDiamond = level.diamonds;
     const engine::Ref<DiamondAnimation> panelRef(&reward);
-    engine::GameObject& claim = ui.button("Claim", panel, {centre, {0, -260}, {600, 160}}, "CLAIM x2",
+    engine::GameObject& claim = ui.button("Claim", panel, {centre, {0, -470}, {600, 160}}, "CLAIM x2",
                                           [panelRef] { if (panelRef) panelRef->addDiamond(); });
+    UiFactory::focusFirst(claim);
     m.diamondButtonImage = claim.getComponent<engine::UIImage>();
     m.diamondButtonText = claim.getComponentInChildren<engine::UIText>(true);
-    engine::GameObject& decline = ui.button("NoThanks", panel, {centre, {0, -450}, {420, 110}}, "No thanks",
+    engine::GameObject& decline = ui.button("NoThanks", panel, {centre, {0, -660}, {420, 110}}, "No thanks",
                                             [panelRef] { if (panelRef) panelRef->noThanks(); });
     reward.claimButton = &claim;
     reward.noThanksButton = &decline;
@@ -204,6 +218,9 @@ engine::GameObject& celebration(engine::World& world) {
 void LevelHud::build(engine::World& world, LevelManager& manager, const LevelData& level) {
     UiFactory ui(world);
     const engine::Ref<LevelManager> self(&manager);
+    // Obstacles read by their stripes as well as their colour: a player who can't tell the
+    // theme's obstacle colour from its road still sees what to dodge.
+    if (manager.Obstacle) manager.Obstacle->striped = true;
     engine::GameObject& canvas = ui.canvas("Canvas");
     progressMenu(ui, canvas, manager);
     manager.startText = &ui.text("Start", canvas, {bottom, {0, 520}, {900, 120}}, "HOLD TO RUN", 80);
@@ -213,6 +230,12 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     auto& feedback = canvas.addComponent<LevelHudHitFeedback>();
     feedback.flash = &ui.shade("HitFlash", canvas, {1, 1, 1, 0});
     feedback.camera = world.find("Main Camera");
+    engine::GameObject* cameraObject = world.find("Main Camera");
+    LevelHudFlashFeel::build(canvas, cameraObject != nullptr ? cameraObject->getComponent<engine::Camera>() : nullptr);
+    auto& nearMiss = canvas.addComponent<LevelHudNearMiss>();
+    nearMiss.popup = &ui.text("NearMiss", canvas, {centre, {0, 330}, {700, 140}}, "CLOSE!", 96);
+    nearMiss.popup->gameObject().setActive(false);
+    manager.allText.push_back(nearMiss.popup);
     rewardPanel(ui, canvas, manager, level);
     pauseButton(ui, canvas, manager, self);
     continueMenu(ui, canvas, manager, self);
@@ -221,6 +244,7 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     pauseMenu(ui, canvas, manager, self);
     manager.particalsObject = &celebration(world);
     ui.fadeIn();
+    ui.menuKeys();
 }
 
 }  // namespace quorbel

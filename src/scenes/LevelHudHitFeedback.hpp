@@ -1,7 +1,9 @@
 #pragma once
 // What a hit feels like: the moment the body shatters, the screen flashes white and fades in a
-// quarter of a second, and the camera shakes for a little longer, less and less. Cosmetic: it
-// draws from a random source of its own, so the game's own draws stay the same.
+// quarter of a second, the camera shakes for a little longer, less and less, and the device
+// buzzes where it can. Cosmetic: it
+// draws from a random source of its own, so the game's own draws stay the same. With reduced
+// motion asked for, neither happens.
 
 #include <glm/vec3.hpp>
 
@@ -12,9 +14,13 @@
 
 namespace engine {
 class UIImage;
+class World;
 }  // namespace engine
 
 namespace quorbel {
+
+/// Whether the player asked to be spared motion and flashes (GameSettings::reducedMotion).
+bool reducedMotion(const engine::World& world);
 
 class LevelHudHitFeedback : public engine::Behaviour {
 public:
@@ -28,6 +34,8 @@ public:
     static constexpr float shakeSeconds = 0.35f;
     /// Largest shake, in world units.
     static constexpr float shakeAmplitude = 0.3f;
+    /// The device's buzz at a hit (a phone's motor, a controller's rumble).
+    static constexpr int hitBuzzMilliseconds = 120;
 
     /// Seconds since the last hit; negative before any.
     float sinceHit() const { return sinceHit_; }

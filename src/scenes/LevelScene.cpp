@@ -83,8 +83,9 @@ LevelSounds::Heard heardRun() {
     heard.level = true;
     heard.flashed = level->isFlashed;
     heard.meter = level->currentValue;
-    heard.running = body != nullptr && level->isGameStart && !level->isGamePaused && !body->isGameOver &&
-                    body->gameObject().activeInHierarchy() && body->Speed > 0.0f;
+    heard.live = body != nullptr && level->isGameStart && !level->isGamePaused && !body->isGameOver &&
+                 body->gameObject().activeInHierarchy();
+    heard.running = heard.live && body->Speed > 0.0f;
     if (heard.running) heard.speed = body->Speed;
     return heard;
 }

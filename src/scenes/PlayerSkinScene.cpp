@@ -148,6 +148,7 @@ engine::SceneResult PlayerSkinScene::build(engine::World& world, std::string_vie
     grid(ui, shop, canvas, self);
     buyMenu(ui, shop, canvas, self);
     ui.fadeIn();
+    ui.menuKeys();
     return {};
 }
 

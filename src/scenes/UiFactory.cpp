@@ -3,6 +3,7 @@
 #include "platform/core/World.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/MenuFocus.hpp"
 #include "platform/ui/ScreenFade.hpp"
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
@@ -21,6 +22,12 @@ engine::GameObject& UiFactory::canvas(const std::string& name) {
 
 engine::GameObject& UiFactory::fadeIn() {
     return engine::ScreenFade::overScreen(world_, "ScreenFade", 1000, false).gameObject();
+}
+
+void UiFactory::menuKeys() { world_.createObject("MenuFocus").addComponent<engine::MenuFocus>(); }
+
+void UiFactory::focusFirst(engine::GameObject& button) {
+    if (auto* b = button.getComponent<engine::UIButton>()) b->focusFirst = true;
 }
 
 engine::GameObject& UiFactory::rect(const std::string& name, engine::GameObject& parent, UiRect r, bool active) {

@@ -47,6 +47,11 @@ public:
     engine::GameObject& canvas(const std::string& name);
     /// The fade a screen opens with: a canvas over every other, fading from black.
     engine::GameObject& fadeIn();
+    /// The screen's buttons worked by the arrow keys, Tab, Return and a controller, with a
+    /// ring round the focused one (engine::MenuFocus).
+    void menuKeys();
+    /// Makes the button on `button` the one the keys focus first on its menu.
+    static void focusFirst(engine::GameObject& button);
     /// An empty rect (a group or a menu).
     engine::GameObject& rect(const std::string& name, engine::GameObject& parent, UiRect rect, bool active = true);
     /// A rect stretched over its whole parent.

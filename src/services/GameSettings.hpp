@@ -11,6 +11,9 @@ struct GameSettings {
     std::string databaseUrl;
     /// Folder holding levels, prefabs and the shipped database.
     std::string assetsDir;
+    /// Spare the player motion and flashes: no screen shake, white flash, widening view or
+    /// sparks (--reduce-motion; the page sets it when the browser prefers reduced motion).
+    bool reducedMotion = false;
 };
 
 }  // namespace quorbel

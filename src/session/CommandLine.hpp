@@ -37,6 +37,8 @@ struct CommandLineOptions {
     bool msaa = false;
     /// No sound or music this run; the stored switches are left alone.
     bool mute = false;
+    /// No screen shake, white flash, widening view or sparks.
+    bool reduceMotion = false;
     /// Print frame-time mean/p99, time to first frame and peak memory at exit.
     bool stats = false;
     /// Play `levels` levels in a row from the stored progress, the autoplayer finding each way through.

@@ -36,6 +36,8 @@ struct SessionSettings {
     engine::TestAdSettings ads;
     /// No sound this run, whatever the switches say (--mute).
     bool mute = false;
+    /// No screen shake, white flash, widening view or sparks (--reduce-motion).
+    bool reducedMotion = false;
     /// Whether log lines also go to stderr.
     bool logToStderr = true;
 };

@@ -40,12 +40,13 @@ void LevelTrace::write(long frame, const LevelManager& level, const PlayerMoveme
         {"flashed", level.isFlashed},
         {"body", point(body.transform().position())},
     };
-    if (const engine::GameObject* holder = body.expoldObjects.get(); holder != nullptr && holder->childCount() > 0) {
+    // The pieces out on the road: the level keeps them put away until a hit.
+    if (const engine::GameObject* holder = body.expoldObjects.get(); holder != nullptr) {
         nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
         for (std::size_t i = 0; i < holder->childCount(); ++i) {
-            pieces.push_back(point(holder->child(i).transform().position()));
+            if (holder->child(i).activeSelf()) pieces.push_back(point(holder->child(i).transform().position()));
         }
-        line["pieces"] = std::move(pieces);
+        if (!pieces.empty()) line["pieces"] = std::move(pieces);
     }
     out_ << line.dump() << '\n';
 }

@@ -1,5 +1,6 @@
 #include "sound/GameAudio.hpp"
 
+#include "platform/ads/AdMediation.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/World.hpp"
 #include "platform/store/PreferencesStore.hpp"
@@ -40,9 +41,14 @@ void GameAudio::install(engine::World& world, std::shared_ptr<engine::Preference
     world.provide(audio);
     world.provide(std::make_shared<GameAudio>(*audio, std::make_shared<GamePreferences>(std::move(store), world.log())));
     // The music follows the scene: checked at the start of each frame, so a new scene's
-    // music fades in on its first frame.
+    // music fades in on its first frame. An advert that fills the screen has the speakers to
+    // itself: the game fades out under it and back in once it closes.
     world.addPoller([&world] {
-        if (engine::Audio* a = engine::Audio::of(world)) a->playMusic(musicFor(world.sceneName()), musicFade);
+        engine::Audio* a = engine::Audio::of(world);
+        if (a == nullptr) return;
+        a->playMusic(musicFor(world.sceneName()), musicFade);
+        const engine::AdMediation* ads = world.service<engine::AdMediation>();
+        a->setDucked(ads != nullptr && ads->fullScreenShown());
     });
 }
 
@@ -54,8 +60,9 @@ engine::VoiceId GameAudio::play(SoundName name, float pitch, float volume) {
     return audio != nullptr ? audio->play(name, {.volume = volume, .pitch = pitch}) : 0;
 }
 
-SoundName GameAudio::musicFor(std::string_view scene) {
-    return scene.rfind(GameScenes::levelPrefix, 0) == 0 ? sounds::levelMusic : sounds::homeMusic;
+std::string_view GameAudio::musicFor(std::string_view scene) {
+    if (const std::optional<int> level = GameScenes::levelNumber(scene)) return GameMusic::levelTrackFor(*level);
+    return scene.rfind(GameScenes::levelPrefix, 0) == 0 ? GameMusic::levelTrackFor(0) : sounds::homeMusic;
 }
 
 bool GameAudio::soundOn() const { return audio_.soundOn(); }

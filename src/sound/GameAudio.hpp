@@ -36,7 +36,7 @@ public:
     /// Plays `name` in the current world; its voice (0 when nothing started).
     static engine::VoiceId play(SoundName name, float pitch = 1.0f, float volume = 1.0f);
     /// The music a scene plays under it.
-    static SoundName musicFor(std::string_view scene);
+    static std::string_view musicFor(std::string_view scene);
 
     GameAudio(engine::Audio& audio, std::shared_ptr<GamePreferences> preferences);
 

@@ -79,31 +79,65 @@ SoundClip flash() {
     return b.toClip();
 }
 
+SoundClip nearMiss() {
+    // Air torn past the ear: a fast rising noise sweep and a bright ping on top.
+    SynthBuffer b(0.24f, rate);
+    b.addNoise({.duration = 0.2f, .volume = 0.5f, .attack = 0.05f, .fallCurve = 5.0f, .cutoff = 1200.0f,
+                .endCutoff = 8000.0f, .seed = 23u});
+    b.addTone({.start = 0.04f, .duration = 0.16f, .frequency = 1760.0f, .endFrequency = 2350.0f, .wave = Wave::Triangle,
+               .volume = 0.25f, .attack = 0.004f, .fallCurve = 5.0f});
+    b.normalise(0.4f);
+    return b.toClip();
+}
+
+SoundClip charge() {
+    // The layer that rises over the music while the meter fills: a second of sixteen quick
+    // notes climbing the pentatonic scale, whole cycles so it loops without a seam; its pitch
+    // and volume follow the meter.
+    const float length = 1.0f;
+    SynthBuffer b(length, rate, true);
+    const float scale[] = {440.0f, 523.25f, 587.33f, 659.25f, 783.99f, 880.0f, 1046.5f, 1174.66f};
+    for (int i = 0; i < 16; ++i) {
+        const float at = static_cast<float>(i) * length / 16.0f;
+        const float f = scale[static_cast<std::size_t>(i % 8)] * (i < 8 ? 1.0f : 2.0f);
+        b.addTone({.start = at, .duration = 0.12f, .frequency = f, .volume = 0.3f, .attack = 0.003f, .fallCurve = 5.0f});
+        b.addTone({.start = at, .duration = 0.08f, .frequency = f * 2.0f, .wave = Wave::Triangle, .volume = 0.06f,
+                   .attack = 0.003f, .fallCurve = 6.0f});
+    }
+    b.normalise(0.4f);
+    return b.toClip();
+}
+
 SoundClip hit() {
     SynthBuffer b(0.35f, rate);
     b.addTone({.duration = 0.3f, .frequency = 150.0f, .endFrequency = 45.0f, .volume = 0.9f, .attack = 0.002f,
                .fallCurve = 5.0f});
     b.addNoise({.duration = 0.14f, .volume = 0.6f, .attack = 0.001f, .cutoff = 3000.0f, .endCutoff = 300.0f, .seed = 7u});
-    b.normalise(0.95f);
+    // Under where it was, so with the shatter after it and the music under it the crash stays
+    // clear of the limiter (peaks under -3 dBFS).
+    b.normalise(0.45f);
     return b.toClip();
 }
 
 /// Glass: many tiny high pings, thick at first and thinning out.
-void addGrains(SynthBuffer& b, std::uint32_t seed, int count, float spread, float volume) {
+void addGrains(SynthBuffer& b, std::uint32_t seed, int count, float spread, float volume, float from = 0.0f) {
     Scatter s(seed);
     for (int i = 0; i < count; ++i) {
         const float u = s.next();
-        b.addTone({.start = spread * u * u, .duration = s.between(0.012f, 0.035f), .frequency = s.between(2200.0f, 5200.0f),
+        b.addTone({.start = from + spread * u * u, .duration = s.between(0.012f, 0.035f), .frequency = s.between(2200.0f, 5200.0f),
                    .volume = volume * s.between(0.3f, 1.0f) * (1.0f - 0.6f * u), .attack = 0.0005f});
     }
 }
 
 SoundClip shatter() {
-    SynthBuffer b(0.75f, rate);
-    addGrains(b, 21u, 48, 0.6f, 0.35f);
-    b.addNoise({.duration = 0.45f, .volume = 0.3f, .attack = 0.001f, .fallCurve = 5.0f, .cutoff = 7000.0f,
-                .endCutoff = 1500.0f, .seed = 9u});
-    b.normalise(0.8f);
+    // It starts with the hit: the glass comes a moment after the thud, so their peaks don't
+    // add up.
+    constexpr float after = 0.03f;
+    SynthBuffer b(0.75f + after, rate);
+    addGrains(b, 21u, 48, 0.6f, 0.35f, after);
+    b.addNoise({.start = after, .duration = 0.45f, .volume = 0.3f, .attack = 0.001f, .fallCurve = 5.0f,
+                .cutoff = 7000.0f, .endCutoff = 1500.0f, .seed = 9u});
+    b.normalise(0.5f);
     return b.toClip();
 }
 
@@ -115,7 +149,7 @@ SoundClip smash() {
     b.addTone({.start = 0.01f, .duration = 0.5f, .frequency = 1318.5f, .wave = Wave::Triangle, .volume = 0.25f,
                .attack = 0.002f, .fallCurve = 5.0f});
     addGrains(b, 33u, 24, 0.3f, 0.3f);
-    b.normalise(0.85f);
+    b.normalise(0.6f);
     return b.toClip();
 }
 
@@ -172,12 +206,15 @@ SoundClip select() {
 }
 
 SoundClip denied() {
-    SynthBuffer b(0.3f, rate);
-    b.addTone({.duration = 0.11f, .frequency = 196.0f, .wave = Wave::Square, .volume = 0.25f, .attack = 0.003f,
-               .hold = 0.07f, .fallCurve = 2.0f});
-    b.addTone({.start = 0.14f, .duration = 0.14f, .frequency = 147.0f, .wave = Wave::Square, .volume = 0.25f,
-               .attack = 0.003f, .hold = 0.08f, .fallCurve = 2.0f});
-    b.normalise(0.4f);
+    // "Not yet", not an alarm: two soft round notes a fourth apart, falling, over in a fifth
+    // of a second and well under the buttons' tap.
+    SynthBuffer b(0.2f, rate);
+    b.addTone({.duration = 0.09f, .frequency = 440.0f, .volume = 0.4f, .attack = 0.004f, .fallCurve = 5.0f});
+    b.addTone({.start = 0.07f, .duration = 0.12f, .frequency = 330.0f, .volume = 0.4f, .attack = 0.004f,
+               .fallCurve = 5.0f});
+    b.addTone({.start = 0.07f, .duration = 0.08f, .frequency = 660.0f, .wave = Wave::Triangle, .volume = 0.06f,
+               .attack = 0.004f, .fallCurve = 6.0f});
+    b.normalise(0.25f);
     return b.toClip();
 }
 
@@ -197,6 +234,8 @@ void GameSounds::registerAll(engine::Audio& audio) {
     audio.addSound(sounds::run, run);
     audio.addSound(sounds::meter, meter);
     audio.addSound(sounds::flash, flash);
+    audio.addSound(sounds::charge, charge);
+    audio.addSound(sounds::nearMiss, nearMiss);
     audio.addSound(sounds::hit, hit);
     audio.addSound(sounds::shatter, shatter);
     audio.addSound(sounds::smash, smash);

@@ -18,10 +18,46 @@ float LevelSounds::pitchAt(float speed) {
 
 float LevelSounds::volumeAt(float speed) { return runVolume * std::clamp(speed / 6.0f, 0.0f, 1.0f); }
 
+float LevelSounds::chargeVolumeAt(float value, bool flashed) {
+    const float v = std::clamp(value / 100.0f, 0.0f, 1.0f);
+    // Filling it swells from nothing; flashed it starts loud and fades as the meter drains.
+    return flashed ? chargeVolume * (0.35f + 0.65f * v) : chargeVolume * 0.6f * v * v;
+}
+
+float LevelSounds::chargePitchAt(float value, bool flashed) {
+    const float v = std::clamp(value / 100.0f, 0.0f, 1.0f);
+    return flashed ? std::exp2(7.0f / 12.0f) : std::exp2(5.0f * v / 12.0f);
+}
+
 void LevelSounds::lateUpdate() {
     const Heard heard = source_ ? source_() : Heard{};
     followRun(heard);
     followMeter(heard);
+    followCharge(heard);
+}
+
+void LevelSounds::followCharge(const Heard& heard) {
+    if (!heard.live || !heard.level || (heard.meter <= 0.0f && !heard.flashed)) {
+        stopCharge();
+        return;
+    }
+    engine::Audio* audio = engine::Audio::of(world());
+    if (audio == nullptr) return;
+    const float volume = chargeVolumeAt(heard.meter, heard.flashed);
+    const float pitch = chargePitchAt(heard.meter, heard.flashed);
+    if (chargeVoice_ == 0) {
+        chargeVoice_ = audio->play(sounds::charge, {.volume = volume, .pitch = pitch, .loop = true});
+    } else if (std::abs(pitch - chargePitch_) > 0.005f || std::abs(volume - chargeVolume_) > 0.005f) {
+        audio->change(chargeVoice_, volume, pitch);
+    }
+    chargeVolume_ = volume;
+    chargePitch_ = pitch;
+}
+
+void LevelSounds::stopCharge() {
+    if (chargeVoice_ == 0) return;
+    if (engine::Audio* audio = engine::Audio::of(world())) audio->stop(chargeVoice_);
+    chargeVoice_ = 0;
 }
 
 void LevelSounds::followRun(const Heard& heard) {
@@ -58,6 +94,9 @@ void LevelSounds::stopRun() {
     runVoice_ = 0;
 }
 
-void LevelSounds::onDisable() { stopRun(); }
+void LevelSounds::onDisable() {
+    stopRun();
+    stopCharge();
+}
 
 }  // namespace quorbel

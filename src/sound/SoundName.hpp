@@ -23,9 +23,9 @@ public:
     operator std::string() const { return std::string(name_); }  // NOLINT
 
 private:
-    static constexpr std::array<std::string_view, 16> names = {
-        "tap", "run", "meter", "flash", "hit", "shatter", "smash", "tick",
-        "finish", "diamond", "buy", "select", "denied", "prompt", "home", "level"};
+    static constexpr std::array<std::string_view, 20> names = {
+        "tap",    "run",     "meter", "flash",  "charge", "near",   "hit",  "shatter", "smash",        "tick",
+        "finish", "diamond", "buy",   "select", "denied", "prompt", "home", "level",   "level-bright", "level-dark"};
     static consteval bool known(std::string_view name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     }
@@ -39,6 +39,8 @@ inline constexpr SoundName tap{"tap"};
 inline constexpr SoundName run{"run"};
 inline constexpr SoundName meter{"meter"};
 inline constexpr SoundName flash{"flash"};
+inline constexpr SoundName charge{"charge"};
+inline constexpr SoundName nearMiss{"near"};
 inline constexpr SoundName hit{"hit"};
 inline constexpr SoundName shatter{"shatter"};
 inline constexpr SoundName smash{"smash"};
@@ -52,6 +54,8 @@ inline constexpr SoundName prompt{"prompt"};
 // Music loops.
 inline constexpr SoundName homeMusic{"home"};
 inline constexpr SoundName levelMusic{"level"};
+inline constexpr SoundName levelBrightMusic{"level-bright"};
+inline constexpr SoundName levelDarkMusic{"level-dark"};
 }  // namespace sounds
 
 }  // namespace quorbel

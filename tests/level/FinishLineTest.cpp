@@ -16,8 +16,9 @@ struct FinishCase {
 
 class FinishAtSpeed : public FinishLine, public ::testing::WithParamInterface<FinishCase> {};
 
-// The ladybird (skin 4) is a tenth of the others: at the fastest levels one frame carries it
-// across the finish's trigger and out again, which no contact reports.
+// At the fastest levels one frame carries a body most of the way across the finish's trigger
+// (the ladybird, skin 4, was once a tenth of the others and went across and out again in one
+// frame, which no contact reports).
 TEST_P(FinishAtSpeed, EveryRunThatReachesTheFinishEndsThere) {
     settings.ads.fill = engine::AdFill::Never;
     for (float length : {40.0f, 47.3f, 61.9f, 83.1f}) {

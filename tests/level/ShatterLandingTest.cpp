@@ -65,12 +65,8 @@ protected:
         std::vector<float> along;
         std::vector<bool> crossed;
     };
-    /// Pieces through the deck so far, for each hit (a hit's 64 pieces are made together).
-    static std::vector<int> throughByHit(const Tracker& t) {
-        std::vector<int> counts(hitsPerLevel, 0);
-        for (std::size_t i = 0; i < t.crossed.size(); ++i) counts[i / 64] += t.crossed[i] ? 1 : 0;
-        return counts;
-    }
+    /// Pieces through the deck so far.
+    static int through(const Tracker& t) { return static_cast<int>(std::count(t.crossed.begin(), t.crossed.end(), true)); }
     void track(Tracker& t) {
         const std::size_t n = pieces().childCount();
         t.side.resize(n, Side::Outside);
@@ -110,12 +106,20 @@ protected:
     glm::vec3 cameraBehind(glm::vec3 p) {
         return p + world().find("Main Camera")->getComponent<quorbel::CameraMovement>()->offset;
     }
-    /// For each hit, the nearest any of its pieces came to the camera of that hit.
-    void nearestToTheCamera(const std::vector<glm::vec3>& cameras, std::vector<float>& nearest) {
+    /// The nearest any piece out on the road is to `camera`.
+    float nearestTo(glm::vec3 camera) {
+        float nearest = 1e9f;
         for (std::size_t i = 0; i < pieces().childCount(); ++i) {
-            const float d = glm::distance(pieces().child(i).transform().position(), cameras[i / 64]);
-            nearest[i / 64] = std::min(nearest[i / 64], d);
+            if (!pieces().child(i).activeSelf()) continue;
+            nearest = std::min(nearest, glm::distance(pieces().child(i).transform().position(), camera));
         }
+        return nearest;
+    }
+    /// The pieces out on the road (the level keeps its one set put away between hits).
+    std::size_t piecesOut() {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < pieces().childCount(); ++i) out += pieces().child(i).activeSelf() ? 1 : 0;
+        return out;
     }
     engine::GameObject& pieces() { return *body().expoldObjects; }
     engine::RoadMeshComponent& road() { return *world().find("Level")->getComponent<engine::RoadMeshComponent>(); }
@@ -132,9 +136,10 @@ protected:
     }
 };
 
-// The ten hits of a level shatter at once, far enough apart along the road, and are followed
-// together: one three-second run per level instead of ten. Each hit's camera is where the
-// camera settles behind the body it shattered. One test per level, so they run side by side.
+// Ten hits along each level, one after another, each followed for three seconds: the level's
+// one set of pieces is re-armed at each, as at a hit after a continue. Each hit's camera is
+// where the camera settles behind the body it shattered. One test per level, so they run side
+// by side.
 class ShatterLandingOnLevel : public ShatterLanding, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ShatterLandingOnLevel, NoPieceGoesThroughTheRoadOrIntoTheCamera) {
@@ -142,29 +147,24 @@ TEST_P(ShatterLandingOnLevel, NoPieceGoesThroughTheRoadOrIntoTheCamera) {
     loadShippedLevel(n);
     frames(1, false);
     const float length = body().pathCreator->path().length();
-    std::vector<float> at;
-    std::vector<glm::vec3> cameras;
     for (int hit = 0; hit < hitsPerLevel; ++hit) {
-        at.push_back(length * (static_cast<float>(hit) + 0.5f) / hitsPerLevel);
-        hitAt(at.back());
-        cameras.push_back(cameraBehind(body().transform().position()));
-    }
-    ASSERT_EQ(pieces().childCount(), 64u * hitsPerLevel);
-    std::vector<float> nearest(hitsPerLevel, 1e9f);
-    Tracker tracker;
-    track(tracker);
-    std::vector<int> early;
-    for (int f = 1; f <= threeSeconds; ++f) {
-        frames(1, false);
+        const float at = length * (static_cast<float>(hit) + 0.5f) / hitsPerLevel;
+        hitAt(at);
+        const glm::vec3 camera = cameraBehind(body().transform().position());
+        ASSERT_EQ(piecesOut(), 64u);
+        float nearest = 1e9f;
+        Tracker tracker;
         track(tracker);
-        nearestToTheCamera(cameras, nearest);
-        if (f == halfSecond) early = throughByHit(tracker);
-    }
-    const std::vector<int> late = throughByHit(tracker);
-    for (int hit = 0; hit < hitsPerLevel; ++hit) {
-        EXPECT_EQ(early[hit], 0) << "Level" << n << " hit at " << at[hit] << ": through the deck within 0.5 s";
-        EXPECT_EQ(late[hit], 0) << "Level" << n << " hit at " << at[hit] << ": through the deck within 3 s";
-        EXPECT_GT(nearest[hit], cameraClearance) << "Level" << n << " hit at " << at[hit] << ": a piece reached the camera";
+        int early = 0;
+        for (int f = 1; f <= threeSeconds; ++f) {
+            frames(1, false);
+            track(tracker);
+            nearest = std::min(nearest, nearestTo(camera));
+            if (f == halfSecond) early = through(tracker);
+        }
+        EXPECT_EQ(early, 0) << "Level" << n << " hit at " << at << ": through the deck within 0.5 s";
+        EXPECT_EQ(through(tracker), 0) << "Level" << n << " hit at " << at << ": through the deck within 3 s";
+        EXPECT_GT(nearest, cameraClearance) << "Level" << n << " hit at " << at << ": a piece reached the camera";
     }
 }
 

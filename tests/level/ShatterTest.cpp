@@ -36,7 +36,15 @@ protected:
         world().input().setPointerHeld(true);
         ASSERT_TRUE(until(done, 600));
     }
-    std::size_t pieceCount() { return body().expoldObjects->childCount(); }
+    /// The pieces out on the road: the level builds its 64 at the start and keeps them put
+    /// away until a hit.
+    std::size_t pieceCount() {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < body().expoldObjects->childCount(); ++i) {
+            out += body().expoldObjects->child(i).activeSelf() ? 1 : 0;
+        }
+        return out;
+    }
 };
 
 TEST_F(Shatter, AHitShattersTheBodyIntoSixtyFourCubesAndEndsTheRun) {
@@ -188,6 +196,43 @@ TEST_F(Shatter, ContinueClearsThePiecesAndPutsTheBodyFourUnitsBackAtRest) {
     EXPECT_EQ(pieceCount(), 0u);
     frames(30, false);
     EXPECT_EQ(body().Speed, 0.0f);  // at rest until the next press
+}
+
+TEST_F(Shatter, TheLevelBuildsItsPiecesOnceAndASecondHitReArmsThemAtRest) {
+    loadLevel(straightLevel());
+    frames(1, false);
+    engine::GameObject& holder = *body().expoldObjects;
+    ASSERT_EQ(holder.childCount(), 64u) << "built with the level";
+    EXPECT_EQ(pieceCount(), 0u) << "and put away until a hit";
+    std::vector<const engine::GameObject*> built;
+    for (std::size_t i = 0; i < holder.childCount(); ++i) built.push_back(&holder.child(i));
+
+    wall(20.0f);
+    runInto([&] { return !body().gameObject().activeSelf(); });
+    ASSERT_EQ(pieceCount(), 64u);
+    frames(60, false);
+    level().hideContinueMenu();
+    body().continueGame();
+    frames(1, false);
+    EXPECT_EQ(pieceCount(), 0u);
+
+    runInto([&] { return !body().gameObject().activeSelf(); });
+    ASSERT_EQ(pieceCount(), 64u);
+    ASSERT_EQ(holder.childCount(), 64u) << "a second hit builds no more";
+    for (std::size_t i = 0; i < built.size(); ++i) EXPECT_EQ(&holder.child(i), built[i]);
+    // Placed as a fresh block around the body and thrown from rest: nothing of the first
+    // hit's tumble is left in them.
+    const glm::vec3 p = body().transform().position();
+    float spread = 0.0f;
+    for (std::size_t i = 0; i < 64; ++i) {
+        EXPECT_EQ(holder.child(i).transform().rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) << i;
+        spread = std::max(spread, glm::distance(holder.child(i).transform().position(), p));
+    }
+    EXPECT_LT(spread, 2.5f);
+    frames(10, false);
+    float moved = 0.0f;
+    for (std::size_t i = 0; i < 64; ++i) moved = std::max(moved, glm::distance(holder.child(i).transform().position(), p));
+    EXPECT_GT(moved, spread) << "the explosion threw them";
 }
 
 TEST_F(Shatter, FindParentWithTagSkipsTheObjectItself) {

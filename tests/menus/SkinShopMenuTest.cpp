@@ -93,13 +93,13 @@ TEST_F(SkinShopMenu, EveryItemShowsItsPriceAndMarksByOwnershipAndSelection) {
     EXPECT_EQ(game().playerIndex, 3);
 }
 
-TEST_F(SkinShopMenu, ModelsTurnInTheirItemsAndSkinFourIsShownTenTimesLarger) {
+TEST_F(SkinShopMenu, ModelsTurnInTheirItemsAllAtOneScale) {
     visit({});
     for (int n = 0; n < 13; ++n) {
         engine::GameObject& i = item(n);
         ASSERT_EQ(i.childCount(), 6u) << n;
         engine::GameObject& model = i.child(5);
-        EXPECT_EQ(model.transform().localScale(), glm::vec3(n == 4 ? 700.0f : 70.0f)) << n;
+        EXPECT_EQ(model.transform().localScale(), glm::vec3(70.0f)) << n;  // every skin is one unit across
         EXPECT_FALSE(model.child(2).activeSelf()) << n;  // the flash effect
         EXPECT_EQ(model.transform().localPosition(), glm::vec3(0.0f, 50.0f, 0.0f)) << n;
         auto* turn = model.getComponent<quorbel::SelfRotation>();

@@ -86,11 +86,7 @@ TEST_F(LevelManagerTest, AtTheCappedTimeScaleNoFrameSkipsAnObstaclePartOrTheFini
     const float finish = thinnestBox(*world().find("Finish"), "Finish");
     float bodyExtent = 1e9f;
     const auto skins = quorbel::SkinTemplates::load(world());
-    for (std::size_t n = 0; n < skins.size(); ++n) {
-        // The ladybird is a tenth of the others: the finish line catches it (FinishLineTest),
-        // and a thin part it may slip past between two frames is a part it never touched.
-        if (n == 4) continue;
-        const engine::GameObject* skin = skins[n];
+    for (const engine::GameObject* skin : skins) {
         const glm::vec3 scale = glm::abs(skin->transform().lossyScale());
         if (const auto* sphere = skin->getComponent<engine::SphereCollider>()) {
             bodyExtent = std::min(bodyExtent, 2.0f * sphere->radius() * std::max({scale.x, scale.y, scale.z}));
@@ -147,9 +143,11 @@ TEST_F(LevelManagerTest, ThemeColoursLandWhereTheTableSays) {
     for (const auto& t : m.allText) EXPECT_EQ(t->color, text) << t->gameObject().name();
     for (const auto& i : m.allImage) EXPECT_EQ(i->color, text) << i->gameObject().name();
     EXPECT_EQ(m.videoProgress->color, player);
-    EXPECT_EQ(m.videoBackground->color, background);
-    EXPECT_EQ(m.videoIcon->color, road);
-    EXPECT_EQ(m.videoText->color, road);
+    // The continue offer stands out from the road: of the accents only the obstacle colour reads
+    // on it (3.7:1); on that fill the text colour reads (6.2:1), the background does not (2:1).
+    EXPECT_EQ(m.videoBackground->color, obstacle);
+    EXPECT_EQ(m.videoIcon->color, text);
+    EXPECT_EQ(m.videoText->color, text);
     EXPECT_EQ(m.diamondButtonImage->color, background);
     EXPECT_EQ(m.diamondButtonText->color, text);
     EXPECT_EQ(m.diamondText->color, text);

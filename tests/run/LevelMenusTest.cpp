@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "support/LevelFixture.hpp"
 
 namespace {
@@ -14,14 +16,28 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
-    /// A hit with a video ready: the continue offer comes up.
-    void reachTheContinueOffer() {
+    /// A running body hits something, with a video ready (or, the network filling none, not).
+    void hitWhileRunning(bool videoReady = true) {
         loadLevel(straightLevel(200.0f));
-        frames(1, false);
-        ASSERT_TRUE(until([&] { return ads().isRewardedVideoAvailable(game().AndroidVideoID); }, 120));
+        frames(30, true);
+        if (videoReady) {
+            ASSERT_TRUE(until([&] { return ads().isRewardedVideoAvailable(game().AndroidVideoID); }, 120));
+        }
+        world().input().setPointerHeld(false);
         body().explode();
         level().gameOver(1.5f);
+    }
+    /// A hit with a video ready: the continue offer comes up.
+    void reachTheContinueOffer() {
+        hitWhileRunning();
         ASSERT_TRUE(until([&] { return level().cotinueMenu->activeSelf(); }, 61));
+    }
+    /// The pause button and the meter: shown or not.
+    std::pair<bool, bool> runControls() { return {level().pauseButton->activeSelf(), level().flash->activeSelf()}; }
+    void pauseAndResume(int pausedFrames) {
+        ASSERT_EQ(tapAt(*level().pauseButton), level().pauseButton.get());
+        frames(pausedFrames, false);
+        ASSERT_EQ(tapAt(child(level().pauseMenu, "Resume")), &child(level().pauseMenu, "Resume"));
     }
 };
 
@@ -65,6 +81,37 @@ TEST_F(LevelMenus, ResumeOnTheLevelCompleteMenuBringsBackNoPauseButtonOrMeter) {
     EXPECT_FALSE(level().pauseButton->activeSelf());
     EXPECT_FALSE(level().flash->activeSelf());
     EXPECT_TRUE(level().finishMenu->activeSelf());
+}
+
+TEST_F(LevelMenus, APauseInTheSecondAfterAHitGivesBackThePauseButtonAndMeter) {
+    hitWhileRunning();
+    frames(10, false);
+    const auto before = runControls();
+    ASSERT_EQ(before, std::make_pair(true, true)) << "a hit leaves both as they are";
+    pauseAndResume(5);
+    EXPECT_EQ(runControls(), before);
+    ASSERT_TRUE(until([&] { return level().cotinueMenu->activeSelf(); }, 61));
+    EXPECT_EQ(runControls(), before) << "the continue offer leaves both as they are";
+}
+
+TEST_F(LevelMenus, APauseOverTheContinueOfferGivesThemBackAndTheContinuedRunKeepsThem) {
+    reachTheContinueOffer();
+    const auto before = runControls();
+    pauseAndResume(30);
+    EXPECT_EQ(runControls(), before);
+    ASSERT_EQ(tapAt(child(level().cotinueMenu, "Offer")), &child(level().cotinueMenu, "Offer"));
+    ASSERT_TRUE(until([&] { return !level().cotinueMenu->activeSelf(); }, 60 * 8)) << "the video grants its reward";
+    EXPECT_TRUE(level().isGameStart);
+    EXPECT_TRUE(level().pauseButton->activeSelf()) << "the continued run can be paused";
+    EXPECT_EQ(tapAt(*level().pauseButton), level().pauseButton.get());
+}
+
+TEST_F(LevelMenus, ARestartOfferThatCameDuringThePauseKeepsThemHidden) {
+    settings.ads.fill = engine::AdFill::Never;
+    hitWhileRunning(false);
+    pauseAndResume(90);
+    EXPECT_TRUE(level().restartMenu->activeSelf());
+    EXPECT_EQ(runControls(), std::make_pair(false, false));
 }
 
 TEST_F(LevelMenus, ResumeDuringTheRunBringsBackThePauseButtonAndMeter) {

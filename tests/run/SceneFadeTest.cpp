@@ -1,12 +1,13 @@
-// Leaving a screen where frames are drawn: the screen darkens for a fifth of a second of real
-// time before the scene changes, taps and holds during it act nowhere (one tap acts once), a
-// pointer still held when the next scene comes is a press there, and a switch that cannot
-// happen leaves the screen as it was. (Without a draw hook the scene changes after the frame,
-// as the menu and progression tests show.)
+// Leaving a screen where frames are drawn: the choice takes effect on the frame it is made, as
+// in a headless run (the scene changes after that frame), and the next screen opens out of
+// black over the switch. Nothing of the leaving screen acts after the choice: a second tap, a
+// reward panel's credit, a level's time scale; a pointer held through the switch is no press
+// in the next scene.
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/UIImage.hpp"
+#include "run/DiamondAnimation.hpp"
 #include "run/LevelChanger.hpp"
 #include "support/LevelFixture.hpp"
 
@@ -29,18 +30,10 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
-    /// Frames until the scene is no longer `from` (at most `limit`); how many ran.
-    int framesUntilTheSceneLeaves(const std::string& from, int limit = 60) {
-        int count = 0;
-        while (count < limit && world().sceneName() == from) {
-            session_->runFrames(1);
-            ++count;
-        }
-        return count;
-    }
-    float coverAlpha() {
-        engine::GameObject* cover = world().find("ScreenFadeOut");
-        return cover != nullptr ? cover->getComponent<engine::UIImage>()->color.w : -1.0f;
+    /// How dark the opening fade of the screen now shown is; -1 when it has none.
+    float openingAlpha() {
+        engine::GameObject* fade = world().find("ScreenFade");
+        return fade != nullptr && fade->activeSelf() ? fade->getComponent<engine::UIImage>()->color.w : -1.0f;
     }
     /// The finished test level with its level-complete menu up.
     void reachTheLevelCompleteMenu() {
@@ -52,30 +45,32 @@ protected:
         world().input().setPointerHeld(false);
         frames(1, false);
     }
+    void startAtHome() {
+        quorbel::SessionSettings s;
+        s.network = false;
+        startGame(s);
+        session_->runFrames(30);
+        drawFrames();
+    }
 };
 
-TEST_F(SceneFade, TheHomeScreenDarkensBeforeTheLevelAndATapDuringItReachesNothing) {
-    quorbel::SessionSettings s;
-    s.network = false;
-    startGame(s);
-    session_->runFrames(30);
-    drawFrames();
+TEST_F(SceneFade, TheLevelComesOnTheFrameAfterPlayAndOpensOutOfBlack) {
+    startAtHome();
     engine::GameObject& play = named("StartButton");
-    engine::GameObject& shop = named("ShopButton");
     ASSERT_EQ(tapAt(play), &play);
-    EXPECT_EQ(coverAlpha(), 0.0f);
-    session_->runFrames(6);
-    EXPECT_NEAR(coverAlpha(), 0.5f, 0.05f) << "half dark half-way";
-    EXPECT_EQ(world().sceneName(), "LauncherScene");
-    EXPECT_EQ(tapAt(shop), nullptr) << "the leaving screen's buttons take no tap";
-    const int frames = 6 + framesUntilTheSceneLeaves("LauncherScene");
-    EXPECT_GE(frames, 12);
-    EXPECT_LE(frames, 14);
+    session_->runFrames(1);
     EXPECT_EQ(world().sceneName(), quorbel::GameScenes::level(game().levelNumber));
-    EXPECT_FALSE(world().input().heldOff());
+    session_->runFrames(1);
+    const float first = openingAlpha();
+    EXPECT_GT(first, 0.8f) << "the new screen is dark at first";
+    session_->runFrames(6);
+    EXPECT_LT(openingAlpha(), first);
+    EXPECT_GT(openingAlpha(), 0.0f);
+    session_->runFrames(30);
+    EXPECT_EQ(openingAlpha(), -1.0f) << "and then gone";
 }
 
-TEST_F(SceneFade, ADoubleTapOnNextMovesOnOneLevel) {
+TEST_F(SceneFade, ADoubleTapOnNextInOneFrameMovesOnOneLevel) {
     reachTheLevelCompleteMenu();
     drawFrames();
     const int before = game().getLevelNumber();
@@ -83,44 +78,107 @@ TEST_F(SceneFade, ADoubleTapOnNextMovesOnOneLevel) {
     engine::GameObject& next = *level().finishMenu->findChild("Next");
     ASSERT_EQ(tapAt(next), &next);
     EXPECT_EQ(tapAt(next), nullptr) << "the second tap of a double tap";
-    ASSERT_LT(framesUntilTheSceneLeaves("TestLevel"), 60);
+    session_->runFrames(1);
     EXPECT_EQ(game().getLevelNumber(), before + 1);
     EXPECT_EQ(game().getLevelIncrement(), shownBefore + 1);
     EXPECT_EQ(world().sceneName(), quorbel::GameScenes::level(before + 1));
 }
 
-TEST_F(SceneFade, APointerHeldDownDuringTheFadeRunsTheBodyInTheNextLevel) {
-    reachTheLevelCompleteMenu();
+TEST_F(SceneFade, APointerHeldThroughRestartIsNoPressInTheNewRun) {
+    loadLevel(straightLevel(200.0f));
     drawFrames();
-    engine::GameObject& next = *level().finishMenu->findChild("Next");
-    ASSERT_EQ(tapAt(next), &next);
-    session_->runFrames(3);
-    world().input().pressPointer();  // as the window sends it: held from here on
+    session_->runFrames(5);
+    ASSERT_EQ(tapAt(*level().pauseButton), level().pauseButton.get());
+    // As the window sends a tap on RESTART whose finger stays down.
+    world().input().pressPointer();
+    session_->runFrames(1);
+    engine::GameObject& restart = *level().pauseMenu->findChild("Restart");
+    ASSERT_EQ(tapAt(restart), &restart);
+    session_->runFrames(1);
+    ASSERT_EQ(world().sceneName(), "TestLevel");
+    session_->runFrames(30);
+    EXPECT_FALSE(world().input().pointerHeld());
+    EXPECT_FALSE(body().isPlaying) << "the body waits for a press made in this run";
+    EXPECT_EQ(body().Speed, 0.0f);
+    world().input().releasePointer();
     session_->runFrames(2);
-    EXPECT_FALSE(world().input().pointerHeld()) << "the leaving level does not see it";
-    ASSERT_LT(framesUntilTheSceneLeaves("TestLevel"), 60);
+    world().input().pressPointer();
     session_->runFrames(5);
     EXPECT_TRUE(body().isPlaying);
     EXPECT_GT(body().Speed, 0.0f);
 }
 
-TEST_F(SceneFade, ASwitchThatCannotHappenLeavesTheScreenUncoveredAndAnswering) {
-    quorbel::SessionSettings s;
-    s.network = false;
-    startGame(s);
-    session_->runFrames(30);
+TEST_F(SceneFade, HomeFromThePauseMenuOverTheRewardPanelPaysNothingAfterIt) {
+    settings.ads.fill = engine::AdFill::Never;
+    loadLevel(straightLevel(40.0f));
     drawFrames();
+    frames(1, false);
+    world().input().setPointerHeld(true);
+    ASSERT_TRUE(until([&] { return level().diamondMenu->activeSelf(); }, 900));
+    world().input().setPointerHeld(false);
+    level().showPauseMenu();  // the back key
+    const int stored = game().getScoreFromPref();
+    engine::GameObject& home = *level().pauseMenu->findChild("Home");
+    ASSERT_EQ(tapAt(home), &home);
+    session_->runFrames(1);
+    EXPECT_EQ(world().sceneName(), "LauncherScene");
+    session_->runFrames(60);
+    EXPECT_EQ(game().getScoreFromPref(), stored) << "the panel was left before its credit";
+    EXPECT_EQ(game().diamondScore, stored);
+}
+
+struct LateLevelCase {
+    const char* button;
+    const char* scene;
+};
+
+class LateLevelExit : public SceneFade, public ::testing::WithParamInterface<LateLevelCase> {};
+
+// Past level 50 a level runs faster; the screens after it do not.
+TEST_P(LateLevelExit, TheNextScreenRunsAtNormalSpeed) {
+    loadLevel(straightLevel(200.0f), [](quorbel::GameManager& gm) { gm.levelIncrement = 150; });
+    drawFrames();
+    frames(10, true);
+    ASSERT_FLOAT_EQ(world().time().timeScale(), 1.5f);
+    ASSERT_EQ(tapAt(*level().pauseButton), level().pauseButton.get());
+    session_->runFrames(2);
+    engine::GameObject& button = *level().pauseMenu->findChild(GetParam().button);
+    ASSERT_EQ(tapAt(button), &button);
+    session_->runFrames(1);
+    ASSERT_EQ(world().sceneName(), GetParam().scene);
+    if (GetParam().scene != std::string("LauncherScene")) {
+        // The level played again is the same late level: its first frame sets its own pace.
+        session_->runFrames(1);
+        EXPECT_FLOAT_EQ(world().time().timeScale(), 1.5f);
+        return;
+    }
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FLOAT_EQ(world().time().timeScale(), 1.0f);
+        session_->runFrames(1);
+    }
+    // And on into the shop.
+    engine::GameObject& shop = named("ShopButton");
+    ASSERT_EQ(tapAt(shop), &shop);
+    session_->runFrames(2);
+    ASSERT_EQ(world().sceneName(), "PlayerSkinScene");
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world().time().deltaTime(), world().time().unscaledDeltaTime());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LateLevelExit,
+                         ::testing::Values(LateLevelCase{"Home", "LauncherScene"}, LateLevelCase{"Restart", "TestLevel"}));
+
+TEST_F(SceneFade, ASwitchThatCannotHappenLeavesTheScreenAnswering) {
+    startAtHome();
     auto* changer = world().findObjectOfType<quorbel::LevelChanger>();
     ASSERT_NE(changer, nullptr);
     changer->fadeToLevel("NoSuchScene");
-    EXPECT_TRUE(changer->leaving());
-    EXPECT_EQ(framesUntilTheSceneLeaves("LauncherScene", 30), 30);
-    EXPECT_EQ(world().find("ScreenFadeOut"), nullptr);
-    EXPECT_FALSE(changer->leaving());
-    EXPECT_FALSE(world().input().heldOff());
     engine::GameObject& shop = named("ShopButton");
+    EXPECT_EQ(tapAt(shop), nullptr) << "the choice of this frame stands";
+    session_->runFrames(1);
+    EXPECT_EQ(world().sceneName(), "LauncherScene");
     EXPECT_EQ(tapAt(shop), &shop);
-    session_->runFrames(13);
+    session_->runFrames(1);
     EXPECT_EQ(world().sceneName(), "PlayerSkinScene");
 }
 

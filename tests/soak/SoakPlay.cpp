@@ -183,7 +183,12 @@ void SoakPlay::frame(bool held) {
 
 bool SoakPlay::piecesOnRoad() const {
     const LevelManager* level = LevelManager::manager.get();
-    return level != nullptr && level->expoldObjects && level->expoldObjects->childCount() > 0;
+    if (level == nullptr || !level->expoldObjects) return false;
+    const engine::GameObject& holder = *level->expoldObjects;
+    for (std::size_t i = 0; i < holder.childCount(); ++i) {
+        if (holder.child(i).activeSelf()) return true;
+    }
+    return false;
 }
 
 }  // namespace soak

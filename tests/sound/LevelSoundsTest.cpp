@@ -98,6 +98,53 @@ TEST_F(LevelSoundsTest, TheMeterRisesByTenthsAndTheFlashSoundsOnceWhenItIsFull) 
     EXPECT_EQ(count("flash"), 1u);
 }
 
+TEST_F(LevelSoundsTest, TheChargeLayerSwellsWithTheMeterJumpsAtTheFlashAndEndsWithIt) {
+    loadLevel(straightLevel(600.0f));
+    frames(1, false);
+    EXPECT_EQ(sounds().chargeVoice(), 0u) << "no layer over an empty meter";
+    world().input().setPointerHeld(true);
+    frames(30, true);
+    ASSERT_NE(sounds().chargeVoice(), 0u);
+    ASSERT_EQ(count("charge"), 1u);
+    // Filling, it rises in volume and pitch; flashed, it sounds a fifth up, louder than ever
+    // while filling, and fades as the meter drains.
+    EXPECT_LT(quorbel::LevelSounds::chargeVolumeAt(20.0f, false), quorbel::LevelSounds::chargeVolumeAt(80.0f, false));
+    EXPECT_LT(quorbel::LevelSounds::chargePitchAt(20.0f, false), quorbel::LevelSounds::chargePitchAt(80.0f, false));
+    EXPECT_GT(quorbel::LevelSounds::chargeVolumeAt(100.0f, true), quorbel::LevelSounds::chargeVolumeAt(100.0f, false));
+    EXPECT_GT(quorbel::LevelSounds::chargePitchAt(50.0f, true), quorbel::LevelSounds::chargePitchAt(100.0f, false));
+    EXPECT_GT(quorbel::LevelSounds::chargeVolumeAt(90.0f, true), quorbel::LevelSounds::chargeVolumeAt(10.0f, true));
+    ASSERT_TRUE(until([&] { return level().isFlashed; }, 600));
+    EXPECT_EQ(count("charge"), 1u) << "one layer from the first fill to the flash";
+    ASSERT_TRUE(until([&] { return !level().isFlashed; }, 600));
+    frames(1, true);
+    frames(30, false);
+    EXPECT_EQ(sounds().chargeVoice(), 0u) << "the layer ends with the meter";
+    body().explode();
+    frames(1, false);
+    EXPECT_EQ(sounds().chargeVoice(), 0u);
+}
+
+TEST_F(LevelSoundsTest, AFullScreenAdvertDucksEverythingUntilItCloses) {
+    loadLevel(straightLevel(200.0f));
+    frames(1, false);
+    EXPECT_FALSE(audio().ducked());
+    ads().requestInterstitial("test-interstitial", "", "");
+    ads().advance(ads().settings().loadDelay);
+    ASSERT_TRUE(ads().showInterstitial("test-interstitial"));
+    frames(1, false);
+    EXPECT_TRUE(audio().ducked()) << "under the interstitial";
+    ASSERT_TRUE(until([&] { return ads().overlay() == engine::TestAdNetwork::Overlay::None; }, 60 * 3));
+    frames(1, false);
+    EXPECT_FALSE(audio().ducked()) << "back once it is dismissed";
+    ASSERT_TRUE(until([&] { return ads().isRewardedVideoAvailable(game().AndroidVideoID); }, 120));
+    ads().showRewardedVideo(game().AndroidVideoID, "");
+    frames(1, false);
+    EXPECT_TRUE(audio().ducked()) << "under the rewarded video";
+    ASSERT_TRUE(until([&] { return ads().overlay() == engine::TestAdNetwork::Overlay::None; }, 60 * 7));
+    frames(1, false);
+    EXPECT_FALSE(audio().ducked());
+}
+
 TEST_F(LevelSoundsTest, TheFinishAndEachStepOfTheRewardCountUp) {
     quorbel::LevelData short_ = straightLevel(40.0f);
     short_.diamonds = 20;
@@ -144,6 +191,9 @@ TEST_F(LevelSoundsTest, TheMusicFollowsTheScene) {
     ASSERT_TRUE(world().loadSceneNow("Level0")) << world().lastSceneError();
     session_->runFrames(1);
     EXPECT_EQ(audio().music(), "level");
+    ASSERT_TRUE(world().loadSceneNow("Level1")) << world().lastSceneError();
+    session_->runFrames(1);
+    EXPECT_EQ(audio().music(), "level-bright") << "the next level, the next track";
     ASSERT_TRUE(world().loadSceneNow("PlayerSkinScene")) << world().lastSceneError();
     session_->runFrames(1);
     EXPECT_EQ(audio().music(), "home");

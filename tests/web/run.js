@@ -182,6 +182,15 @@ async function creditLevel(browser, site) {
   return page;
 }
 
+// Counts the page's animation-frame requests in window.animationFrames.
+function countAnimationFrames(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.animationFrames = 0;
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = callback => { ++window.animationFrames; return request(callback); };
+  });
+}
+
 // What the page's cover says, once the page has settled on it.
 async function coverText(page) {
   await sleep(500);
@@ -245,6 +254,29 @@ async function buildOf(page) {
 }
 
 const cases = [
+  ['an idle home screen asks for few animation frames and answers a tap at once', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url, countAnimationFrames);
+      check(page !== null && await page.evaluate('page.exitCode') === null, 'the game did not start');
+      await sleep(2000);  // past the opening fade and the first lively second
+      const before = await page.evaluate('window.animationFrames');
+      await sleep(2000);
+      const idle = await page.evaluate('window.animationFrames') - before;
+      // Only the turning model moves: at most 12 frames a second, not the display's 60.
+      check(idle <= 30, `${idle} animation frames in 2 s of an idle home screen`);
+      // A tap wakes the loop at once: the next frames come at the display's rate.
+      const box = await (await page.$('#canvas')).boundingBox();
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height * 0.3);
+      const tapped = await page.evaluate('window.animationFrames');
+      await sleep(500);
+      const lively = await page.evaluate('window.animationFrames') - tapped;
+      check(lively >= 15, `${lively} animation frames in the 0.5 s after a tap`);
+      return `${idle} frames in 2 s idle, ${lively} in 0.5 s after a tap`;
+    } finally {
+      await browser.close();
+    }
+  }],
   ['home screen matches the desktop', async site => {
     const browser = await launch(profile());
     try {
@@ -614,6 +646,34 @@ const cases = [
       await browser.close();
       fs.rmSync(mixed, {recursive: true, force: true});
       fs.rmSync(second, {recursive: true, force: true});
+    }
+  }],
+  ['a game pad works the menus: A on the home screen chooses PLAY', async site => {
+    const browser = await launch(profile());
+    try {
+      // Headless Chromium has no pad: the page gets one whose buttons the test presses.
+      const page = await open(browser, site.url, p => p.evaluateOnNewDocument(() => {
+        window.testPad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                          buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+        Object.defineProperty(navigator, 'getGamepads', {value: () => [window.testPad]});
+      }));
+      const press = async button => {
+        await page.evaluate(b => { testPad.buttons[b].pressed = true; }, button);
+        await sleep(200);
+        await page.evaluate(b => { testPad.buttons[b].pressed = false; }, button);
+        await sleep(200);
+      };
+      const inLevel = () => page.evaluate('String(page.scene).startsWith("Level")');
+      await sleep(500);
+      check(!await inLevel(), 'a level opened before the pad was pressed');
+      await press(13);  // the D-pad: the focus shows on PLAY, nothing is chosen
+      check(!await inLevel(), 'the D-pad chose something');
+      await press(0);
+      for (let i = 0; i < 50 && !await inLevel(); ++i) await sleep(100);
+      check(await inLevel(), 'A on the home screen did not start the level');
+      return 'D-pad focused, A chose PLAY';
+    } finally {
+      await browser.close();
     }
   }],
   ['the game plays offline after the first visit', async site => {

@@ -2,6 +2,7 @@
 // listen to while changing a recipe in src/sound/. Usage: sounds DIR [NAME...]; with names,
 // only those. Prints one line per file: its name, length, peak and memory.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/audio/Audio.hpp"
+#include "platform/audio/MusicSequence.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 #include "sound/GameAudio.hpp"
@@ -49,6 +51,17 @@ bool writeWav(const std::filesystem::path& file, const engine::SoundClip& clip) 
     return static_cast<bool>(out);
 }
 
+/// The samples a clip plays: a music track rendered from its notes, one pass as heard once
+/// it loops (the tails of the pass before over its start).
+engine::SoundClip rendered(const engine::SoundClip& clip) {
+    if (!clip.sequence) return clip;
+    const engine::MusicSequence& m = *clip.sequence;
+    engine::SoundClip out;
+    out.sampleRate = m.sampleRate;
+    for (float s : m.pass()) out.samples.push_back(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)));
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,12 +82,14 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir, ec);
     int status = 0;
     for (const std::string& name : names) {
-        const auto clip = audio.clip(name);
-        if (!clip) {
+        const auto made = audio.clip(name);
+        if (!made) {
             std::cerr << "sounds: no sound named " << name << '\n';
             status = 1;
             continue;
         }
+        const engine::SoundClip heard = rendered(*made);
+        const engine::SoundClip* clip = &heard;
         const std::filesystem::path file = dir / (name + ".wav");
         if (!writeWav(file, *clip)) {
             std::cerr << "sounds: can't write " << file.string() << '\n';
@@ -84,7 +99,7 @@ int main(int argc, char** argv) {
         int peak = 0;
         for (std::int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         std::printf("%-8s %6.2f s  peak %5.1f %%  %7zu bytes  %s\n", name.c_str(), clip->seconds(), 100.0 * peak / 32767.0,
-                    clip->bytes(), file.string().c_str());
+                    made->bytes(), file.string().c_str());
     }
     return status;
 }

@@ -64,6 +64,10 @@ public:
     virtual bool isRewardedVideoAvailable(const std::string& adUnitId) const = 0;
     virtual void showRewardedVideo(const std::string& adUnitId, const std::string& customData) = 0;
 
+    /// Whether an interstitial or a rewarded video fills the screen now (the game's sound
+    /// steps aside for it).
+    virtual bool fullScreenShown() const = 0;
+
     /// Raised when the service is ready, with the configured ad-unit identifier.
     Event<std::string> initialized;
 

@@ -51,6 +51,7 @@ public:
     void requestRewardedVideo(const RewardedVideoRequest& request) override;
     bool isRewardedVideoAvailable(const std::string& adUnitId) const override;
     void showRewardedVideo(const std::string& adUnitId, const std::string& customData) override;
+    bool fullScreenShown() const override { return overlay_ != Overlay::None; }
 
     /// Moves the network's clock on by `seconds` of real time, raising what became due.
     void advance(float seconds);

@@ -160,8 +160,8 @@ void Audio::buttonClicked() {
     if (!buttonSound_.empty()) play(buttonSound_);
 }
 
-void Audio::applyVolumes() {
-    mixer_->setMasterVolume(muted_ ? 0.0f : master_);
+void Audio::applyVolumes(float masterFade) {
+    mixer_->setMasterVolume(muted_ || ducked_ ? 0.0f : master_, masterFade);
     mixer_->setSoundVolume(soundOn_ ? 1.0f : 0.0f);
     mixer_->setMusicVolume(musicOn_ ? 1.0f : 0.0f);
 }
@@ -185,6 +185,12 @@ void Audio::setMasterVolume(float volume) {
 void Audio::setMuted(bool muted) {
     muted_ = muted;
     applyVolumes();
+}
+
+void Audio::setDucked(bool ducked) {
+    if (ducked == ducked_) return;
+    ducked_ = ducked;
+    applyVolumes(duckSeconds);
 }
 
 void Audio::setPaused(bool paused) {

@@ -115,6 +115,12 @@ public:
     /// Holds the device and starts nothing while held (the window is hidden).
     void setPaused(bool paused);
     bool paused() const { return paused_; }
+    /// Fades everything out while something else owns the speakers (a full-screen advert) and
+    /// back in after; voices and music keep their place underneath, so nothing restarts.
+    void setDucked(bool ducked);
+    bool ducked() const { return ducked_; }
+    /// Seconds the fade of setDucked takes.
+    static constexpr float duckSeconds = 0.25f;
 
     // --- device ----------------------------------------------------------------------------
     /// The mixer a device renders from.
@@ -136,7 +142,8 @@ private:
     };
     using Made = std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>>;
     void record(std::string_view name, const SoundSettings& settings);
-    void applyVolumes();
+    /// Sends the volumes; the master one glides over `masterFade` seconds (0: one block).
+    void applyVolumes(float masterFade = 0.0f);
     void makeMusicInBackground();
     /// Runs `make` on a thread of its own where the platform has threads, else when its result
     /// is first asked for (desktop/, web/).
@@ -166,6 +173,7 @@ private:
     bool musicOn_ = true;
     bool muted_ = false;
     bool paused_ = false;
+    bool ducked_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/MusicSequence.hpp"
+
 namespace engine {
 
 namespace {
@@ -18,6 +20,9 @@ float limit(float x) {
     const float shaped = 0.7f + 0.3f * std::tanh((a - 0.7f) / 0.3f);
     return std::copysign(shaped, x);
 }
+
+/// `from` moved toward `to` by at most `by`.
+float approach(float from, float to, float by) { return from < to ? std::min(from + by, to) : std::max(from - by, to); }
 
 float sampleAt(const SoundClip& clip, double position, bool loop) {
     const std::size_t size = clip.samples.size();
@@ -36,6 +41,7 @@ Mixer::Mixer(int sampleRate)
     taken_.reserve(64);
     mix_.resize(4096);
     musicMix_.resize(4096);
+    trackGains_.reserve(4096);
 }
 
 void Mixer::post(Command command) {
@@ -80,7 +86,7 @@ void Mixer::stop(VoiceId voice) {
 }
 
 void Mixer::playMusic(std::shared_ptr<const SoundClip> clip, float fadeSeconds, float volume) {
-    if (!clip || clip->samples.empty()) return;
+    if (!clip || (clip->samples.empty() && !clip->sequence)) return;
     Command c = command(Kind::Music, 0, fadeSeconds);
     c.clip = std::move(clip);
     c.settings.volume = volume;
@@ -88,7 +94,11 @@ void Mixer::playMusic(std::shared_ptr<const SoundClip> clip, float fadeSeconds, 
 }
 
 void Mixer::stopMusic(float fadeSeconds) { post(command(Kind::StopMusic, 0, fadeSeconds)); }
-void Mixer::setMasterVolume(float volume) { post(command(Kind::Master, 0, volume)); }
+void Mixer::setMasterVolume(float volume, float fadeSeconds) {
+    Command c = command(Kind::Master, 0, volume);
+    c.fadeSeconds = fadeSeconds;
+    post(std::move(c));
+}
 void Mixer::setSoundVolume(float volume) { post(command(Kind::SoundVolume, 0, volume)); }
 void Mixer::setMusicVolume(float volume) { post(command(Kind::MusicVolume, 0, volume)); }
 void Mixer::stopSounds() { post(command(Kind::StopSounds)); }
@@ -192,7 +202,10 @@ void Mixer::apply(const Command& c, Clock::time_point blockStart) {
             music_.step = fade > 0.0f ? music_.gain / (fade * static_cast<float>(rate_)) : 1.0f;
             break;
         }
-        case Kind::Master: master_.target = std::max(0.0f, c.value); break;
+        case Kind::Master:
+            master_.target = std::max(0.0f, c.value);
+            master_.step = c.fadeSeconds > 0.0f ? 1.0f / (c.fadeSeconds * static_cast<float>(rate_)) : 0.0f;
+            break;
         case Kind::SoundVolume: sound_.target = std::max(0.0f, c.value); break;
         case Kind::MusicVolume: musicLevel_.target = std::max(0.0f, c.value); break;
         case Kind::StopSounds:
@@ -234,18 +247,37 @@ void Mixer::mixVoice(Voice& v, float* mix, int frames) {
 void Mixer::mixTrack(Track& t, float* mix, int frames) {
     if (!t.clip) return;
     const SoundClip& clip = *t.clip;
-    const double size = static_cast<double>(clip.samples.size());
-    const double step = static_cast<double>(clip.sampleRate) / rate_;
+    const MusicSequence* sequence = clip.sequence.get();
+    const double rate = sequence != nullptr ? sequence->sampleRate : clip.sampleRate;
+    const double size = sequence != nullptr ? static_cast<double>(sequence->length) : static_cast<double>(clip.samples.size());
+    const double step = rate / rate_;
+    if (size <= 0.0) {
+        t = Track{};
+        return;
+    }
+    // The track's fade, sample by sample, then its samples under it.
+    trackGains_.resize(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         if (t.gain < t.target) {
             t.gain = std::min(t.target, t.gain + t.step);
         } else if (t.gain > t.target) {
             t.gain = std::max(t.target, t.gain - t.step);
         }
-        mix[i] += t.gain * sampleAt(clip, t.position, true);
-        t.position += step;
-        if (t.position >= size) t.position = std::fmod(t.position, size);
+        trackGains_[static_cast<std::size_t>(i)] = t.gain;
     }
+    if (sequence != nullptr) {
+        sequence->addInto(t.position, step, trackGains_.data(), mix, frames, t.looped);
+    } else {
+        double position = t.position;
+        for (int i = 0; i < frames; ++i) {
+            mix[i] += trackGains_[static_cast<std::size_t>(i)] * sampleAt(clip, position, true);
+            position += step;
+            if (position >= size) position = std::fmod(position, size);
+        }
+    }
+    const double next = t.position + step * frames;
+    if (next >= size) t.looped = true;
+    t.position = std::fmod(next, size);
     if (t.gain <= 0.0f && t.target <= 0.0f) t = Track{};
 }
 
@@ -276,15 +308,19 @@ void Mixer::render(std::int16_t* out, int frames) {
 
     // The three volumes glide across the block.
     const float inv = 1.0f / static_cast<float>(frames);
+    const float masterFrom = master_.now;
     for (int i = 0; i < frames; ++i) {
         const float t = static_cast<float>(i + 1) * inv;
-        const float m = master_.now + (master_.target - master_.now) * t;
+        // A slow fade (an advert's duck) moves a fixed step a sample, across blocks.
+        const float m = master_.step > 0.0f ? approach(masterFrom, master_.target, master_.step * static_cast<float>(i + 1))
+                                            : masterFrom + (master_.target - masterFrom) * t;
         const float s = sound_.now + (sound_.target - sound_.now) * t;
         const float u = musicLevel_.now + (musicLevel_.target - musicLevel_.now) * t;
         const float y = limit(m * (s * mix_[static_cast<std::size_t>(i)] + u * musicMix_[static_cast<std::size_t>(i)]));
         out[i] = static_cast<std::int16_t>(std::lround(y * 32767.0f));
     }
-    master_.now = master_.target;
+    master_.now = master_.step > 0.0f ? approach(masterFrom, master_.target, master_.step * static_cast<float>(frames))
+                                      : master_.target;
     sound_.now = sound_.target;
     musicLevel_.now = musicLevel_.target;
 }

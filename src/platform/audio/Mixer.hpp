@@ -58,7 +58,8 @@ public:
     /// out; the same clip again only sets its volume.
     void playMusic(std::shared_ptr<const SoundClip> clip, float fadeSeconds, float volume = 1.0f);
     void stopMusic(float fadeSeconds);
-    void setMasterVolume(float volume);
+    /// Everything's volume, gliding there over `fadeSeconds` (0: over the next block).
+    void setMasterVolume(float volume, float fadeSeconds = 0.0f);
     void setSoundVolume(float volume);
     void setMusicVolume(float volume);
     /// Stops every sound effect at once (not the music).
@@ -84,6 +85,7 @@ private:
         std::shared_ptr<const SoundClip> clip;
         VoiceSettings settings;
         float value = 0.0f;
+        float fadeSeconds = 0.0f;
         Clock::time_point posted;
     };
     struct Voice {
@@ -103,11 +105,13 @@ private:
         float gain = 0.0f;
         float target = 0.0f;
         float step = 0.0f;  ///< gain change per sample
+        bool looped = false;  ///< a pass has been played
     };
-    /// A volume that glides to its target over one block.
+    /// A volume that glides to its target over one block, or by `step` a sample when set.
     struct Level {
         float now = 1.0f;
         float target = 1.0f;
+        float step = 0.0f;
     };
 
     static Command command(Kind kind, VoiceId id = 0, float value = 0.0f);
@@ -138,6 +142,7 @@ private:
     Level master_, sound_, musicLevel_;
     std::vector<float> mix_;
     std::vector<float> musicMix_;
+    std::vector<float> trackGains_;
 };
 
 }  // namespace engine

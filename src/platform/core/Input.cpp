@@ -20,6 +20,7 @@ bool Input::takeOne(std::deque<bool>& pending, bool& state) {
 
 void Input::pressPointer(glm::vec2 position) {
     position_ = position;
+    scripted_ = false;
     if (rawHeld_) return;
     rawHeld_ = true;
     push(pointerPending_, true);
@@ -27,6 +28,7 @@ void Input::pressPointer(glm::vec2 position) {
 
 void Input::releasePointer(glm::vec2 position) {
     position_ = position;
+    scripted_ = false;
     if (!rawHeld_) return;
     rawHeld_ = false;
     push(pointerPending_, false);
@@ -41,10 +43,16 @@ void Input::setPointerHeld(bool held) {
     // be a fresh press and each scripted release would vanish. Changes the window queued are
     // dropped.
     pointerPending_.clear();
+    scripted_ = true;
     const bool before = scriptedPress_ || scriptedRelease_ ? scriptedHeld_ : held_;
     if (held != before) (held ? scriptedPress_ : scriptedRelease_) = true;
     scriptedHeld_ = held;
     rawHeld_ = held;
+}
+
+void Input::pressMenuKey(MenuKey key) {
+    if (key == MenuKey::None || menuPending_.size() >= maxPending) return;
+    menuPending_.push_back(key);
 }
 
 void Input::setBackHeld(bool held) {
@@ -55,9 +63,11 @@ void Input::setBackHeld(bool held) {
 
 void Input::sceneChanged() {
     backLatched_ = back_ || backRaw_;
-    // The last screen faded out under a held pointer: the new one sees it pressed.
-    pressAgain_ = heldOff_ && held_;
-    heldOff_ = false;
+    // Scripted play sets every frame as it was recorded, a hold from a scene's first frame
+    // included, so only a player's own press is kept from the new scene.
+    pointerLatched_ = !scripted_ && (held_ || rawHeld_);
+    // Menu keys pressed for the last screen are not this one's.
+    menuPending_.clear();
 }
 
 void Input::beginFrame() {
@@ -75,8 +85,16 @@ void Input::beginFrame() {
         down_ = held_ && !wasHeld;
         up_ = !held_ && wasHeld;
     }
-    if (pressAgain_ && held_ && !up_) down_ = true;
-    pressAgain_ = false;
+    // The press the last scene saw ends here unseen; the next one is this scene's.
+    if (pointerLatched_ && !held_) {
+        pointerLatched_ = false;
+        up_ = false;
+    }
+    menuKey_ = MenuKey::None;
+    if (!menuPending_.empty()) {
+        menuKey_ = menuPending_.front();
+        menuPending_.pop_front();
+    }
     takeOne(backPending_, back_);
     if (backLatched_ && !back_) backLatched_ = false;
     focusLost_ = focusLostPending_;

@@ -8,11 +8,10 @@
 // a quick key tap) give the press this frame and the release the next, so a game that reads
 // one edge per frame never misses either. The back key works the same way, and a back key
 // still held when the scene changes counts as released in the new scene until it is let go,
-// so one press acts once.
-//
-// While a screen fades out before its scene changes (`holdOff`), the game sees nothing pressed
-// or held: the screen is leaving and its controls must not act again. A pointer still held
-// when the next scene comes is a press there, so a player who holds on early runs at once.
+// so one press acts once. The pointer too: a press that began in the last scene (the tap that
+// chose Restart, a finger still down) is neither a press nor a hold in the new one; only a
+// press made there counts. Scripted play (setPointerHeld: replays, the autoplayer) is taken
+// frame by frame as it was recorded, across scene changes too.
 
 #include <cstddef>
 #include <deque>
@@ -21,20 +20,28 @@
 
 namespace engine {
 
+/// A key that works a menu from the keyboard or a controller: moves the focus among the
+/// buttons, or chooses the focused one.
+enum class MenuKey { None, Up, Down, Left, Right, Next, Previous, Choose };
+
 class Input {
 public:
     /// The pointer went down during this frame.
-    bool pointerDown() const { return down_ && !heldOff_; }
+    bool pointerDown() const { return down_ && !pointerLatched_; }
     /// The pointer went up during this frame.
-    bool pointerUp() const { return up_ && !heldOff_; }
+    bool pointerUp() const { return up_ && !pointerLatched_; }
     /// The pointer is held at the end of this frame's input.
-    bool pointerHeld() const { return held_ && !heldOff_; }
+    bool pointerHeld() const { return held_ && !pointerLatched_; }
     /// The back key is held.
-    bool backHeld() const { return back_ && !backLatched_ && !heldOff_; }
+    bool backHeld() const { return back_ && !backLatched_; }
     /// The window lost focus or was hidden since the last frame (pause what is running).
     bool focusLost() const { return focusLost_; }
     /// Last known pointer position in window pixels (origin top-left).
     glm::vec2 pointerPosition() const { return position_; }
+    /// The menu key pressed this frame (one a frame, in the order they came), or None.
+    MenuKey menuKey() const { return menuKey_; }
+    /// The size of the screen the UI is laid out on, in window pixels.
+    glm::vec2 screenSize() const { return screenSize_; }
 
     /// Raw event: the pointer was pressed (at `position`). A press while held is ignored.
     void pressPointer(glm::vec2 position);
@@ -52,15 +59,16 @@ public:
     void setBackHeld(bool held);
     /// Raw event: the window lost focus or was hidden.
     void loseFocus() { focusLostPending_ = true; }
+    /// Raw event: a menu key went down.
+    void pressMenuKey(MenuKey key);
+    /// The window's size in window pixels, as the UI is laid out on it.
+    void setScreenSize(glm::vec2 size) { screenSize_ = size; }
 
     /// Computes this frame's edges from the raw events since the last frame. World only.
     void beginFrame();
-    /// The scene changed: a back key held now acts again only after it is let go. World only.
+    /// The scene changed: a back key or pointer held now acts again only after it is let go.
+    /// World only.
     void sceneChanged();
-    /// From the next read until the scene changes (or `holdOff(false)`), nothing reads as
-    /// pressed or held; raw events still count, so the state is right when it ends.
-    void holdOff(bool on = true) { heldOff_ = on; }
-    bool heldOff() const { return heldOff_; }
 
     /// Raw changes kept for later frames at most (a long stall is not replayed for seconds).
     static constexpr std::size_t maxPending = 8;
@@ -84,8 +92,12 @@ private:
     bool backLatched_ = false;
     bool focusLostPending_ = false;
     bool focusLost_ = false;
-    bool heldOff_ = false;
-    bool pressAgain_ = false;
+    bool pointerLatched_ = false;
+    /// The pointer's state was last set by setPointerHeld.
+    bool scripted_ = false;
+    std::deque<MenuKey> menuPending_;
+    MenuKey menuKey_ = MenuKey::None;
+    glm::vec2 screenSize_{1080.0f, 1920.0f};
     glm::vec2 position_{0.0f};
 };
 

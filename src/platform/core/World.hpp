@@ -88,6 +88,8 @@ public:
     SceneRegistry& scenes() { return scenes_; }
     /// Asks for `name` to be loaded after the current frame.
     void loadScene(std::string name);
+    /// True from loadScene() until the switch is made (or failed) after the frame.
+    bool sceneSwitchAsked() const { return sceneRequested_; }
     /// Loads `name` now (outside a frame: start-up, tests). False, with the reason in
     /// lastSceneError(), when no such scene exists or its builder failed; nothing half-built stays.
     bool loadSceneNow(std::string_view name);

@@ -34,6 +34,12 @@ bool Device::openUrl(const std::string& url) {
     return open.handed;
 }
 
+void Device::vibrate(int milliseconds, float strength) {
+    if (milliseconds <= 0) return;
+    ++vibrations_;
+    if (vibrator_) vibrator_(milliseconds, std::clamp(strength, 0.0f, 1.0f));
+}
+
 bool Device::copyToClipboard(const std::string& text) {
     lastCopied_ = text;
     return clipboardWriter_ && clipboardWriter_(text);

@@ -53,6 +53,9 @@ public:
     using UrlOpener = std::function<bool(const std::string& url)>;
     /// Puts a text on the system clipboard; true when it got there.
     using ClipboardWriter = std::function<bool(const std::string& text)>;
+    /// Shakes the device (a phone's motor, a controller's rumble) for `milliseconds` at
+    /// `strength` (0 to 1).
+    using Vibrator = std::function<void(int milliseconds, float strength)>;
     /// Told of every share request (the game's share panel).
     using ShareListener = std::function<void(const ShareRequest& request)>;
 
@@ -102,6 +105,13 @@ public:
     /// Installs what writes the clipboard (the window).
     void setClipboardWriter(ClipboardWriter writer) { clipboardWriter_ = std::move(writer); }
 
+    /// A short vibration where the device has one (through the installed vibrator; nothing
+    /// without one); each is counted, for tests.
+    void vibrate(int milliseconds, float strength);
+    int vibrations() const { return vibrations_; }
+    /// Installs what vibrates (the window: controllers' rumble, the browser's Vibration API).
+    void setVibrator(Vibrator vibrator) { vibrator_ = std::move(vibrator); }
+
     /// Asks the application to end: the frame loops stop before their next frame.
     void quit() { quitRequested_ = true; }
     /// Whether quit() was called.
@@ -124,6 +134,8 @@ private:
     std::optional<std::string> lastCopied_;
     UrlOpener urlOpener_;
     ClipboardWriter clipboardWriter_;
+    Vibrator vibrator_;
+    int vibrations_ = 0;
     std::vector<std::pair<std::uint64_t, ShareListener>> shareListeners_;
     std::uint64_t nextListenerId_ = 1;
     bool quitRequested_ = false;

@@ -73,7 +73,8 @@ GameObject* MeshExplosion::explode() {
         GameObject& object = w.createObject("Fragment", &root);
         object.transform().setLocalPosition(piece.centre - centre);
         auto material = std::make_shared<Material>(base);
-        object.addComponent<MeshRenderer>(piece.mesh, material).castShadows = renderer->castShadows;
+        // Pieces in flight throw no blob: one stuck under each would trail it through the air.
+        object.addComponent<MeshRenderer>(piece.mesh, material).castShadows = false;
         FragmentMotion motion;
         motion.velocity = launchVelocity(piece.centre - centre);
         motion.spinAxis = randomDirection();

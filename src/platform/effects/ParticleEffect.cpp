@@ -62,6 +62,15 @@ void ParticleEffect::emit(float count) {
     }
 }
 
+void ParticleEffect::burst(int count) {
+    if (count <= 0) return;
+    // Whole particles only: the fraction carried between frames stays the steady rate's.
+    const float carried = pending_;
+    pending_ = 0.0f;
+    emit(static_cast<float>(count));
+    pending_ = carried;
+}
+
 void ParticleEffect::onDisable() { clear(); }
 
 }  // namespace engine

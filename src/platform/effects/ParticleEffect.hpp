@@ -42,6 +42,8 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     /// Removes every particle.
     void clear();
+    /// Emits `count` particles at once (a burst), on top of the steady rate.
+    void burst(int count);
     /// Restarts the effect's own directions from `seed` (effects side by side that should
     /// not throw their particles the same ways).
     void seed(std::uint64_t seed) { random_.seed(seed); }

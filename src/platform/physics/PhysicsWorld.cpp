@@ -102,14 +102,14 @@ void PhysicsWorld::setGravity(glm::vec3 gravity) {
 }
 
 std::vector<OverlapHit> PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, OverlapTargets targets) {
-    scene_->pushMovedTransforms();
+    scene_->pushMovedTransforms(true);
     scene_->updateMovedAabbs(true);
     return SceneQueries::overlapSphere(scene_->dynamics(), centre, radius, targets);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 bool hitTriggers) {
-    scene_->pushMovedTransforms();
+    scene_->pushMovedTransforms(true);
     scene_->updateMovedAabbs(true);
     return SceneQueries::raycast(scene_->dynamics(), origin, direction, maxDistance, hitTriggers);
 }

@@ -28,4 +28,13 @@ float FramePacer::waitForNextFrame() {
     return static_cast<float>(std::min(elapsed, maxFrame_));
 }
 
+float FramePacer::waitAtMost(double seconds, const std::function<void(double)>& wait) {
+    if (!started_) return waitForNextFrame();
+    const double t = waitUntil(now(), last_ + seconds, wait);
+    deadline_ = t + frame_;
+    const double elapsed = t - last_;
+    last_ = t;
+    return static_cast<float>(std::min(elapsed, maxFrame_));
+}
+
 }  // namespace engine

@@ -15,12 +15,14 @@
 #include "platform/render/detail/GlApi.hpp"
 #include "platform/render/detail/MeshCache.hpp"
 #include "platform/render/detail/MeshPass.hpp"
+#include "platform/render/detail/SkyPass.hpp"
 #include "platform/render/detail/UiPass.hpp"
 
 namespace engine {
 
 struct Renderer::Passes {
     gl::MeshCache meshes;
+    gl::SkyPass sky;
     gl::MeshPass meshPass;
     gl::EffectsPass effects;
     gl::UiPass ui;
@@ -39,7 +41,7 @@ std::unique_ptr<Renderer> Renderer::create(const Window& window, const RendererS
         fontFile = *found;
     }
     auto passes = std::make_unique<Passes>();
-    if (!passes->meshPass.init(es, error) || !passes->effects.init(es, error) ||
+    if (!passes->sky.init(es, error) || !passes->meshPass.init(es, error) || !passes->effects.init(es, error) ||
         !passes->ui.init(es, fontFile, error)) {
         return nullptr;
     }
@@ -60,7 +62,9 @@ gl::FrameView frameView(World& world, glm::ivec2 size) {
     Camera* camera = Camera::main(world);
     if (camera == nullptr) return view;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-    view.viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
+    const glm::mat4 projection = camera->projectionMatrix(aspect);
+    view.viewProjection = projection * camera->viewMatrix();
+    view.tanHalfFov = glm::vec2(1.0f / projection[0][0], 1.0f / projection[1][1]);
     const Transform& t = camera->transform();
     view.cameraPosition = t.position();
     view.cameraRight = t.right();
@@ -83,8 +87,9 @@ void Renderer::render(World& world, glm::ivec2 drawableSize) {
 
     gl::DrawCounts counts;
     if (view.hasCamera) {
+        passes_->sky.draw(view, counts);
         passes_->meshPass.draw(world, view, passes_->meshes, counts);
-        passes_->effects.draw(world, view, counts);
+        passes_->effects.draw(world, view, passes_->meshPass.shadows(), counts);
     }
     passes_->ui.draw(world, size_, view.background, counts);
     if (adOverlay_ != nullptr) {

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/QuotedText.hpp"
@@ -243,7 +248,8 @@ bool Window::takeScreenshotRequest() {
     return asked;
 }
 
-void Window::handleKey(World& world, int key, bool down) {
+void Window::handleKey(World& world, int key, bool down, bool shift) {
+    if (down && !covered()) world.input().pressMenuKey(menuKeyOf(key, shift));
     switch (key) {
         case SDLK_ESCAPE: escapeHeld_ = down; break;
         case SDLK_BACKSPACE: backspaceHeld_ = down; break;
@@ -259,7 +265,33 @@ void Window::handleKey(World& world, int key, bool down) {
     syncBack(world);
 }
 
+MenuKey Window::menuKeyOf(int key, bool shift) {
+    switch (key) {
+        case SDLK_UP: return MenuKey::Up;
+        case SDLK_DOWN: return MenuKey::Down;
+        case SDLK_LEFT: return MenuKey::Left;
+        case SDLK_RIGHT: return MenuKey::Right;
+        case SDLK_TAB: return shift ? MenuKey::Previous : MenuKey::Next;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: return MenuKey::Choose;
+        default: return MenuKey::None;
+    }
+}
+
+MenuKey Window::menuKeyOfButton(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return MenuKey::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return MenuKey::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return MenuKey::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return MenuKey::Right;
+        case SDL_CONTROLLER_BUTTON_A: return MenuKey::Choose;
+        default: return MenuKey::None;
+    }
+}
+
 void Window::handleControllerButton(World& world, int button, bool down) {
+    if (down && !covered()) world.input().pressMenuKey(menuKeyOfButton(button));
     if (button == SDL_CONTROLLER_BUTTON_A) controllerRunHeld_ = down;
     if (button == SDL_CONTROLLER_BUTTON_B) controllerBackHeld_ = down;
     syncHold(world);
@@ -351,11 +383,19 @@ void Window::yieldToCapture(World& world) {
     syncBack(world);
 }
 
+void Window::waitForEvent(double seconds) {
+    const int ms = static_cast<int>(seconds * 1000.0);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
 bool Window::pumpEvents(World& world) {
     const glm::vec2 windowSize = size();
+    world.input().setScreenSize(windowSize);
     yieldToCapture(world);
     SDL_Event e;
+    hadEvents_ = false;
     while (SDL_PollEvent(&e) != 0) {
+        hadEvents_ = true;
         switch (e.type) {
             case SDL_QUIT: closeRequested_ = true; break;
             case SDL_WINDOWEVENT:
@@ -364,7 +404,9 @@ bool Window::pumpEvents(World& world) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.repeat == 0) handleKey(world, e.key.keysym.sym, e.type == SDL_KEYDOWN);
+                if (e.key.repeat == 0) {
+                    handleKey(world, e.key.keysym.sym, e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 // Opened so its buttons arrive; SDL closes it when it goes away.
@@ -427,6 +469,21 @@ bool Window::pumpEvents(World& world) {
         world.log().info("the window's display connection was lost: ending the game");
     }
     return !closeRequested_;
+}
+
+void Window::rumble(int milliseconds, float strength) const {
+    if (milliseconds <= 0) return;
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        // Controllers were opened as they came (pumpEvents); one without a motor refuses.
+        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i))) {
+            SDL_GameControllerRumble(c, level, level, static_cast<Uint32>(milliseconds));
+        }
+    }
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, milliseconds);
+#endif
 }
 
 }  // namespace engine

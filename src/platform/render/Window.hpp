@@ -4,6 +4,8 @@
 // while the left mouse button, the first finger on a touch screen, Space, the Up arrow or a
 // game controller's A button is (only the mouse and the finger tap UI buttons, through a
 // TapRouter); Escape, Backspace, the Android back key and a controller's B are the back key.
+// Menus go by keys too (MenuFocus): the arrows and a controller's D-pad move the focus, Tab and
+// Shift+Tab go round, Return, Space and A choose.
 // Losing focus or being hidden lets go of everything and tells the game (Input::focusLost).
 // Engine code: it knows nothing of any game. No SDL type appears here, so game code may
 // include it.
@@ -17,6 +19,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/core/Input.hpp"
 #include "platform/render/PointerCapture.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/render/TapRouter.hpp"
@@ -69,8 +72,17 @@ public:
     /// Feeds every pending event to `world` (pointer, back key, taps). False once the window
     /// has been asked to close (close button, SDL_QUIT); true otherwise.
     bool pumpEvents(World& world);
+    /// Rumbles every open game controller for `milliseconds` at `strength` (0 to 1); in a
+    /// browser, the phone's motor too (the Vibration API, where the browser has it).
+    void rumble(int milliseconds, float strength) const;
     /// True once a close was asked for.
     bool closeRequested() const { return closeRequested_; }
+    /// Sleeps until an event comes or `seconds` pass, whichever is first; the event stays
+    /// queued for pumpEvents().
+    void waitForEvent(double seconds);
+    /// Whether the last pumpEvents() found any event (input, or the window shown, moved,
+    /// resized or uncovered): something the picture may have to answer.
+    bool hadEvents() const { return hadEvents_; }
     /// Lets `capture` take the presses it wants before the game sees them (nullptr: none).
     /// It must outlive its use. While it covers the whole window the back key is not passed on.
     void setPointerCapture(PointerCapture* capture) { capture_ = capture; }
@@ -93,7 +105,9 @@ private:
     explicit Window(std::unique_ptr<Native> native);
     /// Who a press went to; its moves and its release go there too.
     enum class PressOwner { None, Game, Capture };
-    void handleKey(World& world, int key, bool down);
+    void handleKey(World& world, int key, bool down, bool shift);
+    static MenuKey menuKeyOf(int key, bool shift);
+    static MenuKey menuKeyOfButton(int button);
     void handleControllerButton(World& world, int button, bool down);
     void handleWindowEvent(World& world, int event);
     /// Presses or releases the game's pointer so it is held while any hold source is.
@@ -114,6 +128,7 @@ private:
     PointerCapture* capture_ = nullptr;
     PressOwner pressOwner_ = PressOwner::None;
     bool closeRequested_ = false;
+    bool hadEvents_ = false;
     bool screenshotRequested_ = false;
     bool escapeHeld_ = false;
     bool backspaceHeld_ = false;

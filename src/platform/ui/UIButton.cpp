@@ -57,7 +57,10 @@ TapResult tapOn(const Canvas& canvas, glm::vec2 point, glm::vec2 windowSize) {
 
 }  // namespace
 
-bool UIButton::canClick() const { return interactable && isActiveAndEnabled() && !isBeingDestroyed(); }
+bool UIButton::canClick() const {
+    // A screen whose scene is on its way out takes no more taps: the choice was made.
+    return interactable && isActiveAndEnabled() && !isBeingDestroyed() && !world().sceneSwitchAsked();
+}
 
 bool UIButton::click() {
     if (!canClick()) return false;

@@ -23,6 +23,10 @@ class UIButton : public Cloneable<UIButton, Component> {
 public:
     /// A button that is not interactable ignores clicks and is passed over by taps.
     bool interactable = true;
+    /// Menu keys may put the focus on it (MenuFocus); false for one a key of its own stands for.
+    bool focusable = true;
+    /// Where the focus goes first on its screen, and what Choose chooses before anything is.
+    bool focusFirst = false;
     /// Raised on each accepted click. A copied button keeps the handlers of its original.
     Event<> onClick;
 

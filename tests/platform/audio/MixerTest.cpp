@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/Mixer.hpp"
+#include "platform/audio/MusicSequence.hpp"
 
 namespace {
 
@@ -111,6 +113,74 @@ TEST(Mixer, TheSoundMusicAndMasterVolumesSilenceWhatTheyCover) {
     mixer.setMasterVolume(0.0f);
     render(mixer, 256);
     EXPECT_EQ(loud(render(mixer, 256), 0.0f), 0);
+}
+
+TEST(Mixer, ASlowMasterFadeGlidesAcrossBlocksWithoutAStep) {
+    engine::Mixer mixer(rate);
+    mixer.playMusic(flat(1000, 0.4f), 0.0f);
+    render(mixer, 256);
+    mixer.setMasterVolume(0.0f, 0.1f);  // 4,800 frames
+    std::vector<float> out;
+    for (int b = 0; b < 24; ++b) {
+        const std::vector<float> block = render(mixer, 256);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    EXPECT_NEAR(out[2400], 0.2f, 0.01f) << "half way down after half the fade";
+    float largest = 0.0f;
+    for (std::size_t i = 1; i < out.size(); ++i) largest = std::max(largest, std::abs(out[i] - out[i - 1]));
+    EXPECT_LT(largest, 0.001f) << "the fade steps";
+    EXPECT_EQ(loud(std::vector<float>(out.begin() + 4900, out.end()), 0.0f), 0) << "silent once it has run";
+    mixer.setMasterVolume(1.0f, 0.1f);
+    EXPECT_LT(render(mixer, 256).back(), 0.1f) << "and back in as slowly";
+}
+
+/// A sequence of one instrument, a clip of `frames` samples at `level`.
+std::shared_ptr<engine::MusicSequence> sequenceOf(std::uint32_t length, int frames, float level) {
+    auto m = std::make_shared<engine::MusicSequence>();
+    m->sampleRate = rate;
+    m->length = length;
+    m->instruments.push_back(*flat(frames, level));
+    return m;
+}
+
+std::shared_ptr<const engine::SoundClip> carrying(std::shared_ptr<const engine::MusicSequence> sequence) {
+    auto clip = std::make_shared<engine::SoundClip>();
+    clip->sampleRate = rate;
+    clip->sequence = std::move(sequence);
+    return clip;
+}
+
+TEST(Mixer, ASequencePlaysEachNoteAtItsPlaceGainAndLengthAndLoops) {
+    auto m = sequenceOf(1000, 400, 0.5f);
+    m->notes.push_back({.at = 100, .instrument = 0, .rate = 1.0f, .gain = 0.5f, .length = 0});
+    // Cut short after 50 samples, with a release after that.
+    m->notes.push_back({.at = 600, .instrument = 0, .rate = 1.0f, .gain = 1.0f, .length = 50});
+    engine::Mixer mixer(rate);
+    mixer.playMusic(carrying(m), 0.0f);
+    const std::vector<float> out = render(mixer, 2000);
+    EXPECT_NEAR(out[99], 0.0f, 0.001f);
+    EXPECT_NEAR(out[101], 0.25f, 0.003f);
+    EXPECT_NEAR(out[450], 0.25f, 0.003f);
+    EXPECT_NEAR(out[520], 0.0f, 0.001f) << "the first note's clip has ended";
+    EXPECT_NEAR(out[620], 0.5f, 0.003f);
+    EXPECT_LT(out[700], 0.5f) << "released after its length";
+    EXPECT_NEAR(out[1050], 0.0f, 0.001f);
+    EXPECT_NEAR(out[1101], 0.25f, 0.003f) << "the second pass";
+}
+
+TEST(Mixer, ANoteRingingPastTheEndSoundsOverTheStartAndNormaliseSetsThePeak) {
+    auto m = sequenceOf(1000, 400, 0.5f);
+    m->notes.push_back({.at = 800, .instrument = 0, .rate = 1.0f, .gain = 1.0f, .length = 0});
+    m->notes.push_back({.at = 100, .instrument = 0, .rate = 1.0f, .gain = 1.0f, .length = 0});
+    EXPECT_NEAR(m->peak(), 1.0f, 0.003f) << "the tail from 800 overlaps the note at 100";
+    m->normalise(0.4f);
+    EXPECT_NEAR(m->peak(), 0.4f, 0.003f);
+    engine::Mixer mixer(rate);
+    mixer.playMusic(carrying(m), 0.0f);
+    const std::vector<float> out = render(mixer, 2000);
+    EXPECT_NEAR(out[50], 0.0f, 0.001f) << "nothing from a pass that has not been";
+    EXPECT_NEAR(out[1050], 0.2f, 0.003f) << "the tail of the first pass over the second's start";
+    EXPECT_NEAR(out[1150], 0.4f, 0.003f);
 }
 
 TEST(Mixer, ManyLoudSoundsSaturateInsteadOfWrapping) {

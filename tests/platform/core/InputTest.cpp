@@ -140,33 +140,54 @@ TEST_F(InputStateTest, ABackKeyHeldOverASceneChangeActsAgainOnlyAfterItIsLetGo) 
     EXPECT_EQ(backSeen, (std::vector<std::string>{"-", "-", "-", "B"}));
 }
 
-TEST_F(InputStateTest, AScreenFadingOutSeesNoInputAndAPointerHeldThroughItIsAPressInTheNextScene) {
+TEST_F(InputStateTest, APointerHeldThroughASceneChangeIsNoPressOrHoldThere) {
     world.scenes().add("Next", [](engine::World&, std::string_view) { return engine::SceneResult{}; });
-    std::vector<std::string> leaving;
-    recorded("leaving").on("update", [&](Recorder&) {
-        leaving.push_back(seen(world.input()) + (world.input().backHeld() ? "B" : ""));
-    });
-    world.input().holdOff();
-    // A tap and a back press while the screen fades: they act nowhere.
     world.input().pressPointer();
-    world.input().releasePointer();
-    world.input().setBackHeld(true);
-    world.input().setBackHeld(false);
-    frames(2);
-    // Pressed again and held on into the next scene.
-    world.input().pressPointer();
-    frames(2);
-    EXPECT_EQ(leaving, (std::vector<std::string>{"-", "-", "-", "-"}));
+    frames(1);
+    EXPECT_TRUE(world.input().pointerHeld());
     ASSERT_TRUE(world.loadSceneNow("Next"));
-    EXPECT_FALSE(world.input().heldOff());
     std::vector<std::string> arrived;
-    recorded("arrived").on("update", [&](Recorder&) {
-        arrived.push_back(seen(world.input()) + (world.input().backHeld() ? "B" : ""));
-    });
+    recorded("arrived").on("update", [&](Recorder&) { arrived.push_back(seen(world.input())); });
     frames(2);
+    // Its release is the last scene's too; the next press is this one's.
     world.input().releasePointer();
     frames(1);
-    EXPECT_EQ(arrived, (std::vector<std::string>{"DH", "H", "U"}));
+    world.input().pressPointer();
+    frames(1);
+    world.input().releasePointer();
+    frames(1);
+    EXPECT_EQ(arrived, (std::vector<std::string>{"-", "-", "-", "DH", "U"}));
+}
+
+TEST_F(InputStateTest, APressThatArrivedInTheLastScenesFrameIsNotThisScenes) {
+    world.scenes().add("Next", [](engine::World&, std::string_view) { return engine::SceneResult{}; });
+    frames(1);
+    // Pressed after the last frame read its input, still down when the scene changed.
+    world.input().pressPointer();
+    ASSERT_TRUE(world.loadSceneNow("Next"));
+    std::vector<std::string> arrived;
+    recorded("arrived").on("update", [&](Recorder&) { arrived.push_back(seen(world.input())); });
+    frames(1);
+    world.input().releasePointer();
+    world.input().pressPointer();
+    frames(2);
+    EXPECT_EQ(arrived, (std::vector<std::string>{"-", "-", "DH"}));
+}
+
+TEST_F(InputStateTest, AScriptedHoldThroughASceneChangeIsHeldThereAsRecorded) {
+    world.scenes().add("Next", [](engine::World&, std::string_view) { return engine::SceneResult{}; });
+    world.input().setPointerHeld(true);
+    frames(1);
+    ASSERT_TRUE(world.loadSceneNow("Next"));
+    std::vector<std::string> arrived;
+    recorded("arrived").on("update", [&](Recorder&) { arrived.push_back(seen(world.input())); });
+    world.input().setPointerHeld(true);
+    frames(1);
+    world.input().setPointerHeld(false);
+    frames(1);
+    world.input().setPointerHeld(true);
+    frames(1);
+    EXPECT_EQ(arrived, (std::vector<std::string>{"H", "U", "DH"}));
 }
 
 TEST_F(InputStateTest, AStallReplaysOnlyTheLastFewTaps) {

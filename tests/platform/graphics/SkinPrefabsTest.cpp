@@ -1,9 +1,10 @@
 // The thirteen skin templates load through the real template reader and keep the shape the
 // game relies on: a root mesh (skin 0's in the shared "Player" material the theme colours, every
 // other skin's in an opaque colour of its own that no theme changes) and a solid collider entry,
-// child 0 the trail, child 1 the details, child 2 the flash effect (hidden), bodies about one
-// unit across resting on their collider's bottom — skin 4 a tenth of that — and copies that
-// record their trail and show their flash through real frames.
+// child 0 the trail, child 1 the details, child 2 the flash effect (hidden), one collider for
+// every skin (so every skin plays the same game) with every body about one unit across and
+// drawn over that collider within one tolerance, and copies that record their trail and show
+// their flash through real frames.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,7 +33,10 @@ using engine::MeshRenderer;
 using graphics_test::GraphicsFixture;
 
 constexpr std::size_t skinCount = 13;
-constexpr std::size_t tinySkin = 4;
+/// How far a body's drawn sides may lie from its collider's (ears, a tail, a ring).
+constexpr float sideTolerance = 0.27f;
+/// How far above the collider's top an antenna or a hat may reach.
+constexpr float topTolerance = 0.36f;
 
 /// What a collider entry said; the physics readers are not part of this test.
 class StandInCollider : public engine::Cloneable<StandInCollider, engine::Component> {
@@ -42,6 +46,7 @@ public:
     /// Half the height of the shape: how far below the origin it touches the road.
     float halfHeight = 0.0f;
     float halfWidth = 0.0f;
+    bool sphere = false;
 };
 
 /// Strict about the entry's shape, as the physics readers will be.
@@ -51,6 +56,7 @@ std::string readSphere(GameObject& o, const nlohmann::json& f) {
     }
     auto& c = o.addComponent<StandInCollider>();
     c.halfHeight = c.halfWidth = f["radius"].get<float>();
+    c.sphere = true;
     return {};
 }
 
@@ -151,35 +157,32 @@ TEST_F(SkinPrefabsTest, EverySkinHasTheChildrenTheGameAddressesByIndex) {
     }
 }
 
-TEST_F(SkinPrefabsTest, BodiesAreAboutOneUnitAndRestOnTheirCollider) {
+TEST_F(SkinPrefabsTest, EverySkinHasSkinZerosColliderAndIsDrawnOverIt) {
     ASSERT_TRUE(load.ok()) << load.error;
+    const auto* first = skin(0).getComponent<StandInCollider>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->sphere);
+    const float r = first->halfWidth;
+    EXPECT_FLOAT_EQ(r, 0.5f);
     for (std::size_t i = 0; i < load.templates.size(); ++i) {
         SCOPED_TRACE("skin " + std::to_string(i));
-        const float scale = i == tinySkin ? 0.1f : 1.0f;
-        const MeshBounds b = treeBounds(skin(i));
-        EXPECT_GE(across(b), 0.95f * scale);
-        EXPECT_LE(across(b), 1.5f * scale);
-        // The origin is the body's centre: the collider reaches down as far as the body does.
         const auto* collider = skin(i).getComponent<StandInCollider>();
         ASSERT_NE(collider, nullptr);
-        EXPECT_NEAR(collider->halfHeight, 0.5f * scale, 1e-5f);
-        EXPECT_NEAR(b.min.y, -collider->halfHeight, 0.03f * scale);
-        EXPECT_LE(collider->halfWidth, 0.5f * scale + 1e-5f);
+        // One shape for all: a skin bought in the shop changes the look, never the game.
+        EXPECT_TRUE(collider->sphere);
+        EXPECT_EQ(collider->halfWidth, r);
+        const MeshBounds b = treeBounds(skin(i));
+        EXPECT_GE(across(b), 0.95f);
+        EXPECT_LE(across(b), 1.5f);
+        // The origin is the body's centre: it rests on the road where its collider does, and
+        // its sides are where the collider's are, give or take what sticks out or tapers.
+        EXPECT_NEAR(b.min.y, -r, 0.03f);
+        EXPECT_GE(b.max.y, r - 0.03f);
+        EXPECT_LE(b.max.y, r + topTolerance);
+        for (float side : {-b.min.x, b.max.x, -b.min.z, b.max.z}) EXPECT_NEAR(side, r, sideTolerance);
         const float width = skin(i).child(0).getComponent<engine::TrailRenderer>()->width;
-        EXPECT_NEAR(width, 0.4f * scale, 0.1f * scale);
+        EXPECT_NEAR(width, 0.4f, 0.1f);
     }
-}
-
-TEST_F(SkinPrefabsTest, TheTinySkinIsATenthOfTheOthers) {
-    ASSERT_TRUE(load.ok()) << load.error;
-    ASSERT_GT(load.templates.size(), tinySkin);
-    std::vector<float> others;
-    for (std::size_t i = 0; i < load.templates.size(); ++i) {
-        if (i != tinySkin) others.push_back(across(treeBounds(skin(i))));
-    }
-    std::sort(others.begin(), others.end());
-    const float median = others[others.size() / 2];
-    EXPECT_NEAR(across(treeBounds(skin(tinySkin))) / median, 0.1f, 0.02f);
 }
 
 TEST_F(SkinPrefabsTest, ACopyRecordsItsTrailAndShowsItsFlash) {

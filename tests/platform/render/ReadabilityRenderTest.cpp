@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "platform/render/Readability.hpp"
+#include "platform/ui/Legibility.hpp"
 #include "platform/render/ScreenTour.hpp"
 #include "platform/ui/UIText.hpp"
 
@@ -91,6 +93,47 @@ TEST_F(ReadableScreens, EveryTextAndIconStandsOutInEveryTheme) {
                        << f.color.z << "," << f.color.w << ": " << f.contrast << ":1 (needs " << f.needed
                        << ")\n";
             }
+        }
+    }
+    EXPECT_EQ(failures, 0) << report.str();
+}
+
+TEST_F(ReadableScreens, TheContinueOfferStandsOutFromWhatSurroundsItInEveryTheme) {
+    const nlohmann::json themes = allThemes();
+    std::ostringstream report;
+    int failures = 0;
+    for (int theme = 0; theme < static_cast<int>(themes.size()); ++theme) {
+        openTheme(theme);
+        openScreen("continue");
+        if (HasFatalFailure()) return;
+        const engine::UIImage& fill = *level().videoBackground;
+        const engine::GameObject& rimObject = *fill.gameObject().parent()->findChild("Rim");
+        const glm::vec2 size(window_->drawableSize());
+        const auto rect = engine::UILayout::screenRect(rimObject, size);
+        ASSERT_TRUE(rect);
+        const engine::Image shown = drawStill();
+        if (keptTheme(theme)) saveArtifact(shown, "continue-offer-" + std::to_string(theme) + ".png");
+        // Window pixels count from the bottom, the picture's rows from the top.
+        const auto pixelAt = [&](glm::vec2 p) {
+            return shown.pixel(std::clamp(static_cast<int>(p.x), 0, shown.width - 1),
+                               std::clamp(shown.height - 1 - static_cast<int>(p.y), 0, shown.height - 1));
+        };
+        // The fill right of its label, its ring just inside the ring's rect, and the picture a
+        // little above and below: the button's edge reads where either the fill or its ring
+        // stands out from what lies around it.
+        const float h = rect->max.y - rect->min.y;
+        const glm::vec2 inside(rect->max.x - 0.1f * (rect->max.x - rect->min.x), 0.5f * (rect->min.y + rect->max.y));
+        const engine::Color filled = pixelAt(inside);
+        const engine::Color ring = pixelAt({inside.x - 60.0f, rect->max.y - 0.03f * h});
+        const auto edge = [&](engine::Color around) {
+            return std::max(engine::Legibility::contrast(filled, around), engine::Legibility::contrast(ring, around));
+        };
+        const engine::Color above = pixelAt({inside.x - 60.0f, rect->max.y + 0.2f * h});
+        const engine::Color below = pixelAt({inside.x - 60.0f, rect->min.y - 0.2f * h});
+        const float c = std::min({edge(above), edge(below), engine::Legibility::contrast(filled, ring)});
+        if (c < 3.0f) {
+            ++failures;
+            report << themes[theme].value("name", "built-in") << ": the offer's fill reads " << c << ":1 against its surroundings\n";
         }
     }
     EXPECT_EQ(failures, 0) << report.str();

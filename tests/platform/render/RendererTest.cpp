@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics/Material.hpp"
+#include "platform/graphics/MeshRenderer.hpp"
+#include "platform/graphics/Primitives.hpp"
 #include "platform/path/BezierPathComponent.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UILayout.hpp"
@@ -27,14 +31,58 @@ TEST_F(Renderer, LauncherSceneRendersWithoutErrors) {
     saveArtifact(image, "launcher.png");
 }
 
-TEST_F(Renderer, AnEmptyCornerOfALevelShowsTheCameraBackground) {
+TEST_F(Renderer, AnEmptyCornerOfALevelShowsTheSkyOfTheCameraBackground) {
     loadShippedLevel(0);
     frames(20, false);
     const engine::Image image = drawFrame();
     ASSERT_EQ(renderer_->stats().glErrors, 0);
     const engine::Color background = engine::Camera::main(world())->backgroundColor;
-    EXPECT_LT(difference(image.pixel(image.width - 3, 2), background), 1.5f / 255.0f);
-    EXPECT_EQ(image.pixel(image.width - 3, 2).w, 1.0f);
+    // Toward the horizon the sky is the background in a light haze: each channel the same
+    // share of the way from the background to white, and no more than a third of it.
+    const engine::Color corner = image.pixel(image.width - 3, 2);
+    EXPECT_EQ(corner.w, 1.0f);
+    float share = -1.0f;
+    for (int c = 0; c < 3; ++c) {
+        if (1.0f - background[c] > 0.2f) share = (corner[c] - background[c]) / (1.0f - background[c]);
+    }
+    ASSERT_GE(share, 0.0f);
+    EXPECT_GT(share, 0.02f) << "no haze";
+    EXPECT_LT(share, 0.34f);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(corner[c], background[c] + share * (1.0f - background[c]), 3.0f / 255.0f) << "channel " << c;
+    }
+}
+
+/// Luminance-like brightness of a pixel.
+float brightness(engine::Color c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
+
+TEST_F(Renderer, ObstaclesWearStripesAndTheBodyAShadowTheRoadNeither) {
+    loadLevel(straightLevel());
+    // A plain slab in the obstacles' material, square to the camera, well ahead of the body.
+    engine::GameObject& slab = world().createObject("Slab");
+    auto& renderer = slab.addComponent<engine::MeshRenderer>(engine::Primitives::cube(), level().Obstacle);
+    renderer.castShadows = false;
+    frames(20, false);
+    slab.transform().setPosition(body().transform().position() + glm::vec3(0.0f, 1.5f, 12.0f));
+    slab.transform().setLocalScale({3.0f, 3.0f, 0.2f});
+    const engine::Image image = drawFrame();
+    const glm::ivec2 at = project(slab.transform().position());
+    // Across the slab's face: two shades, a fifth apart.
+    float low = 1.0f;
+    float high = 0.0f;
+    for (int dx = -12; dx <= 12; ++dx) {
+        const float b = brightness(image.pixel(at.x + dx, at.y));
+        low = std::min(low, b);
+        high = std::max(high, b);
+    }
+    EXPECT_GT(high, low * 1.12f) << "no stripes on the obstacle";
+    // The road beside the body: one shade; under it, darker.
+    const glm::vec3 foot = body().transform().position() - glm::vec3(0.0f, 0.45f, 0.0f);
+    const glm::ivec2 under = project(foot + glm::vec3(0.0f, 0.0f, -0.45f));
+    const glm::ivec2 beside = project(foot + glm::vec3(1.6f, 0.0f, -0.45f));
+    const float shaded = brightness(image.pixel(under.x, under.y));
+    const float open = brightness(image.pixel(beside.x, beside.y));
+    EXPECT_LT(shaded, open * 0.9f) << "no shadow under the body";
 }
 
 TEST_F(Renderer, TheRoadCentreAheadOfTheBodyShowsTheRoadColour) {

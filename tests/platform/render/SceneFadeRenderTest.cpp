@@ -1,5 +1,5 @@
-// Pictures of a scene change: PLAY on the home screen darkens the home screen itself (a blend
-// of it and black, not a cut) for a moment, and then the level is drawn.
+// Pictures of a scene change: PLAY on the home screen brings the level on the next frame, and
+// the level opens out of black (a blend of its picture and black, not a cut).
 
 #include <gtest/gtest.h>
 
@@ -36,13 +36,14 @@ protected:
     }
 };
 
-TEST_F(SceneFadeRender, PlayDarkensTheHomeScreenBeforeTheLevelIsDrawn) {
+TEST_F(SceneFadeRender, PlayBringsTheLevelOnTheNextFrameOpeningOutOfBlack) {
     quorbel::SessionSettings s;
     s.network = false;
     startGame(s);
     world().setDrawHook([this] { renderer_->render(world(), window_->drawableSize()); });
     for (int i = 0; i < 30; ++i) frame();  // past the home screen's own opening fade
     const engine::Image home = frame();
+    ASSERT_GT(mean(brightness(home)), 0.1f) << "the home screen is drawn";
     engine::GameObject* play = nullptr;
     for (const auto& root : world().roots()) {
         root->forEachInTree([&](engine::GameObject& o) {
@@ -52,35 +53,30 @@ TEST_F(SceneFadeRender, PlayDarkensTheHomeScreenBeforeTheLevelIsDrawn) {
     ASSERT_NE(play, nullptr);
     ASSERT_EQ(tapAt(*play), play);
 
-    for (int i = 0; i < 5; ++i) frame();
-    const engine::Image fading = frame();
-    saveArtifact(home, "scene-fade-home.png");
-    saveArtifact(fading, "scene-fade-halfway.png");
-    EXPECT_EQ(world().sceneName(), "LauncherScene");
-    const std::vector<float> before = brightness(home);
-    const std::vector<float> during = brightness(fading);
-    ASSERT_EQ(before.size(), during.size());
-    ASSERT_GT(mean(before), 0.1f) << "the home screen is drawn";
-    // Every pixel is the home screen's, dimmed by one common share: a blend towards black.
-    const float share = mean(during) / mean(before);
+    frame();  // the frame PLAY was chosen in, after which the scene changes
+    ASSERT_NE(world().sceneName(), "LauncherScene");
+    const engine::Image first = frame();
+    for (int i = 0; i < 7; ++i) frame();
+    const engine::Image opening = frame();
+    for (int i = 0; i < 10; ++i) frame();  // the opening's 0.3 s are over
+    const engine::Image level = frame();
+    saveArtifact(first, "scene-fade-first.png");
+    saveArtifact(opening, "scene-fade-opening.png");
+    saveArtifact(level, "scene-fade-level.png");
+    const std::vector<float> shown = brightness(level);
+    const std::vector<float> during = brightness(opening);
+    ASSERT_EQ(shown.size(), during.size());
+    ASSERT_GT(mean(shown), 0.1f) << "the level is drawn, not left black";
+    EXPECT_LT(mean(brightness(first)), 0.1f * mean(shown)) << "the level opens out of black";
+    // Every pixel is the level's, dimmed by one common share: a blend from black.
+    const float share = mean(during) / mean(shown);
     EXPECT_GT(share, 0.3f);
-    EXPECT_LT(share, 0.7f);
+    EXPECT_LT(share, 0.8f);
     std::size_t off = 0;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        if (std::abs(during[i] - before[i] * share) > 0.06f) ++off;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (std::abs(during[i] - shown[i] * share) > 0.06f) ++off;
     }
-    EXPECT_LT(off, before.size() / 50) << "the fading picture is not the home screen dimmed";
-
-    int waited = 0;
-    while (world().sceneName() == "LauncherScene" && waited < 60) {
-        frame();
-        ++waited;
-    }
-    ASSERT_NE(world().sceneName(), "LauncherScene") << "the scene never changed";
-    for (int i = 0; i < 30; ++i) frame();  // the level's own opening fade
-    const engine::Image levelPicture = frame();
-    saveArtifact(levelPicture, "scene-fade-level.png");
-    EXPECT_GT(mean(brightness(levelPicture)), 0.1f) << "the level is drawn, not left black";
+    EXPECT_LT(off, shown.size() / 50) << "the opening picture is not the level dimmed";
 }
 
 }  // namespace

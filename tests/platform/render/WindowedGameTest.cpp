@@ -23,8 +23,12 @@
 #include "platform/render/AdOverlay.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screenshot.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/MenuFocus.hpp"
+#include "platform/ui/UIButton.hpp"
 #include "platform/ui/UILayout.hpp"
 #include "menus/HomeManager.hpp"
+#include "services/GameManager.hpp"
 #include "services/GameScenes.hpp"
 #include "support/LevelFixture.hpp"
 
@@ -214,12 +218,11 @@ TEST_F(WindowedGame, AnInterstitialCoversTheGameAndTakesItsTapsUntilClosed) {
     const glm::ivec2 close = glm::ivec2(closeButton() * glm::vec2(closable.width, closable.height) / windowSize());
     // Below the close mark, inside the button.
     EXPECT_GT(difference(closable.pixel(close.x, close.y + 22), engine::AdOverlay::interstitialColor), 0.3f) << "no close button";
+    const std::string closedIn = world().sceneName();
     tap(closeButton());
     EXPECT_EQ(ads().overlay(), engine::TestAdNetwork::Overlay::None);
 
-    // The game has the pointer back once the next level, which closing it moves on to, is in.
-    const std::string closedIn = world().sceneName();
-    for (int i = 0; i < 120 && world().sceneName() == closedIn; ++i) steps(1);
+    // The game has the pointer back in the next level, which closing it moves on to at once.
     ASSERT_NE(world().sceneName(), closedIn);
     pointer({windowSize().x * 0.5f, windowSize().y * 0.6f}, true);
     steps(1);
@@ -422,6 +425,49 @@ TEST_F(WindowedGame, AHiddenWindowRunsNoGameFrames) {
     EXPECT_GT(world().time().frameCount(), before);
 }
 
+TEST_F(WindowedGame, AStillPausedLevelDrawsNothingUntilItsPictureChanges) {
+    loadShippedLevel(0);
+    openWindow();
+    steps(3);
+    // Paused, with the level's time stopped and its obstacles (which turn in every state) put
+    // away, nothing on screen moves.
+    level().showPauseMenu();
+    game().timeScale = 0.0f;
+    object("Obstacles").setActive(false);
+    // Past the level's opening fade (0.3 s of real time), which switches itself off.
+    const auto fadeEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto fading = [&] {
+        const engine::GameObject* fade = world().find("ScreenFade");
+        return fade != nullptr && fade->activeInHierarchy();
+    };
+    while (fading() && std::chrono::steady_clock::now() < fadeEnd) steps(1);
+    ASSERT_FALSE(fading());
+    steps(1);
+    // Other tests' windows on the shared display uncover this one at random, and an uncovered
+    // window is rightly drawn again: those events are dropped while stillness is counted.
+    const auto stillSteps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            SDL_FlushEvent(SDL_WINDOWEVENT);
+            steps(1);
+        }
+    };
+    const long drawn = loop_->framesDrawn();
+    const long run = loop_->framesRun();
+    stillSteps(5);
+    EXPECT_EQ(loop_->framesRun(), run + 5) << "the game's own frames go on";
+    EXPECT_EQ(loop_->framesDrawn(), drawn) << "a still picture was drawn again";
+    // A change on screen is drawn in the frame it happens.
+    object("Resume").setActive(false);
+    stillSteps(1);
+    EXPECT_EQ(loop_->framesDrawn(), drawn + 1);
+    // So is the window uncovered, whose picture the system may have lost.
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    steps(1);
+    EXPECT_EQ(loop_->framesDrawn(), drawn + 2);
+    stillSteps(3);
+    EXPECT_EQ(loop_->framesDrawn(), drawn + 2);
+}
+
 TEST_F(WindowedGame, OneBackPressInTheShopGoesHomeAndNoFurther) {
     quorbel::SessionSettings s;
     s.network = false;
@@ -443,6 +489,140 @@ TEST_F(WindowedGame, OneBackPressInTheShopGoesHomeAndNoFurther) {
     key(SDLK_ESCAPE, false);
     steps(2);
     EXPECT_TRUE(home->exitMenu->activeSelf());
+}
+
+class WindowedMenus : public WindowedGame {
+protected:
+    static void press(SDL_Keycode sym, bool shift = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void keyTap(SDL_Keycode sym, bool shift = false) {
+        press(sym, shift);
+        steps(2);
+    }
+    void buttonTap(SDL_GameControllerButton button) {
+        controller(button, true);
+        controller(button, false);
+        steps(2);
+    }
+    /// The name of the focused button's object, "-" when none is.
+    std::string focused() {
+        auto* focus = world().findObjectOfType<engine::MenuFocus>();
+        EXPECT_NE(focus, nullptr);
+        engine::UIButton* b = focus != nullptr ? focus->focused() : nullptr;
+        return b != nullptr ? b->gameObject().name() : "-";
+    }
+    /// Tab until `name` has the focus (at most a screenful of buttons).
+    void tabTo(const std::string& name) {
+        for (int i = 0; i < 30 && focused() != name; ++i) keyTap(SDLK_TAB);
+        ASSERT_EQ(focused(), name);
+    }
+    /// Pixels just outside `object`'s rect, on all four sides, that are the ring's light band.
+    int ringPixelsRound(const engine::Image& image, const engine::GameObject& object) {
+        const glm::vec2 size(image.width, image.height);
+        const auto rect = engine::UILayout::screenRect(object, size);
+        EXPECT_TRUE(rect.has_value());
+        int found = 0;
+        const engine::Color ring{1.0f, 0.85f, 0.2f, 1.0f};
+        const float unit = engine::UILayout::rootCanvas(object)->scaleFor(size);
+        const glm::vec2 c = rect->center();
+        for (float out = 0.0f; out < 30.0f * unit; out += 1.0f) {
+            const glm::ivec2 points[] = {{int(c.x), int(rect->max.y + out)}, {int(c.x), int(rect->min.y - out)},
+                                         {int(rect->min.x - out), int(c.y)}, {int(rect->max.x + out), int(c.y)}};
+            for (const glm::ivec2 p : points) {
+                if (p.x < 0 || p.y < 0 || p.x >= image.width || p.y >= image.height) continue;
+                if (difference(image.pixel(p.x, image.height - 1 - p.y), ring) < 0.1f) ++found;
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(WindowedMenus, TheHomeScreenAndTheShopGoByKeysWithARingRoundTheFocus) {
+    quorbel::SessionSettings s;
+    s.network = false;
+    startGame(s);
+    openWindow();
+    steps(30);
+    EXPECT_EQ(focused(), "-");
+    const engine::Image before = picture();
+    keyTap(SDLK_DOWN);
+    ASSERT_EQ(focused(), "StartButton") << "the first key shows the focus on PLAY";
+    const engine::Image ringed = picture();
+    saveArtifact(ringed, "menu-keys-home.png");
+    EXPECT_EQ(ringPixelsRound(before, object("StartButton")), 0);
+    EXPECT_GT(ringPixelsRound(ringed, object("StartButton")), 16) << "no ring round PLAY";
+
+    tabTo("ShopButton");
+    keyTap(SDLK_RETURN);
+    steps(2);
+    ASSERT_EQ(world().sceneName(), quorbel::GameScenes::skinShop);
+    keyTap(SDLK_RIGHT);
+    const std::string first = focused();
+    EXPECT_NE(first, "-");
+    keyTap(SDLK_TAB, true);
+    EXPECT_NE(focused(), first) << "Shift+Tab goes back round";
+    saveArtifact(picture(), "menu-keys-shop.png");
+    keyTap(SDLK_ESCAPE);
+    steps(2);
+    ASSERT_EQ(world().sceneName(), quorbel::GameScenes::launcher);
+    EXPECT_EQ(focused(), "-") << "a new screen starts without a focus";
+    // Return before any focus chooses the screen's first button: PLAY.
+    keyTap(SDLK_RETURN);
+    steps(2);
+    EXPECT_EQ(world().sceneName(), quorbel::GameScenes::level(game().levelNumber));
+}
+
+TEST_F(WindowedMenus, ReturnOrSpaceResumesFromPauseAndTheMenusGoByKeys) {
+    loadLevel(straightLevel(400.0f));
+    openWindow();
+    steps(3);
+    for (SDL_Keycode resume : {SDLK_RETURN, SDLK_SPACE}) {
+        keyTap(SDLK_ESCAPE);
+        ASSERT_TRUE(level().isGamePaused);
+        keyTap(resume);
+        EXPECT_FALSE(level().isGamePaused) << SDL_GetKeyName(resume);
+        EXPECT_FALSE(level().pauseMenu->activeSelf());
+        EXPECT_TRUE(level().pauseButton->activeSelf());
+        steps(5);
+    }
+    // Down to RESTART, and Return plays the level again.
+    keyTap(SDLK_ESCAPE);
+    keyTap(SDLK_DOWN);
+    ASSERT_EQ(focused(), "Resume");
+    keyTap(SDLK_DOWN);
+    ASSERT_EQ(focused(), "Restart");
+    saveArtifact(picture(), "menu-keys-pause.png");
+    keyTap(SDLK_RETURN);
+    EXPECT_FALSE(level().isGamePaused) << "a fresh run";
+    EXPECT_EQ(world().sceneName(), "TestLevel");
+}
+
+TEST_F(WindowedMenus, AControllersDPadMovesTheFocusAChoosesAndBIsBack) {
+    loadLevel(straightLevel(400.0f));
+    openWindow();
+    steps(3);
+    buttonTap(SDL_CONTROLLER_BUTTON_B);
+    ASSERT_TRUE(level().isGamePaused);
+    buttonTap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(focused(), "Resume");
+    buttonTap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    buttonTap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_EQ(focused(), "Home");
+    buttonTap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    ASSERT_EQ(focused(), "Restart");
+    buttonTap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    buttonTap(SDL_CONTROLLER_BUTTON_A);
+    steps(2);
+    EXPECT_EQ(world().sceneName(), quorbel::GameScenes::launcher);
 }
 
 }  // namespace

@@ -151,6 +151,63 @@ TEST_F(WindowedSound, AHitIsInTheOutputWithinFiftyMillisecondsOfItsFrame) {
         << "hit frame at " << hit.outputSeconds << " s of output, heard " << late * 1000.0 << " ms after\n";
 }
 
+/// The loudest sample in [from, from + count), in dBFS.
+float peakDb(const std::vector<float>& s, long from, long count) {
+    float peak = 0.0f;
+    for (long i = std::max(from, 0L); i < std::min(from + count, static_cast<long>(s.size())); ++i) peak = std::max(peak, std::abs(s[i]));
+    return peak > 0.0f ? 20.0f * std::log10(peak) : -200.0f;
+}
+
+TEST_F(WindowedSound, ACrashOverTheMusicPeaksUnderMinusThreeDecibels) {
+    loadLevel(straightLevel());
+    const std::filesystem::path file = std::filesystem::path(QUORBEL_TEST_ARTIFACTS) / "crash-audio.raw";
+    openWindow(file);
+    steps(2);
+    test_support::obstacleWall(world(), 14.0f);
+    const engine::SoundStart hit = runIntoTheWall();
+    steps(50);
+    const std::vector<float> out = closeAndRead(file);
+    const long at = std::lround(hit.outputSeconds * rate);
+    ASSERT_LT(at + rate * 3 / 4, static_cast<long>(out.size())) << "the output ends before the crash has rung";
+    const float crash = peakDb(out, at, rate * 3 / 4);
+    const float music = peakDb(out, at - rate, rate * 9 / 10);
+    EXPECT_LT(crash, -3.0f) << "the crash drives the mix into the limiter";
+    EXPECT_GT(crash, music) << "the crash is still the loudest moment";
+    std::ofstream(std::filesystem::path(QUORBEL_TEST_ARTIFACTS) / "crash-audio.txt")
+        << "crash peak " << crash << " dBFS, the second before it " << music << " dBFS\n";
+}
+
+TEST_F(WindowedSound, AnInterstitialSilencesTheMusicAndItComesBackAfter) {
+    loadLevel(straightLevel());
+    const std::filesystem::path file = std::filesystem::path(QUORBEL_TEST_ARTIFACTS) / "duck-audio.raw";
+    openWindow(file);
+    steps(300);  // the music made (a worker takes a second or two under the sanitisers) and faded in
+    const double before = audio().mixer()->playheadSeconds();
+    ads().requestInterstitial("test-interstitial", "", "");
+    ads().advance(ads().settings().loadDelay);
+    ASSERT_TRUE(ads().showInterstitial("test-interstitial"));
+    steps(60);
+    const double under = audio().mixer()->playheadSeconds();
+    ASSERT_TRUE(ads().closeOverlay() || (ads().advance(3.0f), ads().closeOverlay()));
+    steps(60);
+    const double after = audio().mixer()->playheadSeconds();
+    const std::vector<float> out = closeAndRead(file);
+    const auto sample = [](double seconds) { return std::lround(seconds * rate); };
+    const float music = rms(out, sample(before) - rate / 2, rate / 2);
+    // From the duck's fade on to the close.
+    const float ducked = rms(out, sample(before) + sample(engine::Audio::duckSeconds) + rate / 20,
+                             sample(under - before - engine::Audio::duckSeconds) - rate / 10);
+    const float back = rms(out, sample(after) - rate / 2, rate / 2);
+    ASSERT_GT(music, 0.01f) << "no music to duck";
+    EXPECT_LT(ducked, 0.001f) << "the music under the advert";
+    // Loudness moves with the track's sections (and the level may move on to its next track),
+    // so "back" is: plainly heard again, far above the duck.
+    EXPECT_GT(back, 0.01f) << "the music after it";
+    std::ofstream(std::filesystem::path(QUORBEL_TEST_ARTIFACTS) / "duck-audio.txt")
+        << "music rms " << 20.0f * std::log10(music) << " dBFS, under the interstitial "
+        << (ducked > 0.0f ? 20.0f * std::log10(ducked) : -200.0f) << " dBFS, after " << 20.0f * std::log10(back) << " dBFS\n";
+}
+
 TEST_F(WindowedSound, WithBothSwitchesOffTheOutputIsSilent) {
     loadLevel(straightLevel());
     gameAudio().setMusicOn(false);

@@ -147,6 +147,7 @@ std::unique_ptr<PhysicsBody> BodyFactory::build(Collider& collider, Rigidbody* r
     body->object->setFriction(collider.settings().friction);
     body->object->setRestitution(collider.settings().restitution);
     body->object->setUserPointer(body.get());
+    body->measureReach();
     return body;
 }
 

@@ -1,5 +1,10 @@
 #include "platform/physics/detail/BulletScene.hpp"
 
+#include <limits>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
@@ -152,10 +157,12 @@ void BulletScene::rescale(PhysicsBody& body, glm::vec3 scale) {
         dynamics_.removeCollisionObject(body.object.get());
         body.shape = std::make_unique<btScaledBvhTriangleMeshShape>(&body.mesh->shape(), toBullet(scale));
         body.object->setCollisionShape(body.shape.get());
+        body.measureReach();
         insert(body);
         return;
     }
     BodyFactory::scaleShape(body, scale);
+    body.measureReach();
     if (body.kind == PhysicsBody::Kind::Dynamic) {
         btRigidBody& rigid = *body.rigid();
         btVector3 inertia(0, 0, 0);
@@ -166,14 +173,55 @@ void BulletScene::rescale(PhysicsBody& body, glm::vec3 scale) {
     }
 }
 
-void BulletScene::pushMovedTransforms() {
+namespace {
+
+/// Room past a trigger's and a moving body's own reach within which the trigger is kept where
+/// it is: a moving body's size (the game's are under a unit across) and the ground it covers
+/// in a step with the broadphase's half-unit pad, twice over.
+constexpr float kTriggerRoom = 3.0f;
+
+/// The box around every body a trigger can touch (dynamic and kinematic ones), where physics
+/// has it and where its object is now.
+struct Movers {
+    glm::vec3 low{std::numeric_limits<float>::max()};
+    glm::vec3 high{std::numeric_limits<float>::lowest()};
+
+    void add(glm::vec3 p) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    /// Whether `p` is within `distance` of the box (false with no mover at all).
+    bool near(glm::vec3 p, float distance) const {
+        const glm::vec3 outside = glm::max(glm::max(low - p, p - high), glm::vec3(0.0f));
+        return low.x <= high.x && glm::dot(outside, outside) <= distance * distance;
+    }
+};
+
+}  // namespace
+
+void BulletScene::pushMovedTransforms(bool everything) {
+    Movers movers;
+    if (!everything) {
+        for (const auto& body : bodies_) {
+            if (body->kind == PhysicsBody::Kind::Static) continue;
+            movers.add(body->position);
+            movers.add(body->collider->transform().position());
+        }
+    }
     for (auto& body : bodies_) {
         const Transform& transform = body->collider->transform();
         // Most bodies never move between steps: their transforms say so without a pose read.
         if (transform.changes() == body->transformChanges) continue;
+        const glm::vec3 position = transform.position();
+        // A trigger no moving body is near, where physics has it or where it is now, touches
+        // nothing either way: it stays put (and counted as moved) until one comes near. The
+        // obstacles away from the body then cost no teleport and no broadphase update.
+        if (!everything && body->trigger && body->kind == PhysicsBody::Kind::Static) {
+            const float distance = body->reach + kTriggerRoom;
+            if (!movers.near(position, distance) && !movers.near(body->position, distance)) continue;
+        }
         body->transformChanges = transform.changes();
         const glm::vec3 scale = transform.lossyScale();
-        const glm::vec3 position = transform.position();
         const glm::quat rotation = transform.rotation();
         if (scale != body->scale) {
             rescale(*body, scale);

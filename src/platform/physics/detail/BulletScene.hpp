@@ -37,8 +37,10 @@ public:
     /// Rebuilds `collider`'s body, keeping a dynamic body's velocities.
     void rebuild(Collider& collider);
 
-    /// Teleports every body whose object's pose or scale changed since physics last saw it.
-    void pushMovedTransforms();
+    /// Teleports every body whose object's pose or scale changed since physics last saw it;
+    /// a trigger far from every dynamic body waits, unless `everything` (a query, which may
+    /// ask about any of them).
+    void pushMovedTransforms(bool everything = false);
     /// Brings the broadphase boxes of bodies teleported since the last step up to date (all of
     /// them with `awakeToo`, for a query; only sleeping ones before a step, which does the rest).
     void updateMovedAabbs(bool awakeToo);

@@ -11,6 +11,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -50,6 +51,9 @@ struct PhysicsBody {
     bool aabbPending = false;
     /// Position in the scene's body list.
     std::size_t index = 0;
+    /// How far the shape reaches from the object's position (its box's half diagonal and the
+    /// centre offset): a body further than this from a point does not touch it.
+    float reach = 0.0f;
 
     // Declared in this order so the collision object goes before the shapes it uses.
     std::unique_ptr<MeshShape> mesh;
@@ -62,6 +66,12 @@ struct PhysicsBody {
     btRigidBody* rigid() const { return kind == Kind::Static ? nullptr : static_cast<btRigidBody*>(object.get()); }
     /// The shape the collision object uses now.
     btCollisionShape* activeShape() const { return object->getCollisionShape(); }
+    /// Sets `reach` from the shape as it is now.
+    void measureReach() {
+        btVector3 low, high;
+        activeShape()->getAabb(btTransform::getIdentity(), low, high);
+        reach = 0.5f * (high - low).length() + glm::length(center * scale);
+    }
     /// The body's transform for an object at `objectPosition`/`objectRotation`.
     btTransform bodyTransform(glm::vec3 objectPosition, glm::quat objectRotation) const {
         return toBullet(objectPosition + objectRotation * (center * scale), objectRotation);

@@ -14,4 +14,10 @@ double FramePacer::sleepUntilDeadline(double t) const {
     return t;
 }
 
+double FramePacer::waitUntil(double t, double until, const std::function<void(double)>& wait) const {
+    if (t >= until) return t;
+    wait(until - t);
+    return now();
+}
+
 }  // namespace engine

@@ -89,6 +89,20 @@ void EffectsPass::addParticles(const ParticleEffect& effect, const FrameView& vi
     }
 }
 
+void EffectsPass::addShadow(const BlobShadow& shadow, std::vector<Vertex>& out) {
+    // Flat on the ground, a hair above it so the surface under it doesn't hide it; a soft
+    // disc by the same mask as a particle.
+    const Color c(0.0f, 0.0f, 0.0f, shadowStrength);
+    const glm::vec3 p = shadow.centre + glm::vec3(0.0f, 0.02f, 0.0f);
+    const glm::vec3 x(shadow.radius, 0.0f, 0.0f);
+    const glm::vec3 z(0.0f, 0.0f, shadow.radius);
+    const Vertex a{p - x - z, {-1, -1}, c};
+    const Vertex b{p + x - z, {1, -1}, c};
+    const Vertex d{p + x + z, {1, 1}, c};
+    const Vertex e{p - x + z, {-1, 1}, c};
+    out.insert(out.end(), {a, b, d, a, d, e});
+}
+
 void EffectsPass::flush(const std::vector<Vertex>& vertices, bool additive, DrawCounts& counts) {
     if (vertices.empty()) return;
     api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -103,9 +117,11 @@ void EffectsPass::flush(const std::vector<Vertex>& vertices, bool additive, Draw
     ++counts.drawCalls;
 }
 
-void EffectsPass::draw(World& world, const FrameView& view, DrawCounts& counts) {
+void EffectsPass::draw(World& world, const FrameView& view, const std::vector<BlobShadow>& shadows, DrawCounts& counts) {
     blended_.clear();
     added_.clear();
+    // Shadows first: trails and particles lie over them.
+    for (const BlobShadow& shadow : shadows) addShadow(shadow, blended_);
     for (TrailRenderer* trail : world.findObjectsOfType<TrailRenderer>()) {
         // A model shown in the UI keeps its trail component, but has no road to leave it on.
         if (!trail->isActiveAndEnabled() || !trail->material || UILayout::rootCanvas(trail->gameObject()) != nullptr) continue;

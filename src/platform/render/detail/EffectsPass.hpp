@@ -33,8 +33,10 @@ public:
 
     /// Builds the program and buffers; false with the reason in `error`.
     bool init(bool es, std::string& error);
-    /// Draws the scene's trails and particles as seen in `view`.
-    void draw(World& world, const FrameView& view, DrawCounts& counts);
+    /// Draws `shadows` on the ground, then the scene's trails and particles as seen in `view`.
+    void draw(World& world, const FrameView& view, const std::vector<BlobShadow>& shadows, DrawCounts& counts);
+    /// How dark a blob shadow is at its centre (its alpha over black).
+    static constexpr float shadowStrength = 0.32f;
 
     /// The colour a trail or particle material tints with: its "_TintColor" when set, else
     /// its main colour.
@@ -48,6 +50,7 @@ private:
     };
     void addTrail(const TrailRenderer& trail, const FrameView& view, std::vector<Vertex>& out) const;
     void addParticles(const ParticleEffect& effect, const FrameView& view, std::vector<Vertex>& out) const;
+    static void addShadow(const BlobShadow& shadow, std::vector<Vertex>& out);
     void flush(const std::vector<Vertex>& vertices, bool additive, DrawCounts& counts);
 
     ShaderProgram program_;

@@ -15,9 +15,17 @@ struct FrameView {
     glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};  ///< world direction of the picture's +x
     glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};     ///< world direction of the picture's +y
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
+    /// Tangents of half the field of view across and up the picture.
+    glm::vec2 tanHalfFov{1.0f, 1.0f};
     Color background{0.0f, 0.0f, 0.0f, 1.0f};
     glm::ivec2 viewport{1, 1};
     bool hasCamera = false;
+};
+
+/// A soft round shadow on the ground under a compact object: where its box meets the ground.
+struct BlobShadow {
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
 };
 
 /// Counts of what a frame drew, for tests and --stats.

@@ -76,6 +76,7 @@ bool MeshCache::upload(const Mesh& mesh, GpuMesh& out) {
     api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                    mesh.indices.data(), GL_STATIC_DRAW);
     out.indexCount = static_cast<std::uint32_t>(mesh.indices.size());
+    out.bounds = mesh.bounds();
     api.BindVertexArray(0);
     return true;
 }

@@ -8,9 +8,8 @@
 #include <memory>
 #include <unordered_map>
 
-namespace engine {
-struct Mesh;
-}
+#include "platform/core/Mesh.hpp"
+
 
 namespace engine::gl {
 
@@ -20,6 +19,8 @@ struct GpuMesh {
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     std::uint32_t indexCount = 0;
+    /// The mesh's box, for the passes that place things by it (blob shadows).
+    MeshBounds bounds;
 };
 
 class MeshCache {

@@ -14,6 +14,7 @@
 #include "platform/render/detail/GlApi.hpp"
 #include "platform/render/detail/MeshCache.hpp"
 #include "platform/render/detail/Shaders.hpp"
+#include "platform/render/detail/SkyPass.hpp"
 #include "platform/ui/UILayout.hpp"
 
 namespace engine::gl {
@@ -35,8 +36,25 @@ bool MeshPass::init(bool es, std::string& error) {
     return true;
 }
 
+void MeshPass::addShadow(const GpuMesh& mesh, const glm::mat4& model) {
+    glm::vec3 low(1e30f);
+    glm::vec3 high(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) ? mesh.bounds.max.x : mesh.bounds.min.x,
+                              (corner & 2) ? mesh.bounds.max.y : mesh.bounds.min.y,
+                              (corner & 4) ? mesh.bounds.max.z : mesh.bounds.min.z);
+        const glm::vec3 world(model * glm::vec4(local, 1.0f));
+        low = glm::min(low, world);
+        high = glm::max(high, world);
+    }
+    const float width = std::max(high.x - low.x, high.z - low.z);
+    if (width <= 0.0f || width > shadowMaxWidth) return;
+    shadows_.push_back({glm::vec3(0.5f * (low.x + high.x), low.y, 0.5f * (low.z + high.z)), 0.62f * width});
+}
+
 void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
     items_.clear();
+    shadows_.clear();
     for (MeshRenderer* renderer : world.findObjectsOfType<MeshRenderer>()) {
         if (!renderer->isActiveAndEnabled() || !renderer->mesh || renderer->materials.empty()) continue;
         // Models in the UI are drawn with it, in canvas space.
@@ -46,6 +64,10 @@ void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
         const Mesh& mesh = *renderer->mesh;
         const glm::mat4 model = renderer->transform().localToWorld();
         const float depth = glm::dot(glm::vec3(model[3]) - view.cameraPosition, view.cameraForward);
+        const Material* first = renderer->material();
+        if (renderer->castShadows && first != nullptr && !first->unlit && !first->additive && first->color().w >= 1.0f) {
+            addShadow(*gpu, model);
+        }
         // A mesh without submeshes is one range over all its indices.
         const std::size_t ranges = std::max<std::size_t>(mesh.submeshes.size(), 1);
         for (std::size_t i = 0; i < ranges; ++i) {
@@ -66,6 +88,7 @@ void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
             }
             if (item.color.w <= 0.0f) continue;
             item.unlit = material->unlit;
+            item.striped = material->striped;
             item.blend = material->additive ? Blend::Additive : item.color.w < 1.0f ? Blend::Alpha : Blend::Opaque;
             item.depth = depth;
             item.model = model;
@@ -76,7 +99,7 @@ void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.blend != b.blend) return a.blend < b.blend;
         if (a.blend != Blend::Opaque) return a.depth > b.depth;
-        return std::tie(a.mesh, a.firstIndex, a.unlit) < std::tie(b.mesh, b.firstIndex, b.unlit);
+        return std::tie(a.mesh, a.firstIndex, a.unlit, a.striped) < std::tie(b.mesh, b.firstIndex, b.unlit, b.striped);
     });
 }
 
@@ -89,7 +112,7 @@ void MeshPass::setLightUniforms(const FrameView& view) const {
     const glm::vec3 background(view.background);
     program_.set("uSky", glm::mix(glm::vec3(0.48f), background, 0.15f));
     program_.set("uGround", glm::mix(glm::vec3(0.26f), background, 0.25f));
-    program_.set("uFogColor", background);
+    SkyColors::from(view.background).setOn(program_);
     program_.set("uFogDensity", fogDensity);
 }
 
@@ -104,6 +127,7 @@ void MeshPass::drawRun(std::size_t first, std::size_t count, DrawCounts& counts)
         api.VertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + c * 16));
     }
     program_.set("uUnlit", item.unlit ? 1 : 0);
+    program_.set("uStriped", item.striped ? 1 : 0);
     api.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                               reinterpret_cast<const void*>(std::size_t{item.firstIndex} * sizeof(std::uint32_t)),
                               static_cast<GLsizei>(count));
@@ -134,7 +158,8 @@ void MeshPass::draw(World& world, const FrameView& view, MeshCache& meshes, Draw
         std::size_t n = 1;
         if (a.blend == Blend::Opaque) {
             while (i + n < items_.size() && items_[i + n].blend == Blend::Opaque && items_[i + n].mesh == a.mesh &&
-                   items_[i + n].firstIndex == a.firstIndex && items_[i + n].unlit == a.unlit) {
+                   items_[i + n].firstIndex == a.firstIndex && items_[i + n].unlit == a.unlit &&
+                   items_[i + n].striped == a.striped) {
                 ++n;
             }
             api.Disable(GL_BLEND);

@@ -34,6 +34,13 @@ public:
     /// Draws the scene's meshes as seen in `view`.
     void draw(World& world, const FrameView& view, MeshCache& meshes, DrawCounts& counts);
 
+    /// The blob shadows of the last draw: one under each compact opaque object that throws a
+    /// shadow (MeshRenderer::castShadows), at the bottom of its box.
+    const std::vector<BlobShadow>& shadows() const { return shadows_; }
+    /// Objects wider than this (metres, across the ground) throw none: a road or a floor is
+    /// what shadows fall on, and a blob under a wide wall would darken the road across.
+    static constexpr float shadowMaxWidth = 3.0f;
+
     /// How much darker a submesh drawn with its renderer's last material again is than the
     /// first (the road's sides and underside under its top's material).
     static constexpr float reusedMaterialShade = 0.62f;
@@ -45,6 +52,7 @@ private:
         unsigned firstIndex = 0;
         unsigned indexCount = 0;
         bool unlit = false;
+        bool striped = false;
         Blend blend = Blend::Opaque;
         float depth = 0.0f;
         glm::mat4 model{1.0f};
@@ -52,6 +60,7 @@ private:
     };
 
     void collect(World& world, const FrameView& view, MeshCache& meshes);
+    void addShadow(const GpuMesh& mesh, const glm::mat4& model);
     void setLightUniforms(const FrameView& view) const;
     void drawRun(std::size_t first, std::size_t count, DrawCounts& counts);
 
@@ -59,6 +68,7 @@ private:
     unsigned instanceBuffer_ = 0;
     std::vector<Item> items_;
     std::vector<float> instanceData_;
+    std::vector<BlobShadow> shadows_;
 };
 
 }  // namespace engine::gl

@@ -1,6 +1,7 @@
 #include "platform/render/detail/Shaders.hpp"
 
 #include "platform/render/detail/ShaderProgram.hpp"
+#include "platform/render/detail/SkyPass.hpp"
 
 namespace engine::gl {
 
@@ -22,11 +23,11 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
-uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uUnlit;
 uniform int uAdditive;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -42,7 +43,7 @@ void main() {
         float diffuse = max(dot(n, uLightDir) * 0.75 + 0.25, 0.0);
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
         vec3 toEye = normalize(uCameraPos - world.xyz);
-        float highlight = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 24.0) * 0.1;
+        float highlight = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 24.0) * 0.22;
         color = color * (ambient + uLightColor * diffuse) + uLightColor * highlight;
     }
     float d = length(uCameraPos - world.xyz) * uFogDensity;
@@ -50,19 +51,31 @@ void main() {
     if (uAdditive == 1) {
         vColor = vec4(color * aColor.a * (1.0 - fog), 1.0);
     } else {
-        vColor = vec4(mix(color, uFogColor, fog), aColor.a);
+        // Into the sky behind it: the road's far end melts into the haze at the horizon.
+        vColor = vec4(mix(color, skyAlong(world.xyz - uCameraPos), fog), aColor.a);
     }
+    vWorld = world.xyz;
     gl_Position = uViewProj * world;
 }
 )";
 }
 
 const char* ShaderSources::meshFragment() {
+    // Stripes run diagonally across every face (a sum of the three world axes), a third of a
+    // metre apart, each a quarter of that wide and a fifth darker: a pattern that tells an
+    // obstacle from the road whatever its colour. Only striped draws pay for it.
     return R"(
 in vec4 vColor;
+in vec3 vWorld;
+uniform int uStriped;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
+    if (uStriped == 1) {
+        // Far off, where a stripe would be narrower than a pixel, they would only flicker.
+        float k = (vWorld.x + vWorld.y + vWorld.z) * 3.0;
+        if (fwidth(k) < 0.5) fragColor.rgb *= fract(k) < 0.25 ? 0.8 : 1.0;
+    }
 }
 )";
 }
@@ -100,7 +113,8 @@ void main() {
 }
 
 bool buildMeshProgram(ShaderProgram& program, bool es, std::string& error) {
-    return program.build(es, ShaderSources::meshVertex(), ShaderSources::meshFragment(),
+    const std::string vertex = std::string(SkyColors::glsl()) + ShaderSources::meshVertex();
+    return program.build(es, vertex, ShaderSources::meshFragment(),
                          {{MeshPosition, "aPosition"}, {MeshNormal, "aNormal"}, {MeshModel0, "aModel0"},
                           {MeshModel0 + 1, "aModel1"}, {MeshModel0 + 2, "aModel2"}, {MeshModel0 + 3, "aModel3"},
                           {MeshColor, "aColor"}},

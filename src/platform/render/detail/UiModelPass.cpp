@@ -335,10 +335,10 @@ void UiModelPass::drawBatch(std::size_t batch, DrawCounts& counts) {
     program_.set("uLightColor", glm::vec3(0.62f, 0.6f, 0.57f));
     program_.set("uSky", glm::vec3(0.52f));
     program_.set("uGround", glm::vec3(0.3f));
-    program_.set("uFogColor", glm::vec3(0.0f));
     program_.set("uFogDensity", 0.0f);
     program_.set("uAdditive", 0);
     program_.set("uUnlit", 0);
+    program_.set("uStriped", 0);
 
     if (!depthCleared_) {
         api.DepthMask(GL_TRUE);

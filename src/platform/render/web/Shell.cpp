@@ -1,5 +1,6 @@
 #include "platform/render/Shell.hpp"
 
+#include <SDL.h>
 #include <emscripten/emscripten.h>
 
 namespace engine {
@@ -47,3 +48,15 @@ void Shell::gameEnded(int exitCode) { web_game_state(0, exitCode); }
 void Shell::sceneShown(const std::string& name) { web_scene_shown(name.c_str()); }
 
 }  // namespace engine
+
+// SDL's joystick is off in the page: web/page.js reads the Gamepad API and hands each change
+// of a pad's buttons here, as the SDL controller event a desktop's window gets, so the window's
+// one controller path serves both. `button` is an SDL_GameControllerButton.
+extern "C" EMSCRIPTEN_KEEPALIVE void quorbel_gamepad_button(int button, int down) {
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return;
+    SDL_Event e{};
+    e.type = down != 0 ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(button);
+    e.cbutton.state = down != 0 ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
