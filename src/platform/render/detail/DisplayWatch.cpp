@@ -22,6 +22,15 @@ int noteIoError(Display*) {
 
 /// Called where Xlib would exit: returning leaves the display marked dead instead.
 void keepRunning(Display*, void*) { lost = true; }
+
+/// Replaces Xlib's default answer to a protocol error, which is exit(1) with the store open.
+/// A window killed from outside can fail a request (a swap on a drawable the server has just
+/// destroyed, GLXBadDrawable) before its connection is seen to close: either way the window
+/// is gone, so the game ends as if it were closed.
+int noteProtocolError(Display*, XErrorEvent*) {
+    lost = true;
+    return 0;
+}
 #endif
 
 }  // namespace
@@ -32,6 +41,7 @@ void watchDisplay(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
     XSetIOErrorHandler(&noteIoError);
+    XSetErrorHandler(&noteProtocolError);
     XSetIOErrorExitHandler(info.info.x11.display, &keepRunning, nullptr);
 #else
     (void)window;
