@@ -307,7 +307,7 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         ->check(calendarDate())
         ->type_name("YYYY-MM-DD")
         ->group(testingGroup);
-    app.add_option("URL", options.challengeLink, "A challenge link to play (quorbel://c/... or ...#c=...)")
+    app.add_option("URL", options.challengeLink, "A challenge to play: quorbel://c/... or ...#c=...")
         ->check(challengeLink())
         ->excludes(level)
         ->excludes(autoplay)
