@@ -58,16 +58,24 @@ TEST_F(SceneFadeRender, PlayBringsTheLevelOnTheNextFrameOpeningOutOfBlack) {
     const engine::Image first = frame();
     for (int i = 0; i < 7; ++i) frame();
     const engine::Image opening = frame();
+    // The same moment without the fade over it: what the opening picture must be, dimmed.
+    engine::GameObject* fade = world().find("ScreenFade");
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(fade->activeSelf()) << "the opening fade is over too soon";
+    fade->setActive(false);
+    renderer_->render(world(), window_->drawableSize());
+    const engine::Image bare = renderer_->capture();
+    fade->setActive(true);
     for (int i = 0; i < 10; ++i) frame();  // the opening's 0.3 s are over
     const engine::Image level = frame();
     saveArtifact(first, "scene-fade-first.png");
     saveArtifact(opening, "scene-fade-opening.png");
     saveArtifact(level, "scene-fade-level.png");
-    const std::vector<float> shown = brightness(level);
+    const std::vector<float> shown = brightness(bare);
     const std::vector<float> during = brightness(opening);
     ASSERT_EQ(shown.size(), during.size());
-    ASSERT_GT(mean(shown), 0.1f) << "the level is drawn, not left black";
-    EXPECT_LT(mean(brightness(first)), 0.1f * mean(shown)) << "the level opens out of black";
+    ASSERT_GT(mean(brightness(level)), 0.1f) << "the level is drawn, not left black";
+    EXPECT_LT(mean(brightness(first)), 0.1f * mean(brightness(level))) << "the level opens out of black";
     // Every pixel is the level's, dimmed by one common share: a blend from black.
     const float share = mean(during) / mean(shown);
     EXPECT_GT(share, 0.3f);
@@ -76,10 +84,7 @@ TEST_F(SceneFadeRender, PlayBringsTheLevelOnTheNextFrameOpeningOutOfBlack) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (std::abs(during[i] - shown[i] * share) > 0.06f) ++off;
     }
-    // The camera is still settling on the body between the two frames, and the first level's
-    // thin bright stripes across the road and the windmills' striped arms move more pixels than
-    // plain colours would: a dimmed level is still within a few hundredths of the picture.
-    EXPECT_LT(off, shown.size() / 20) << "the opening picture is not the level dimmed";
+    EXPECT_LT(off, shown.size() / 50) << "the opening picture is not the level dimmed";
 }
 
 }  // namespace
