@@ -8,6 +8,7 @@ set(QUORBEL_PACKAGE_ID "com.brovanta.quorbel" CACHE STRING "Package identifier")
 set(QUORBEL_STORE_LINK "market://details?id=com.brovanta.quorbel" CACHE STRING "Store-app link")
 set(QUORBEL_DEVELOPER_LINK "https://play.google.com/store/apps/developer?id=Brovanta" CACHE STRING "Developer page")
 set(QUORBEL_PRIVACY_LINK "https://brovanta.com/games/quorbel" CACHE STRING "Privacy policy")
+set(QUORBEL_PLAY_LINK "https://brovanta.com/games/quorbel/play/" CACHE STRING "The browser build's page: challenge links open it")
 set(QUORBEL_VERSION_CODE "1" CACHE STRING "Installed version code")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.hpp.in

@@ -31,7 +31,9 @@ function cover(text, progress) {
 
 // ?level=N opens level N, ?seed=N fixes the random draws, ?mute (or ?mute=1) plays without
 // sound or music, as --mute does (?mute=0 plays with them). Anything else is left out.
-function gameArguments(search) {
+// A fragment "#c=CODE" is a friend's challenge: the game is handed the link, as `quorbel URL`
+// is on the desktop, and reads (or refuses) the code itself. A fragment never reaches the host.
+function gameArguments(search, hash) {
   var params = new URLSearchParams(search);
   var canvas = document.getElementById('canvas');
   var args = ['--window', Math.round(canvas.clientWidth) + 'x' + Math.round(canvas.clientHeight), '--assets', '/assets',
@@ -51,6 +53,7 @@ function gameArguments(search) {
     if (/^[0-9]{1,9}$/.test(value)) args.push.apply(args, options[name](value));
     else console.warn('quorbel: ignoring ?' + name + '=' + value + ' (not a number)');
   });
+  if (hash && hash.indexOf('#c=') === 0) args.push(location.origin + location.pathname + hash);
   return args;
 }
 
@@ -118,7 +121,7 @@ function afterWrites(show) {
 
 var Module = {
   canvas: document.getElementById('canvas'),
-  arguments: gameArguments(location.search).concat(presentationArguments()),
+  arguments: gameArguments(location.search, location.hash).concat(presentationArguments()),
   print: function (text) {
     var time = performance.now() - page.started;
     afterWrites(function () {
@@ -196,24 +199,38 @@ addEventListener('popstate', function () {
 });
 
 // SDL's joystick is off in the page: a pad's standard buttons reach the game through the
-// Gamepad API, each change handed on as the SDL controller button the desktop would see.
+// Gamepad API, each change handed on as the SDL controller button the desktop would see. The
+// API has no button events, so it is read each animation frame, but only while a pad is
+// connected: without one a still screen asks for no frames at all. A change wakes a sleeping
+// game first, as a touch does.
 function followGamepads() {
   var sdlButtons = {0: 0, 1: 1, 12: 11, 13: 12, 14: 13, 15: 14};  // A, B, D-pad up, down, left, right
   var held = {};
+  var polling = false;
+  function connectedPads() {
+    return Array.prototype.filter.call(navigator.getGamepads ? navigator.getGamepads() : [], function (pad) {
+      return pad && pad.connected !== false;
+    });
+  }
   function poll() {
-    requestAnimationFrame(poll);
-    if (!page.firstFrame || !navigator.getGamepads || !Module._quorbel_gamepad_button) return;
+    var pads = connectedPads();
+    polling = pads.length > 0;
+    if (polling) requestAnimationFrame(poll);
+    if (!page.firstFrame || !Module._quorbel_gamepad_button) return;
     var now = {};
-    Array.prototype.forEach.call(navigator.getGamepads(), function (pad) {
-      if (!pad || pad.mapping !== 'standard') return;
+    pads.forEach(function (pad) {
+      if (pad.mapping !== 'standard') return;
       Object.keys(sdlButtons).forEach(function (b) { if (pad.buttons[b] && pad.buttons[b].pressed) now[b] = true; });
     });
     Object.keys(sdlButtons).forEach(function (b) {
-      if (!now[b] !== !held[b]) Module._quorbel_gamepad_button(sdlButtons[b], now[b] ? 1 : 0);
+      if (!now[b] === !held[b]) return;
+      if (Module._quorbel_wake) Module._quorbel_wake();
+      Module._quorbel_gamepad_button(sdlButtons[b], now[b] ? 1 : 0);
     });
     held = now;
   }
-  requestAnimationFrame(poll);
+  addEventListener('gamepadconnected', function () { if (!polling) { polling = true; requestAnimationFrame(poll); } });
+  if (connectedPads().length > 0) { polling = true; requestAnimationFrame(poll); }
 }
 followGamepads();
 
@@ -250,8 +267,10 @@ function offerUpdate(worker) {
   page.updateReady = true;
   if (page.scene === HOME_SCENE) return takeUpdate();
   var notice = document.getElementById('update');
-  notice.textContent = 'A new version is ready: it starts when you are back on the home screen.';
+  notice.textContent = 'A new version is ready: it starts at the home screen.';
   notice.classList.remove('hidden');
+  // Long enough to read, then it gives the top of the level back.
+  setTimeout(function () { notice.classList.add('hidden'); }, 8000);
 }
 function takeUpdate() {
   if (!waitingVersion) return;

@@ -21,6 +21,8 @@
 
 #include "../BenchSettings.hpp"
 #include "session/GameSession.hpp"
+#include "ghost/GhostRace.hpp"
+#include "ghost/GhostStore.hpp"
 #include "level/PlayerMovement.hpp"
 #include "menus/HomeManager.hpp"
 #include "menus/PlayerSkinManager.hpp"
@@ -163,6 +165,23 @@ Recipe recipe(const std::string& name) {
         }};
     }
     if (name == "level") return {[](Screen& s) { running(s); }, true};
+    if (name == "ghost") {
+        // The running level above with the player's ghost racing: a stored run of Level1 that
+        // pressed 15 frames later, so it runs a few units behind the body, in view.
+        return {[](Screen& s) {
+            quorbel::Challenge best;
+            best.setup.level = 1;
+            best.run.held.assign(15, false);
+            best.run.held.resize(4000, true);
+            best.run.finished = true;
+            best.run.progress = 1000;
+            const quorbel::GamePreferences& prefs = quorbel::GameManager::manager->preferences();
+            if (!quorbel::GhostStore::save(prefs, quorbel::GhostStore::key(1), best)) std::abort();
+            running(s);
+            const quorbel::GhostRace* race = quorbel::GhostRace::race.get();
+            if (race == nullptr || race->ghostObject() == nullptr || !race->ghostObject()->activeSelf()) std::abort();
+        }, true};
+    }
     if (name == "hit") {
         // The frames right after a hit: 64 pieces fly and land, the flash and shake play.
         return {[](Screen& s) {
@@ -228,7 +247,7 @@ void BM_ScreenFrame(benchmark::State& state, const std::string& name) {
 
 // 180 frames: three seconds of each screen (the hit's whole shatter).
 const int registered = [] {
-    for (const char* name : {"home", "share", "shop", "unlock", "level", "hit", "pause", "continue", "restart", "reward", "complete"}) {
+    for (const char* name : {"home", "share", "shop", "unlock", "level", "ghost", "hit", "pause", "continue", "restart", "reward", "complete"}) {
         benchmark::RegisterBenchmark((std::string("BM_ScreenFrame/") + name).c_str(), BM_ScreenFrame, std::string(name))
             ->Iterations(180)
             ->Unit(benchmark::kMillisecond);

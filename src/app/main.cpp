@@ -37,6 +37,8 @@ quorbel::SessionSettings sessionSettings(const quorbel::CommandLineOptions& opti
     s.seed = options.seed;
     s.mute = options.mute;
     s.reducedMotion = options.reduceMotion;
+    s.challengeLink = options.challengeLink;
+    s.date = options.date;
     if (options.network == "on") s.network = true;
     if (options.network == "off") s.network = false;
     if (options.ads == "nofill") s.ads.fill = engine::AdFill::Never;

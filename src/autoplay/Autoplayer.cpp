@@ -6,7 +6,7 @@
 #include "autoplay/ContactModel.hpp"
 #include "autoplay/LevelAttempt.hpp"
 #include "autoplay/LevelRecording.hpp"
-#include "autoplay/RunnerModel.hpp"
+#include "level/RunnerModel.hpp"
 #include "services/GameScenes.hpp"
 
 namespace quorbel {

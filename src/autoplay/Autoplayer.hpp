@@ -2,8 +2,9 @@
 // Finds an input timeline that gets the runner through a level without a hit, for the state
 // the game has stored (which obstacles are shown, the level time scale), by search over the
 // deterministic headless game:
-//  1. one real run of the level with the pointer left alone records how every obstacle part
-//     moves (obstacles move by game time alone, whatever the runner does);
+//  1. one real run of the level with the pointer left alone and the obstacles' clock started
+//     on the first frame records how every obstacle part moves (obstacles move by game time
+//     from the first press alone, whatever the runner does; every plan presses on frame 0);
 //  2. a search on a contact model built from that recording plans the timeline, trying
 //     variations only where the runner would be hit (see PlanSearch);
 //  3. the plan is played in the real level from its start; a finish ends the search, and a

@@ -23,7 +23,10 @@ RunnerPose runnerAt(const LevelRecording& recording, long frame, float distance)
     glm::quat heading(along.w, 0.0f, along.y, 0.0f);
     const float length = glm::length(heading);
     heading = length > 1e-6f ? heading / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    const glm::vec3 origin(point.x, recording.runnerHeight(frame), point.z);
+    // The recording's runner stood at the start; on a road that climbs or drops the runner
+    // rides as high above the road as it stood there.
+    const float rise = point.y - path.point(0).y;
+    const glm::vec3 origin(point.x, recording.runnerHeight(frame) + rise, point.z);
     return RunnerPose{origin + heading * recording.runner().centre, heading};
 }
 

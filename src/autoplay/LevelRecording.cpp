@@ -82,6 +82,9 @@ bool LevelRecording::record(GameSession& session, int level, long frames, bool s
     // with the total at or above the count nothing is stored.
     const int total = gm->obstacleTotalNumber;
     if (showAll) gm->obstacleTotalNumber = std::numeric_limits<int>::max();
+    // Obstacles wait for the first press; every plan presses on the first frame, so the
+    // recording starts their clock there while the runner stays put.
+    if (LevelManager* manager = LevelManager::manager.get()) manager->isRunStarted = true;
     const InputTimeline released;
     LevelAttempt::step(session, released, 0);
     gm->obstacleTotalNumber = total;

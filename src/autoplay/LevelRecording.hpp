@@ -1,9 +1,10 @@
 #pragma once
 // What the autoplayer knows of one level before it plans: the road, the runner's shape, the
 // finish, the length of every frame, and where every obstacle part is at the end of every
-// frame. Obstacles move by game time alone, never in answer to the runner, so one run of the
-// real level with the pointer left alone shows their motion for any input; the runner is then
-// the only thing the planner has to imagine.
+// frame. Obstacles move by game time alone from the first press, never in answer to the
+// runner, so one run of the real level with their clock started on the first frame and the
+// pointer left alone shows their motion for any input that presses on the first frame; the
+// runner is then the only thing the planner has to imagine.
 
 #include <cstdint>
 #include <string>

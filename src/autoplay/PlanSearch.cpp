@@ -122,7 +122,10 @@ std::vector<PlanSearch::Candidate> PlanSearch::variations(const Node& node, cons
 }
 
 std::vector<long> PlanSearch::releaseStarts(const Node& node, const std::vector<Node>& trace, const Outcome& hit) const {
-    std::vector<long> starts{node.frame};
+    // The obstacles' clock starts at the first press, which the recording put on the first
+    // frame: a plan always presses then, and a wait before it would only start them later.
+    std::vector<long> starts;
+    if (node.frame > 0) starts.push_back(node.frame);
     const float approach = contacts_.approach(hit.group);
     const auto& recording = contacts_.recording();
     // Stops that end short of the obstacle's reach by a gap: the latest start that does.

@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "autoplay/RunnerModel.hpp"
+#include "level/RunnerModel.hpp"
 
 namespace quorbel {
 

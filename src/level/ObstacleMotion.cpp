@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/core/World.hpp"
+#include "run/LevelManager.hpp"
 
 namespace quorbel {
 
@@ -17,13 +18,21 @@ void ObstacleMotion::awake() {
 void ObstacleMotion::start() { pose(); }
 
 void ObstacleMotion::update() {
+    if (!clockRunning()) return;
     elapsed_ += world().time().deltaTime() * speed;
     pose();
 }
 
+bool ObstacleMotion::clockRunning() const {
+    const LevelManager* level = LevelManager::manager.get();
+    return level == nullptr || level->runClockRunning(world().input());
+}
+
+float ObstacleMotion::wave(float cycle) const { return std::sin(2.0f * std::numbers::pi_v<float> * cycle); }
+
 void ObstacleMotion::pose() {
     const float cycle = period > 1e-3f ? elapsed_ / period + phase : phase;
-    apply(amplitude * std::sin(2.0f * std::numbers::pi_v<float> * cycle));
+    apply(amplitude * wave(cycle));
 }
 
 }  // namespace quorbel

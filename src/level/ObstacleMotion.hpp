@@ -1,7 +1,10 @@
 #pragma once
-// A periodic back-and-forth of an obstacle part: the base of the moving obstacles a body that
-// can only change speed passes by timing. The offset is amplitude × sin(2π (t / period +
-// phase)), t counting scaled game time from when the part was created.
+// A periodic motion of an obstacle part: the base of the moving obstacles a body that can only
+// change speed passes by timing. The offset is amplitude × wave(t / period + phase): a
+// back-and-forth (sin 2πx) unless a motion has a wave of its own. t counts scaled game time
+// from the player's first press in the level (from creation where no level runs): every
+// obstacle holds its starting pose until then, so a player who waits before touching meets
+// the same level as one who starts at once, and waiting opens no free path.
 
 #include <memory>
 
@@ -32,6 +35,9 @@ protected:
     void awake() override;
     /// Puts the part at `offset` from its rest pose.
     virtual void apply(float offset) = 0;
+    /// The shape of the motion over one cycle (`cycle` counts cycles), from -1 to 1 or, for a
+    /// steady turn, growing without end.
+    virtual float wave(float cycle) const;
 
     glm::vec3 rest_{0.0f};
     glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -52,6 +58,7 @@ protected:
 
 private:
     void pose();
+    bool clockRunning() const;
 };
 
 }  // namespace quorbel

@@ -9,6 +9,7 @@
 #include "platform/effects/TrailRenderer.hpp"
 #include "platform/path/BezierPathComponent.hpp"
 #include "platform/physics/Collider.hpp"
+#include "ghost/GhostRace.hpp"
 #include "level/PathGenerate.hpp"
 #include "run/LevelManager.hpp"
 #include "services/Constant.hpp"
@@ -89,10 +90,14 @@ void PlayerMovement::placeAt(float d) {
     const glm::vec3 point = path.pointAtDistance(d, endOfPathInstruction);
     const glm::quat along = path.rotationAtDistance(d, endOfPathInstruction);
     transform().setPosition(glm::vec3(point.x, transform().position().y, point.z));
+    transform().setRotation(headingOf(along));
+}
+
+glm::quat PlayerMovement::headingOf(glm::quat along) {
     // Heading only: pitch and roll of the road are dropped.
     glm::quat heading(along.w, 0.0f, along.y, 0.0f);
     const float length = glm::length(heading);
-    transform().setRotation(length > 1e-6f ? heading / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    return length > 1e-6f ? heading / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void PlayerMovement::update() {
@@ -115,6 +120,7 @@ void PlayerMovement::update() {
     if (input.pointerDown()) {
         showTrail();
         isPlaying = true;
+        level->isRunStarted = true;
         speedUp(*level);
     } else if (input.pointerUp()) {
         isPlaying = false;
@@ -125,7 +131,9 @@ void PlayerMovement::update() {
         slowDown(*level);
     }
     Speed = RunnerRule::clampSpeed(Speed, maxSpeed);
+    const float before = distanceTravelled;
     if (pathCreator) travel(*level);
+    if (GhostRace* race = GhostRace::race.get()) race->bodyStepped(isPlaying, before);
 }
 
 void PlayerMovement::glide() {

@@ -82,6 +82,8 @@ public:
 
     /// Puts the body at path distance `d`: path x and z, its own height, the path's heading.
     void placeAt(float d);
+    /// The turn about the vertical of the road's rotation `along`: how a body on it faces.
+    static glm::quat headingOf(glm::quat along);
 
     void awake() override;
     void start() override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ghost/GhostRace.hpp"
 #include "level/Explode.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/World.hpp"
@@ -127,7 +128,14 @@ void PlayerMovement::buildPieces() {
     const auto count = static_cast<std::size_t>(std::max(cubesInRow, 0));
     if (pieces_.size() == count * count * count) return;
     pieces_.clear();
-    for (std::size_t i = 0; i < count * count * count; ++i) pieces_.emplace_back(&createPiece());
+    for (std::size_t i = 0; i < count * count * count; ++i) {
+        engine::GameObject& piece = createPiece();
+        // Woken once and put away at once: its parts wake and its physics body is built now,
+        // with the level, and kept for the hit (keepBodyWhileInactive).
+        piece.setActive(true);
+        piece.setActive(false);
+        pieces_.emplace_back(&piece);
+    }
 }
 
 engine::GameObject& PlayerMovement::createPiece() {
@@ -141,7 +149,8 @@ engine::GameObject& PlayerMovement::createPiece() {
     // 17 m/s, a piece moves under 0.3 m a step, less than its own 0.5 m, so the discrete test
     // always meets the deck (no piece went through on any shipped road without sweeping, and
     // sweeping doubled the worst frames after a hit).
-    piece.addComponent<engine::Rigidbody>(engine::RigidbodySettings{.mass = cubeSize});
+    // Its body is kept while it is put away, so a hit only puts it back into the world.
+    piece.addComponent<engine::Rigidbody>(engine::RigidbodySettings{.mass = cubeSize, .keepBodyWhileInactive = true});
     piece.addComponent<engine::BoxCollider>();
     return piece;
 }
@@ -171,6 +180,7 @@ void PlayerMovement::continueGame() {
     }
     if (!pathCreator) return;
     distanceTravelled -= 4.0f;
+    if (GhostRace* race = GhostRace::race.get()) race->bodyContinued();
     if (LevelManager* level = LevelManager::manager.get()) {
         level->setLevelProgress(endPointDistance > 0.0f ? 1.0f - (endPointDistance - distanceTravelled) / endPointDistance
                                                         : 0.0f);

@@ -40,6 +40,7 @@ void HomeManager::start() {
     setShown(exitMenu, false);
     if (!themes.colors.empty()) applyTheme(themes);
     decideUpdatePrompt();
+    startSpecials();
 }
 
 void HomeManager::update() {

@@ -71,6 +71,12 @@ public:
     engine::Ref<engine::GameObject> updateAlert;
     /// The exit prompt panel.
     engine::Ref<engine::GameObject> exitMenu;
+    /// The prompt that says why a challenge link can't be played, and its line.
+    engine::Ref<engine::GameObject> noticeMenu;
+    engine::Ref<engine::UIText> noticeLine;
+    /// The ghost switch's label ("GHOST ON" / "GHOST OFF") and the daily button's.
+    engine::Ref<engine::UIText> ghostLabel;
+    engine::Ref<engine::UIText> dailyLabel;
 
     // Buttons.
     /// Loads "Level" + levelNumber.
@@ -91,6 +97,16 @@ public:
     void hideExitMenu();
     /// Asks the application to end.
     void onExit();
+    /// Plays today's daily level.
+    void playDaily();
+    /// Shows or hides the player's ghost in the levels (stored).
+    void toggleGhost();
+    /// Plays the challenge `link` carries, or says in the notice prompt why it can't.
+    void openChallenge(const std::string& link);
+    void hideNotice();
+    /// What the share message says of the player after the store link: the level reached, the
+    /// best run on it, and a challenge link to race that run.
+    std::string progressToShare() const;
 
     // Display.
     /// Writes `number` into currentLevelNumber.
@@ -120,6 +136,9 @@ private:
     void applyTheme(const Constant::Response& list);
     void applyColors(const Constant::Colors& c);
     void decideUpdatePrompt();
+    /// The ghost and daily labels, the notice hidden, and a challenge the game was started with.
+    void startSpecials();
+    void showGhostLabel();
     void switchTo(const std::string& scene);
     void open(const std::string& url);
 

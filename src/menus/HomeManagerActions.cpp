@@ -37,6 +37,8 @@ HomeManager::HomeManager()
       privacyPolicyUrl(build::privacyLink) {}
 
 void HomeManager::gameStart() {
+    // PLAY is the stored progress, whatever was played before.
+    if (GameManager* gm = GameManager::manager.get()) gm->specialLevel.reset();
     const int level = GameManager::manager ? GameManager::manager->levelNumber : 0;
     switchTo(GameScenes::level(level));
 }
@@ -51,7 +53,7 @@ void HomeManager::shareGame() {
     engine::Device* d = device();
     // A preview inside the authoring tools has no share sheet to open.
     if (d == nullptr || d->editor()) return;
-    d->share(shareSubject, shareMessage, shareTitle);
+    d->share(shareSubject, shareMessage + "\n" + progressToShare(), shareTitle);
 }
 
 void HomeManager::rateGame() { open(rateGamesUrl); }

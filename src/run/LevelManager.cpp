@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ghost/DailyLevel.hpp"
+#include "ghost/GhostRace.hpp"
+#include "ghost/SpecialLevel.hpp"
 #include "level/PathGenerate.hpp"
 #include "level/PlayerMovement.hpp"
 #include "services/RunnerRule.hpp"
@@ -65,13 +68,13 @@ void LevelManager::awake() {
     applyLevelTimeScale();
     hideObstacles();
     applyTheme();
-    const int levels = GameManager::manager ? GameManager::manager->levelIncrement : 0;
+    const int levels = levelsPlayed();
     // A count at the end of int shows the end of int rather than a wrapped, negative level.
     setNextLevelNumber(engine::saturatingAdd(levels, 2));
     setCurrentLevelNumber(engine::saturatingAdd(levels, 1));
     createPlayerBody();
     enterStartingState();
-    if (GameManager* gm = GameManager::manager.get()) bestProgress_ = gm->getBestProgress();
+    if (GameManager* gm = GameManager::manager.get()) bestProgress_ = special() ? specialBest(*gm) : gm->getBestProgress();
     placeBestProgressMark();
     if (GameManager* gm = GameManager::manager.get()) gm->diamondScore = gm->getScoreFromPref();
     showDiamondScore();
@@ -80,10 +83,33 @@ void LevelManager::awake() {
 void LevelManager::applyLevelTimeScale() {
     GameManager* gm = GameManager::manager.get();
     if (gm == nullptr) return;
-    const int n = gm->levelIncrement;
+    const int n = levelsPlayed();
     // Later levels run faster (1.25 at 100, 2.0 at 250) up to the cap (from level 370 on).
     const float grown = n > 50 ? 1.0f + static_cast<float>(n - 50) * 0.005f : 1.0f;
     gm->timeScale = std::min(grown, maxTimeScale);
+}
+
+const SpecialLevel* LevelManager::special() const {
+    const GameManager* gm = GameManager::manager.get();
+    return gm != nullptr ? gm->specialLevel.get() : nullptr;
+}
+
+float LevelManager::specialBest(const GameManager& gm) const {
+    // The daily's marker is the day's best; a challenge shows the friend's ghost instead.
+    const SpecialLevel* s = special();
+    if (s == nullptr || s->kind != SpecialLevel::Kind::Daily) return 0.0f;
+    const std::optional<GhostRun> best = DailyLevel::bestOf(gm.preferences(), s->date);
+    return best ? static_cast<float>(best->progress) / 1000.0f : 0.0f;
+}
+
+int LevelManager::levelsPlayed() const {
+    if (const SpecialLevel* s = special()) return s->setup.shownLevel - 1;
+    return GameManager::manager ? GameManager::manager->levelIncrement : 0;
+}
+
+int LevelManager::themeIndex() const {
+    if (const SpecialLevel* s = special()) return s->setup.colorIndex;
+    return GameManager::manager ? GameManager::manager->colorIndex : 0;
 }
 
 void LevelManager::hideObstacles() {
@@ -159,6 +185,10 @@ void LevelManager::update() {
 
 // --- run flow ------------------------------------------------------------------------------
 
+bool LevelManager::runClockRunning(const engine::Input& input) const {
+    return isRunStarted || (isGameStart && !isGamePaused && input.pointerDown());
+}
+
 void LevelManager::gameStart() {
     setShown(levelProgressMenu, true);
     setShown(pauseButton, true);
@@ -169,7 +199,12 @@ void LevelManager::gameStart() {
 void LevelManager::gameOver(float time) {
     (void)time;  // both waits are 1 second whatever the caller asks
     isGameStart = false;
-    recordBestProgress(levelProgressValue);
+    recordBestProgress(levelProgressValue, false);
+    // The daily and a challenge end at the first hit: no continue, no video.
+    if (special() != nullptr) {
+        endSpecialRun(1.0f);
+        return;
+    }
     const GameManager* gm = GameManager::manager.get();
     if (isRewordShow && gm != nullptr && gm->isRewardedLoaded()) {
         showContinueMenu();
@@ -252,6 +287,13 @@ void LevelManager::resumeGame() {
     world().time().setTimeScale(1.0f);
 }
 
+bool LevelManager::runIsLive() const {
+    const PlayerMovement* body = PlayerMovement::movement.get();
+    const auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); };
+    return isGameStart && (body == nullptr || !body->isGameOver) && !shown(diamondMenu) && !shown(finishMenu) &&
+           !shown(restartMenu) && !shown(cotinueMenu);
+}
+
 void LevelManager::hideRunControls() {
     setShown(pauseButton, false);
     setFlashVisible(false);
@@ -265,8 +307,22 @@ bool LevelManager::flashShown() {
 }
 
 void LevelManager::showDiamondMenu() {
-    recordBestProgress(1.0f);
+    recordBestProgress(1.0f, true);
+    // The daily pays its own prize (GhostRace); a challenge pays nothing.
+    if (special() != nullptr) {
+        endSpecialRun(0.5f);
+        return;
+    }
     wait(0.5f, [this] { Delay(); });
+}
+
+void LevelManager::endSpecialRun(float seconds) {
+    wait(seconds, [this] {
+        setShown(pauseButton, false);
+        setFlashVisible(false);
+        showDiamondScore();
+        if (GhostRace* race = GhostRace::race.get()) race->showResult();
+    });
 }
 
 void LevelManager::Delay() {

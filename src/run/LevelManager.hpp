@@ -16,6 +16,7 @@
 namespace engine {
 class BezierPathComponent;
 class Camera;
+class Input;
 class Material;
 class UIImage;
 class UIText;
@@ -26,6 +27,7 @@ namespace quorbel {
 class GameManager;
 class LevelChanger;
 class PathGenerate;
+struct SpecialLevel;
 
 class LevelManager : public engine::Behaviour {
 public:
@@ -53,6 +55,13 @@ public:
     engine::Ref<engine::GameObject> expoldObjects;
     /// The run is live; the body moves only while this is true.
     bool isGameStart = false;
+    /// The player has pressed in this level: the moving obstacles' clock runs from that
+    /// frame on, so however long the player waits, the first touch meets the level as it
+    /// was meant to be met.
+    bool isRunStarted = false;
+    /// Whether the obstacles' clock counts this frame: once the run has started, or in the
+    /// frame of the first press itself (whichever of the body and the obstacles updates first).
+    bool runClockRunning(const engine::Input& input) const;
     /// The in-level progress display.
     engine::Ref<engine::GameObject> levelProgressMenu;
     /// The labels of this level's number and the next one's.
@@ -111,6 +120,9 @@ public:
     engine::Ref<engine::UIImage> backgroundShine;
     /// The "start" label of the scene (a C++ field can't share its name with the start() hook).
     engine::Ref<engine::UIText> startText;
+    /// The first levels' lessons: "LET GO" before the first obstacle, and the flash named.
+    engine::Ref<engine::UIText> letGoText;
+    engine::Ref<engine::UIText> flashText;
     /// The container whose children are the level's obstacle groups (found by name when unset).
     engine::Ref<engine::GameObject> Obstacles;
     /// The flash meter (found by the name "Flash" when unset; a level may have none).
@@ -214,8 +226,19 @@ private:
     void showRestartMenuNow();
     void Delay();
     void pickEmoji(engine::GameObject* menu);
-    /// A run ended at `progress`: a new best moves the marker and is stored.
-    void recordBestProgress(float progress);
+    /// A run ended at `progress` (at the finish when `finished`): a new best moves the marker
+    /// and is stored, with the run (GhostRace), in one transaction.
+    void recordBestProgress(float progress, bool finished);
+    /// The daily or challenge played, or nullptr for the stored progress's level.
+    const SpecialLevel* special() const;
+    /// The level counter this run plays at (levels played, as the time scale and labels take it).
+    int levelsPlayed() const;
+    /// Where the best marker of a special level starts (0 to 1).
+    float specialBest(const GameManager& gm) const;
+    int themeIndex() const;
+    void showSpecialObstacles();
+    /// The daily's or challenge's end: its result menu after `seconds`.
+    void endSpecialRun(float seconds);
     void placeBestProgressMark();
     /// The tick reads against its rim, the rim is the theme's background.
     void paintBestProgressMark(engine::Color tick, engine::Color rim);

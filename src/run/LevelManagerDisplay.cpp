@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "ghost/GhostRace.hpp"
 #include "services/RunnerRule.hpp"
 #include "platform/core/World.hpp"
 #include "platform/graphics/Camera.hpp"
@@ -70,7 +71,7 @@ OfferColors continueOffer(engine::Color player, engine::Color obstacle, engine::
 void LevelManager::applyTheme() {
     const Constant::Response list = Constant::readColorList(json_);
     if (list.colors.empty()) return;
-    const Constant::Colors* theme = Constant::themeAt(list, GameManager::manager ? GameManager::manager->colorIndex : 0);
+    const Constant::Colors* theme = Constant::themeAt(list, themeIndex());
     if (theme == nullptr) return;
     colors_ = *theme;
     hasColors_ = true;
@@ -97,6 +98,8 @@ void LevelManager::applyColors(const Constant::Colors& c) {
     paint(currentLevelText, background);
     paint(nextLevelText, background);
     paint(startText, background);
+    paint(letGoText, background);
+    paint(flashText, background);
     if (engine::GameObject* meter = flashObject()) {
         if (auto* i = meter->childOrNull(0) ? meter->child(0).getComponent<engine::UIImage>() : nullptr) {
             i->color = withAlpha(roadColor, 0.3f);
@@ -123,12 +126,26 @@ void LevelManager::applyColors(const Constant::Colors& c) {
 
 // --- best progress marker -------------------------------------------------------------------
 
-void LevelManager::recordBestProgress(float progress) {
+void LevelManager::recordBestProgress(float progress, bool finished) {
     if (!std::isfinite(progress)) return;
     progress = std::clamp(progress, 0.0f, 1.0f);
-    if (progress <= bestProgress_) return;
+    GameManager* gm = GameManager::manager.get();
+    const bool better = progress > bestProgress_;
+    // The daily and a challenge keep no level progress: the marker moves for this visit only.
+    const bool stored = better && gm != nullptr && !gm->specialLevel;
+    const auto result = [&] {
+        if (stored) gm->setBestProgress(progress);
+        // The run itself (a new best kept as the level's ghost, the daily's result and prize)
+        // goes in the same transaction as the best.
+        if (GhostRace* race = GhostRace::race.get()) race->runEnded(progress, finished);
+    };
+    if (gm != nullptr) {
+        gm->storeTogether(result);
+    } else {
+        result();
+    }
+    if (!better) return;
     bestProgress_ = progress;
-    if (GameManager* gm = GameManager::manager.get()) gm->setBestProgress(progress);
     placeBestProgressMark();
 }
 

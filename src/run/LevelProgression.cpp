@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "ghost/SpecialLevel.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/core/SaturatingAdd.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/UIText.hpp"
@@ -32,6 +34,10 @@ int labelNumber(const engine::Ref<engine::UIText>& label) {
 void LevelManager::showObstacleSet() {
     const int count = static_cast<int>(Obstacles->childCount());
     world().log().info("<><<> " + std::to_string(count));
+    if (special() != nullptr) {
+        showSpecialObstacles();
+        return;
+    }
     GameManager* gm = GameManager::manager.get();
     const int total = gm != nullptr ? gm->obstacleTotalNumber : count;
     if (total >= count) {
@@ -46,6 +52,26 @@ void LevelManager::showObstacleSet() {
     for (int index : stored) {
         // A set stored for another (larger) level must not index past this one's obstacles.
         if (index >= 0 && index < count) Obstacles->child(static_cast<std::size_t>(index)).setActive(true);
+    }
+}
+
+void LevelManager::showSpecialObstacles() {
+    // Not the stored set: the special level names its own, or (the daily) draws it from its
+    // date, so every device shows the same groups. Nothing is stored.
+    SpecialLevel& s = *GameManager::manager->specialLevel;
+    const int count = static_cast<int>(Obstacles->childCount());
+    if (s.setup.obstacles.empty() && s.kind == SpecialLevel::Kind::Daily && s.obstacleCount < count) {
+        engine::Random draw(s.drawSeed);
+        while (static_cast<int>(s.setup.obstacles.size()) < s.obstacleCount) {
+            const int index = draw.range(0, count);
+            if (std::find(s.setup.obstacles.begin(), s.setup.obstacles.end(), index) == s.setup.obstacles.end()) {
+                s.setup.obstacles.push_back(index);
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const bool named = std::find(s.setup.obstacles.begin(), s.setup.obstacles.end(), i) != s.setup.obstacles.end();
+        Obstacles->child(static_cast<std::size_t>(i)).setActive(s.setup.obstacles.empty() || named);
     }
 }
 
@@ -120,6 +146,8 @@ void LevelManager::restartGame() {
 
 void LevelManager::gotohome() {
     world().time().setTimeScale(1.0f);
+    // Home ends the daily or the challenge: PLAY goes on with the stored progress.
+    if (GameManager* gm = GameManager::manager.get()) gm->specialLevel.reset();
     switchTo(std::string(GameScenes::launcher));
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/GameComponentReaders.hpp"
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "ambient/LoadingRotation.hpp"
@@ -10,6 +11,7 @@
 #include "level/Explode.hpp"
 #include "level/ObstacleLift.hpp"
 #include "level/ObstacleSlide.hpp"
+#include "level/ObstacleSpin.hpp"
 #include "level/ObstacleSwing.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/ReaderFields.hpp"
@@ -35,16 +37,32 @@ engine::Resources::ComponentReader rotator() {
     };
 }
 
+void motionFields(engine::ReaderFields& f, ObstacleMotion& m) {
+    f.number("amplitude", m.amplitude);
+    f.number("period", m.period);
+    f.number("phase", m.phase);
+    f.number("speed", m.speed);
+    if (!f.failed() && m.period <= 0.0f) f.fail("\"period\" must be above 0");
+}
+
 template <class T>
 engine::Resources::ComponentReader motion() {
     return [](engine::GameObject& object, const json& fields) -> std::string {
         auto& m = object.addComponent<T>();
         engine::ReaderFields f(fields);
-        f.number("amplitude", m.amplitude);
-        f.number("period", m.period);
-        f.number("phase", m.phase);
-        f.number("speed", m.speed);
-        if (!f.failed() && m.period <= 0.0f) f.fail("\"period\" must be above 0");
+        motionFields(f, m);
+        return f.finish();
+    };
+}
+
+engine::Resources::ComponentReader spin() {
+    return [](engine::GameObject& object, const json& fields) -> std::string {
+        auto& m = object.addComponent<ObstacleSpin>();
+        engine::ReaderFields f(fields);
+        motionFields(f, m);
+        f.vec3("axis", m.axis);
+        if (!f.failed() && !(glm::length(m.axis) > 1e-3f)) f.fail("\"axis\" must not be zero");
+        if (!f.failed()) m.axis = glm::normalize(m.axis);
         return f.finish();
     };
 }
@@ -79,6 +97,7 @@ void GameComponentReaders::registerAll(engine::Resources& resources) {
     resources.registerComponent("ObstacleSlide", motion<ObstacleSlide>());
     resources.registerComponent("ObstacleLift", motion<ObstacleLift>());
     resources.registerComponent("ObstacleSwing", motion<ObstacleSwing>());
+    resources.registerComponent("ObstacleSpin", spin());
 }
 
 }  // namespace quorbel

@@ -129,6 +129,16 @@ void controls(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, Self
     iconButton(ui, home, row, "PrivacyButton", 400.0f, "gear", "PRIVACY", [self] { if (self) self->privacyPolicy(); });
 }
 
+/// Under the level bar, clear of the skin preview: today's daily level and the ghost switch.
+void specialButtons(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, Self self) {
+    engine::GameObject& daily = themedButton(ui, home, "DailyButton", canvas, {top, {-180.0f, -690.0f}, {330.0f, 110.0f}},
+                                             "DAILY", [self] { if (self) self->playDaily(); });
+    home.dailyLabel = daily.getComponentInChildren<engine::UIText>(true);
+    engine::GameObject& ghost = themedButton(ui, home, "GhostButton", canvas, {top, {180.0f, -690.0f}, {330.0f, 110.0f}},
+                                             "GHOST ON", [self] { if (self) self->toggleGhost(); });
+    home.ghostLabel = ghost.getComponentInChildren<engine::UIText>(true);
+}
+
 /// The sound and music switches: small round buttons in the top-left corner, across from
 /// the diamond counter.
 void soundSwitches(UiFactory& ui, HomeManager& home, engine::GameObject& canvas) {
@@ -177,6 +187,12 @@ void prompts(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, Self 
     UiFactory::focusFirst(themedButton(ui, home, "NoButton", exit, {bottom, {200.0f, 110.0f}, {340.0f, 130.0f}}, "NO",
                                        [self] { if (self) self->hideExitMenu(); }));
     home.exitMenu = exit.parent();
+
+    engine::GameObject& notice = prompt(ui, home, canvas, "NoticeMenu", "CHALLENGE", "", 620.0f);
+    home.noticeLine = notice.child(1).getComponent<engine::UIText>();
+    themedButton(ui, home, "OkButton", notice, {bottom, {0.0f, 110.0f}, {340.0f, 130.0f}}, "OK",
+                 [self] { if (self) self->hideNotice(); });
+    home.noticeMenu = notice.parent();
 }
 
 /// The desktop's share sheet: hidden until the device is asked to share.
@@ -215,6 +231,7 @@ void buildHome(engine::World& world) {
     engine::GameObject& canvas = ui.canvas("Canvas");
     header(ui, home, canvas);
     controls(ui, home, canvas, self);
+    specialButtons(ui, home, canvas, self);
     soundSwitches(ui, home, canvas);
     prompts(ui, home, canvas, self);
     sharePanel(ui, home, canvas);

@@ -12,12 +12,15 @@
 #include "run/ContinueCountdown.hpp"
 #include "run/DiamondAnimation.hpp"
 #include "run/RewardCountUp.hpp"
+#include "run/FlashCallout.hpp"
+#include "run/LetGoHint.hpp"
 #include "run/StartHint.hpp"
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/graphics/Camera.hpp"
 #include "platform/ui/UIText.hpp"
 #include "run/LevelManager.hpp"
+#include "scenes/GhostHud.hpp"
 #include "scenes/LevelData.hpp"
 #include "scenes/LevelHudFlashFeel.hpp"
 #include "scenes/LevelHudHitFeedback.hpp"
@@ -213,6 +216,20 @@ engine::GameObject& celebration(engine::World& world) {
     return burst;
 }
 
+/// The first levels' lessons: "LET GO" as the runner nears the stripe on the road, and the
+/// flash named when it first comes. Both are painted like the start line.
+void teachingLines(engine::World& world, UiFactory& ui, engine::GameObject& canvas, LevelManager& manager) {
+    manager.letGoText = &ui.text("LetGo", canvas, {bottom, {0, 520}, {900, 120}}, "LET GO", 80);
+    manager.letGoText->gameObject().setActive(false);
+    if (engine::GameObject* marker = world.find("LetGoMarker")) {
+        if (auto* hint = marker->getComponent<LetGoHint>()) hint->label = &manager.letGoText->gameObject();
+    }
+    engine::GameObject& callout = ui.rect("FlashCallout", canvas, {bottom, {0, 700}, {1000, 120}});
+    callout.addComponent<FlashCallout>();
+    manager.flashText = &ui.text("Line", callout, {centre, {0, 0}, {1000, 120}}, "FLASH! SMASH THROUGH", 72);
+    manager.flashText->gameObject().setActive(false);
+}
+
 }  // namespace
 
 void LevelHud::build(engine::World& world, LevelManager& manager, const LevelData& level) {
@@ -225,12 +242,16 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     progressMenu(ui, canvas, manager);
     manager.startText = &ui.text("Start", canvas, {bottom, {0, 520}, {900, 120}}, "HOLD TO RUN", 80);
     manager.startText->gameObject().addComponent<StartHint>();
+    teachingLines(world, ui, canvas, manager);
     flashMeter(ui, canvas, manager);
     // Over the road and the meters, under every menu.
     auto& feedback = canvas.addComponent<LevelHudHitFeedback>();
     feedback.flash = &ui.shade("HitFlash", canvas, {1, 1, 1, 0});
     feedback.camera = world.find("Main Camera");
     engine::GameObject* cameraObject = world.find("Main Camera");
+    // What the body has run past fades as the camera reaches it, instead of sweeping a
+    // close-up of itself under the meter and the buttons (the camera is some 12 m off the body).
+    if (auto* camera = cameraObject != nullptr ? cameraObject->getComponent<engine::Camera>() : nullptr) camera->fadeNear = 7.0f;
     LevelHudFlashFeel::build(canvas, cameraObject != nullptr ? cameraObject->getComponent<engine::Camera>() : nullptr);
     auto& nearMiss = canvas.addComponent<LevelHudNearMiss>();
     nearMiss.popup = &ui.text("NearMiss", canvas, {centre, {0, 330}, {700, 140}}, "CLOSE!", 96);
@@ -241,6 +262,7 @@ void LevelHud::build(engine::World& world, LevelManager& manager, const LevelDat
     continueMenu(ui, canvas, manager, self);
     restartMenu(ui, canvas, manager, self);
     finishMenu(ui, canvas, manager, self);
+    GhostHud::build(ui, canvas, manager);
     pauseMenu(ui, canvas, manager, self);
     manager.particalsObject = &celebration(world);
     ui.fadeIn();

@@ -9,6 +9,7 @@
 #include "level/GetPathPoint.hpp"
 #include "level/ObstacleMotion.hpp"
 #include "level/ObstacleThree.hpp"
+#include "run/LetGoHint.hpp"
 #include "level/PathGenerate.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/Resources.hpp"
@@ -128,6 +129,7 @@ engine::SceneResult LevelScene::buildFrom(engine::World& world, const LevelData&
     buildFinish(world, level, pathObject);
     engine::GameObject& obstacles = world.createObject("Obstacles");
     if (auto placed = placeObstacles(world, level, pathObject, obstacles); !placed.ok) return placed;
+    buildLetGoMarker(world, level, path);
     engine::GameObject& pieces = world.createObject("Pieces");
     if (level.startGate) buildStartGate(world, path.path());
 
@@ -165,6 +167,18 @@ void LevelScene::buildStartGate(engine::World& world, const engine::VertexPath& 
         cube.addComponent<engine::BoxCollider>(glm::vec3(1.0f), engine::ColliderSettings{.isTrigger = true});
         cube.addComponent<Explode>();
         (side > 0 ? slide.cube1 : slide.cube2) = &cube;
+    }
+}
+
+void LevelScene::buildLetGoMarker(engine::World& world, const LevelData& level, engine::BezierPathComponent& path) {
+    engine::GameObject& marker = world.createObject("LetGoMarker");
+    marker.addComponent<LetGoHint>().pathCreator = &path;
+    // Two stripes across the deck in the runner's colour, the second a step nearer: a line to
+    // let go at, read from the camera behind the runner.
+    for (float along : {0.0f, -1.1f}) {
+        engine::GameObject& stripe = makeMesh(world, "Stripe", &marker, engine::Primitives::cube(), "Player");
+        stripe.transform().setLocalPosition({0.0f, 0.03f, along});
+        stripe.transform().setLocalScale({level.roadWidth * 0.85f, 0.06f, along == 0.0f ? 0.5f : 0.25f});
     }
 }
 

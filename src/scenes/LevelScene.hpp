@@ -9,6 +9,7 @@
 #include "platform/core/SceneRegistry.hpp"
 
 namespace engine {
+class BezierPathComponent;
 class GameObject;
 class VertexPath;
 class World;
@@ -32,6 +33,8 @@ public:
 private:
     static engine::SceneResult placeObstacles(engine::World& world, const LevelData& level,
                                               engine::GameObject& pathObject, engine::GameObject& container);
+    /// The stripe of the first levels that shows where to let go (LetGoHint places it).
+    static void buildLetGoMarker(engine::World& world, const LevelData& level, engine::BezierPathComponent& path);
     static void buildFinish(engine::World& world, const LevelData& level, engine::GameObject& pathObject);
     static engine::GameObject& buildCamera(engine::World& world, const LevelData& level, LevelManager& manager);
     static void buildStartGate(engine::World& world, const engine::VertexPath& path);

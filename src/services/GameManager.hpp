@@ -21,6 +21,8 @@ class AdMediation;
 
 namespace quorbel {
 
+struct SpecialLevel;
+
 class RemoteConfiguration;
 
 /// What the ads' outcomes do to a run: the continue offer and the double claim of the
@@ -82,6 +84,9 @@ public:
     bool isSDKInitialize = false;
     /// The level's time scale (not stored): the level sets it and applies it every frame.
     float timeScale = 1.0f;
+    /// The daily level or a friend's challenge being played (not stored), else nullptr: the
+    /// level scene plays it in place of the stored progress, and leaves that progress alone.
+    std::shared_ptr<SpecialLevel> specialLevel;
     /// The newest app version announced by the remote configuration (0: none).
     int versionCode = 0;
     /// The interstitial counter: loaded from "counterStart", then advanced in memory only; an
@@ -160,6 +165,8 @@ public:
     void setAppConfig(const std::string& str) const { prefs().set(keys::appConfig, str); }
     /// Stores `progress` (0 to 1, clamped) as the current level's best.
     void setBestProgress(float progress) const;
+    /// The store by key, for values kept under keys made at run time (a ghost per level).
+    const GamePreferences& preferences() const { return prefs(); }
     /// Runs `changes` (setter calls) and stores them in one transaction: all or none.
     void storeTogether(const std::function<void()>& changes) const { prefs().storeTogether(changes); }
 

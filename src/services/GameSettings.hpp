@@ -1,6 +1,6 @@
 #pragma once
 // Settings of a game session that the command line (or a test) can change: the remote
-// database URL and where the game's content lives. Provided to the world as a service.
+// database URL, where the game's content lives, a challenge to open and the daily's date. Provided to the world as a service.
 
 #include <string>
 
@@ -14,6 +14,11 @@ struct GameSettings {
     /// Spare the player motion and flashes: no screen shake, white flash, widening view or
     /// sparks (--reduce-motion; the page sets it when the browser prefers reduced motion).
     bool reducedMotion = false;
+    /// A challenge link the game was started with (`quorbel URL`, a page's "#c="): the home
+    /// screen opens it on its first visit.
+    std::string challengeLink;
+    /// Today's date as yyyymmdd for the daily level (--date); 0 reads the local calendar.
+    int date = 0;
 };
 
 }  // namespace quorbel

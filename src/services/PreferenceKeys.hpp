@@ -61,6 +61,17 @@ inline constexpr BoolKey musicOn{"audio.music", true};
 /// The furthest a run of the current level has reached, in thousandths of the road (the
 /// marker on the level's progress bar); the level change sets it back to 0. Dotted, as above.
 inline constexpr IntKey bestProgress{"progress.best", 0, 0};
+/// Whether the level shows the player's ghost (the home screen's switch); a missing key is on
+/// and is not written. Each level's best run is kept under "ghost." and the level number
+/// (GhostStore), a challenge code (ChallengeCode).
+inline constexpr BoolKey ghostShown{"ghost.show", true};
+/// The daily level (DailyLevel): the date of the last daily result (yyyymmdd), that day's best
+/// run as a challenge code, the days played in a row up to it, and the last date whose prize
+/// was paid. Missing keys read as none and are not written until a daily run ends.
+inline constexpr IntKey dailyDate{"daily.date", 0, 0};
+inline constexpr TextKey dailyGhost{"daily.ghost"};
+inline constexpr IntKey dailyStreak{"daily.streak", 0, 0};
+inline constexpr IntKey dailyPaid{"daily.paid", 0, 0};
 }  // namespace keys
 
 }  // namespace quorbel

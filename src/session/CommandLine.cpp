@@ -7,6 +7,8 @@
 #include <iostream>
 #include <random>
 
+#include "ghost/ChallengeLink.hpp"
+#include "ghost/DailyLevel.hpp"
 #include "session/ExitCode.hpp"
 #include "session/HoldSchedule.hpp"
 #include "platform/core/QuotedText.hpp"
@@ -153,6 +155,24 @@ CLI::Validator databaseUrl() {
     return CLI::Validator([](std::string& text) { return databaseUrlProblem(text); }, "");
 }
 
+CLI::Validator calendarDate() {
+    return CLI::Validator(
+        [](std::string& text) {
+            if (DailyLevel::parseDate(text)) return std::string();
+            return "expected a date as YYYY-MM-DD, from 2000 on, not \"" + text + "\"";
+        },
+        "");
+}
+
+CLI::Validator challengeLink() {
+    return CLI::Validator(
+        [](std::string& text) {
+            if (ChallengeLink::looksLikeLink(text)) return std::string();
+            return "\"" + text + "\" is not a challenge link (quorbel://c/... or a link with #c=...)";
+        },
+        "");
+}
+
 CLI::Validator holdFrames() {
     return CLI::Validator(
         [](std::string& text) {
@@ -280,6 +300,17 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         ->group(testingGroup);
     app.add_flag("--editor", options.editor, "Run as an editor preview: sharing does nothing")->group(testingGroup);
     app.add_flag("--dump-store", options.dumpStore, "Print every saved value (key, type, value), exit");
+    std::string dateText;
+    app.add_option("--date", dateText, "Take this date as today for the daily level")
+        ->check(calendarDate())
+        ->type_name("YYYY-MM-DD")
+        ->group(testingGroup);
+    app.add_option("URL", options.challengeLink, "A challenge link to play (quorbel://c/... or ...#c=...)")
+        ->check(challengeLink())
+        ->excludes(level)
+        ->excludes(autoplay)
+        ->excludes(scene)
+        ->type_name("");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -294,6 +325,7 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         return std::nullopt;
     }
     if (!windowText.empty()) parseSize(windowText, options.windowWidth, options.windowHeight);
+    if (!dateText.empty()) options.date = *DailyLevel::parseDate(dateText);
     options.seedGiven = !seedText.empty();
     options.seed = options.seedGiven ? *wholeNumber<unsigned long long>(seedText) : freshSeed();
     options.adsViewerGiven = app.count("--ads-viewer") > 0;

@@ -56,6 +56,10 @@ struct CommandLineOptions {
     std::string replay;
     /// With a headless --level run: a JSON line per frame written to this file.
     std::string trace;
+    /// A challenge link to open (`quorbel quorbel://c/...`, or a page's link with "#c=").
+    std::string challengeLink;
+    /// The date the daily level takes as today, yyyymmdd (--date YYYY-MM-DD); 0: the calendar.
+    int date = 0;
 };
 
 class CommandLine {

@@ -73,7 +73,8 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     world.provide(session->remote_);
     world.provide(std::static_pointer_cast<engine::AdMediation>(session->ads_));
     world.provide(session->device_);
-    world.provide(std::make_shared<GameSettings>(GameSettings{s.databaseUrl, s.assetsDir.string(), s.reducedMotion}));
+    world.provide(std::make_shared<GameSettings>(
+        GameSettings{s.databaseUrl, s.assetsDir.string(), s.reducedMotion, s.challengeLink, s.date}));
     world.addPoller([remote = session->remote_.get()] { remote->poll(); });
     // Ads run on real time: a video lasts five seconds whatever the level's time scale.
     world.addPoller([ads = session->ads_.get(), &world] { ads->advance(world.time().unscaledDeltaTime()); });

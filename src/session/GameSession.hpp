@@ -38,6 +38,10 @@ struct SessionSettings {
     bool mute = false;
     /// No screen shake, white flash, widening view or sparks (--reduce-motion).
     bool reducedMotion = false;
+    /// A challenge link to open on the home screen's first visit (`quorbel URL`).
+    std::string challengeLink;
+    /// Today for the daily level, yyyymmdd (--date); 0 reads the local calendar.
+    int date = 0;
     /// Whether log lines also go to stderr.
     bool logToStderr = true;
 };

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "ghost/GhostRace.hpp"
 #include "level/PlayerMovement.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
@@ -40,6 +41,10 @@ void LevelTrace::write(long frame, const LevelManager& level, const PlayerMoveme
         {"flashed", level.isFlashed},
         {"body", point(body.transform().position())},
     };
+    // The ghost's road distance while one races (it replays a stored run step for step).
+    if (const GhostRace* race = GhostRace::race.get(); race != nullptr && race->ghost() != nullptr) {
+        line["ghost"] = rounded(race->ghost()->distance());
+    }
     // The pieces out on the road: the level keeps them put away until a hit.
     if (const engine::GameObject* holder = body.expoldObjects.get(); holder != nullptr) {
         nlohmann::ordered_json pieces = nlohmann::ordered_json::array();

@@ -9,7 +9,7 @@
 #include "autoplay/Autoplayer.hpp"
 #include "autoplay/LevelAttempt.hpp"
 #include "autoplay/LevelRecording.hpp"
-#include "autoplay/RunnerModel.hpp"
+#include "level/RunnerModel.hpp"
 #include "support/LevelFixture.hpp"
 #include "support/TempDir.hpp"
 

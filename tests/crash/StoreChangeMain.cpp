@@ -2,12 +2,17 @@
 //   store_change <data-dir> prepare <level> <score>  stores a starting point and exits
 //   store_change <data-dir> level                    plays into the stored level and moves on
 //   store_change <data-dir> buy                      buys skin 3 in the shop
+//   store_change <data-dir> best                     finishes Level0 (no obstacles): its best and ghost
+//   store_change <data-dir> daily                    finishes a daily level: its result, streak and prize
 // Run with QUORBEL_STORE_KILL_AT_WRITE=N (the stress tree's store) it dies before write N.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "ghost/DailyLevel.hpp"
+#include "ghost/SpecialLevel.hpp"
+#include "level/PlayerMovement.hpp"
 #include "session/GameSession.hpp"
 #include "menus/PlayerSkinManager.hpp"
 #include "platform/core/World.hpp"
@@ -68,6 +73,38 @@ int changeLevel(quorbel::GameSession& game) {
     return 0;
 }
 
+/// Holds until the level's run has finished; false if it ends otherwise.
+bool holdToTheFinish(quorbel::GameSession& game) {
+    game.world().input().setPointerHeld(true);
+    for (int f = 0; f < 3000; ++f) {
+        game.runFrames(1);
+        const quorbel::PlayerMovement* body = quorbel::PlayerMovement::movement.get();
+        if (body != nullptr && body->isGameOver) return true;
+        if (f > 0 && !quorbel::LevelManager::manager->isGameStart) return false;
+    }
+    return false;
+}
+
+/// Level0 with no obstacle group drawn, held to the finish: the best progress and the run's
+/// ghost go in one transaction.
+int finishLevel(quorbel::GameSession& game) {
+    quorbel::GameManager::manager->obstacleTotalNumber = 0;
+    if (!game.world().loadSceneNow("Level0")) return 1;
+    return holdToTheFinish(game) ? 0 : 1;
+}
+
+/// The daily of 2027-01-05, on Level0 with no group shown, held to the finish: the day's
+/// result, its ghost, the streak, the prize and the balance go in one transaction.
+int finishDaily(quorbel::GameSession& game) {
+    quorbel::GameManager& gm = *quorbel::GameManager::manager;
+    auto daily = std::make_shared<quorbel::SpecialLevel>(quorbel::DailyLevel::forDate(20270105, gm.totalLevel, 1));
+    daily->setup.level = 0;
+    daily->setup.obstacles = {255};
+    gm.specialLevel = daily;
+    if (!game.world().loadSceneNow("Level0")) return 1;
+    return holdToTheFinish(game) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,5 +119,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "level") return changeLevel(*game);
     if (mode == "buy") return buy(*game);
+    if (mode == "best") return finishLevel(*game);
+    if (mode == "daily") return finishDaily(*game);
     return 64;
 }

@@ -1,5 +1,6 @@
-// A level change and a skin purchase killed just before each single write they make, in
-// turn: after every kill the store holds all of the change or none of it.
+// A level change, a skin purchase, a best run with its ghost and a daily result with its prize,
+// each killed just before every single write it makes, in turn: after every kill the store
+// holds all of the change or none of it.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -107,6 +108,15 @@ TEST_F(WriteKills, ALevelChangeIsStoredWholeOrNotAtAll) {
 
 TEST_F(WriteKills, AChangePastTheLastLevelNeverStoresALevelWithoutAScene) {
     killAtEveryWrite(44, 50, "level", {"Level", "LevelIncrement", "obstecleTotalNumber", "obstecleNumber", "colorIndex"});
+}
+
+TEST_F(WriteKills, ABestRunIsStoredWithItsGhostOrNotAtAll) {
+    // Killed before the obstacle set the level draws, then before each of the two rows.
+    killAtEveryWrite(0, 50, "best", {"progress.best", "ghost.0"});
+}
+
+TEST_F(WriteKills, ADailyResultIsStoredWithItsStreakAndPrizeOrNotAtAll) {
+    killAtEveryWrite(0, 50, "daily", {"daily.date", "daily.ghost", "daily.paid", "daily.streak", "score"});
 }
 
 TEST_F(WriteKills, ASkinPurchaseIsStoredWholeOrNotAtAll) {

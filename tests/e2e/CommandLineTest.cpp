@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "ghost/ChallengeCode.hpp"
 #include "quorbel/BuildSettings.hpp"
 #include "support/Process.hpp"
 #include "support/TempDir.hpp"
@@ -63,6 +65,9 @@ TEST_F(CommandLine, EveryMistakeIsOneLineAndTheUsageCodeAndStartsNothing) {
         {{"--level", "1000000"}, "--level"},
         {{"--network", "maybe"}, "--network"},
         {{"--ads", "plenty"}, "--ads"},
+        {{"--headless", "level3"}, "not a challenge link"},
+        {{"--date", "2027-02-30"}, "--date"},
+        {{"--level", "1", "quorbel://c/AR"}, "URL"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--assets", ""}, "--assets"},
         {{"--screenshot", ""}, "--screenshot"},
@@ -105,6 +110,24 @@ TEST_F(CommandLine, APathHoldingControlCharactersIsSaidOnOneLineWithoutThem) {
         EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << args[3] << run.err;
         EXPECT_NE(run.err.find("a\\nb"), std::string::npos) << args[3] << run.err;
     }
+}
+
+TEST_F(CommandLine, AChallengeLinkOpensItsLevelAndABadOneIsRefusedOnTheHomeScreen) {
+    // Level0's file as this build ships it, and a friend's run of 120 held steps on it.
+    std::ifstream file(QUORBEL_SOURCE_DIR "/assets/levels/Level0.json", std::ios::binary);
+    const std::string level((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    quorbel::Challenge c;
+    c.setup.fingerprint = quorbel::ChallengeCode::crc32(level);
+    c.run.held.assign(120, true);
+    c.run.progress = 150;
+    const std::string code = quorbel::ChallengeCode::encode(c);
+    const ProcessResult good = quorbel({"--headless", "--frames", "5", "--network", "off", "quorbel://c/" + code});
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_NE(good.err.find("challenge: level 1"), std::string::npos) << good.err;
+    const ProcessResult cut = quorbel({"--headless", "--frames", "5", "--network", "off",
+                                       "https://example.org/play/#c=" + code.substr(0, 9)});
+    EXPECT_EQ(cut.exitCode, 0) << cut.err;
+    EXPECT_NE(cut.err.find("challenge refused: This challenge link is cut short"), std::string::npos) << cut.err;
 }
 
 TEST_F(CommandLine, ARefusedDatabaseUrlFromTheEnvironmentIsAMistakeToo) {

@@ -93,7 +93,8 @@ TEST_F(LevelCommand, NoHoldLeavesTheBodyWaitingAtTheStart) {
 }
 
 TEST_F(LevelCommand, ShortHoldsTravelPartOfTheWay) {
-    const auto run = quorbel({"--level", "1", "--hold-frames", "0:60,120:180", "--frames", "300"});
+    // The first level: its first door stands open for a run that holds from the start.
+    const auto run = quorbel({"--level", "0", "--hold-frames", "0:60,120:180", "--frames", "300"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto out = lines(run.out);
     const Result r = result(out.back());

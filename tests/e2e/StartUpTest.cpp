@@ -141,7 +141,16 @@ TEST_F(StartUp, AWindowedStartThatFailsShowsThePlayerWhyAndEndsWithOneLine) {
 }
 
 TEST_F(StartUp, AStoredLevelWithNoSceneComesBackAsTheProgressionWouldReachIt) {
-    const std::vector<std::pair<int, int>> cases = {{-3, 0}, {45, 40}, {57, 42}, {2000000000, 40}, {44, 44}};
+    // As many levels as there are files; past the last, play cycles through 40 up to it.
+    int total = 0;
+    while (fs::is_regular_file(QUORBEL_SOURCE_DIR "/assets/levels/Level" + std::to_string(total) + ".json")) ++total;
+    ASSERT_GT(total, 41);
+    const int cycle = total - 40;
+    const std::vector<std::pair<int, int>> cases = {{-3, 0},
+                                                    {total, 40},
+                                                    {total + 12, 40 + (total + 12 - 40) % cycle},
+                                                    {2000000000, 40 + (2000000000 - 40) % cycle},
+                                                    {total - 1, total - 1}};
     for (const auto& [stored, expected] : cases) {
         {
             auto store = openStore();

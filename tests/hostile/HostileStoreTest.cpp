@@ -175,4 +175,32 @@ TEST_F(HostileStore, DumpingReadsTheStoreInPlaceWithNoTemporaryFolderAndTouchesN
     EXPECT_EQ(listing(), before);
 }
 
+TEST_F(HostileStore, DumpingWhatAKilledGameLeftReadsItsLogAndLeavesNothingBehind) {
+    const fs::path data = scratch / "data";
+    const fs::path killed = scratch / "killed";
+    ASSERT_EQ(quorbel(data, {"--headless", "--frames", "1"}).exitCode, 0);
+    // A write still in the write-ahead log when the process died: the files as they were then.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                               "UPDATE preferences SET value = 777 WHERE key = 'score'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::create_directories(killed);
+    for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"}) fs::copy_file(data / name, killed / name);
+    sqlite3_close(db);
+    ASSERT_GT(fs::file_size(killed / "prefs.sqlite-wal"), 0u) << "the write is not in the log alone";
+    const auto listing = [&] {
+        std::vector<std::pair<std::string, std::uintmax_t>> files;
+        for (const auto& e : fs::directory_iterator(killed)) files.emplace_back(e.path().filename(), e.file_size());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = listing();
+    const ProcessResult run = quorbel(killed, {"--dump-store"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"score\" int 777"), std::string::npos) << run.out;
+    EXPECT_EQ(listing(), before);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "level/ObstacleLift.hpp"
 #include "level/ObstacleSlide.hpp"
+#include "level/ObstacleSpin.hpp"
 #include "level/ObstacleSwing.hpp"
 #include "platform/core/World.hpp"
 
@@ -46,6 +47,20 @@ TEST(ObstacleMotion, SwingTurnsAboutItsOwnZAndSpeedScalesThePace) {
                                               glm::vec3(0, 0, 1));
     EXPECT_LT(glm::length(swing.transform().localRotation() - expected), 1e-3f);
     EXPECT_EQ(swing.transform().localPosition(), glm::vec3(0, 4, 0));
+}
+
+TEST(ObstacleMotion, SpinTurnsSteadilyAboutItsAxisAndStaysExactOverManyTurns) {
+    engine::World world;
+    auto& spin = part<quorbel::ObstacleSpin>(world, {0, 1, 0});
+    spin.amplitude = 360.0f;
+    spin.axis = {0, 0, 1};
+    for (int i = 0; i < 15; ++i) world.runFrame(frame);  // a quarter of a turn
+    EXPECT_LT(glm::length(spin.transform().localRotation() - glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1))), 1e-3f);
+    // A hundred turns on, the pose is where a quarter turn puts it: no drift.
+    for (int i = 0; i < 6000; ++i) world.runFrame(frame);
+    const glm::quat q = spin.transform().localRotation();
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    EXPECT_LT(std::min(glm::length(q - quarter), glm::length(q + quarter)), 5e-2f);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using quorbel::GameManager;
 
 const std::string shareMessage =
     "Check out this simple but stunning Quorbel game on which I get addicted, and you might also wanted to give it "
-    "a try \n https://play.google.com/store/apps/details?id=com.brovanta.quorbel";
+    "a try \n https://play.google.com/store/apps/details?id=com.brovanta.quorbel\nI've reached level 1.";
 
 class HomeButtonsMenu : public menu_test::MenuFixture {
 protected:
@@ -92,7 +92,7 @@ TEST_F(HomeButtonsMenu, ShareHandsTheTitledMessageToTheDeviceAndOpensTheSharePan
     EXPECT_EQ(opened[0],
               "mailto:?subject=Quorbel&body=Check%20out%20this%20simple%20but%20stunning%20Quorbel%20game%20on%20which"
               "%20I%20get%20addicted%2C%20and%20you%20might%20also%20wanted%20to%20give%20it%20a%20try%20%0D%0A%20https"
-              "%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.brovanta.quorbel");
+              "%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.brovanta.quorbel%0D%0AI%27ve%20reached%20level%201.");
     EXPECT_FALSE(panel->panel->activeSelf());
 }
 

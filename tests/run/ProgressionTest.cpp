@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/ui/UIText.hpp"
@@ -174,9 +177,42 @@ INSTANTIATE_TEST_SUITE_P(Table, Cadence,
                                            CadenceCase{2147483646, 2147483647, 0, ".I...."},
                                            CadenceCase{2147483647, 2147483647, 2147483647, "I..."}));
 
+// The shipped configuration leaves the first minutes free of interstitials: none before the
+// fifth level is done, then at most one every three levels (here, one every fourth).
+TEST_F(Progression, TheShippedCadenceShowsNoInterstitialBeforeLevelFiveAndFewAfter) {
+    std::ifstream file(QUORBEL_SOURCE_DIR "/assets/remote/app_config.json");
+    const nlohmann::json config = nlohmann::json::parse(file);
+    const nlohmann::json* row = nullptr;
+    for (const nlohmann::json& r : config.at("ad_data")) {
+        if (r.at("ad_id") == 1) row = &r;
+    }
+    ASSERT_NE(row, nullptr);
+    loadShippedLevel(0, [&](quorbel::GameManager& gm) {
+        gm.counterStart = row->at("counter_start").get<int>();
+        gm.counterMatch = row->at("counter_match").get<int>();
+        gm.counterEnd = row->at("counter_end").get<int>();
+    });
+    frames(1, false);
+    std::string seen;
+    for (int completed = 0; completed < 13; ++completed) {
+        ASSERT_TRUE(until([&] { return ads().isInterstitialReady(game().AndroidInterstitialID); }, 120));
+        const int shownBefore = ads().interstitialsShown();
+        level().NextLevel();
+        seen += ads().interstitialsShown() > shownBefore ? 'I' : '.';
+        ASSERT_TRUE(until([&] { return game().levelIncrement == completed + 1 && quorbel::LevelManager::manager; }, 400));
+        frames(1, false);
+    }
+    EXPECT_EQ(seen.substr(0, 4), "....") << seen;
+    for (std::size_t i = 0; i + 3 <= seen.size(); ++i) {
+        EXPECT_LE(std::count(seen.begin() + static_cast<long>(i), seen.begin() + static_cast<long>(i) + 3, 'I'), 1) << seen;
+    }
+    EXPECT_NE(seen.find('I'), std::string::npos) << "the shipped configuration shows no interstitial at all";
+}
+
 TEST_F(Progression, CountsAtTheEndOfIntStayThere) {
-    loadShippedLevel(44, [](quorbel::GameManager& gm) {
-        gm.levelNumber = 44;
+    const int last = quorbel::GameScenes::shippedLevelCount(QUORBEL_SOURCE_DIR "/assets") - 1;
+    loadShippedLevel(last, [last](quorbel::GameManager& gm) {
+        gm.levelNumber = last;
         gm.setLevelIncrement(2147483647);
         gm.levelIncrement = 2147483647;
         gm.obstacleTotalNumber = 2147483647;

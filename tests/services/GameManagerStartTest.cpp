@@ -72,7 +72,11 @@ TEST_F(GameManagerStart, FirstStartWithoutNetworkStoresEveryFirstRunValue) {
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->diamondScore, 50);
     EXPECT_TRUE(gm->isBannerShow && gm->isInterstitialShow && gm->isRewardedShow);
-    EXPECT_EQ(gm->totalLevel, 45);
+    // As many levels as there are files, numbered from 0 with no gap.
+    int files = 0;
+    while (std::filesystem::is_regular_file(QUORBEL_SOURCE_DIR "/assets/levels/Level" + std::to_string(files) + ".json")) ++files;
+    EXPECT_GE(files, 300);
+    EXPECT_EQ(gm->totalLevel, files);
     EXPECT_EQ(gm->dependencyStatus, engine::DependencyStatus::Available);
     EXPECT_TRUE(gm->isSDKInitialize);
 }

@@ -195,6 +195,27 @@ const cases = [
     same('the replayed lines', gameLines(recorded.out), lines);
     return result(lines);
   }],
+  ['a ghost runs its stored run again beside the next one, to the frame, in both builds', () => {
+    const dirs = {desktop: tempDir(), node: tempDir()};
+    const level = ['--headless', '--level', '7', '--seed', '4'];
+    step(dirs, [...level, '--hold-frames', '30:300,330:900,960:2000'], {trace: true});
+    const rows = t => t.split('\n').filter(l => l).map(l => JSON.parse(l));
+    const first = rows(fs.readFileSync(path.join(dirs.desktop, 'trace.jsonl'), 'latin1'));
+    const ran = first.filter(r => r.state === 'running').length;
+    // The second run presses 5 frames sooner. Neither pauses, so their steps are their frames.
+    step(dirs, [...level, '--hold-frames', '25:300,330:900,960:2000'], {trace: true});
+    const second = rows(fs.readFileSync(path.join(dirs.desktop, 'trace.jsonl'), 'latin1'));
+    let compared = 0;
+    for (const r of second) {
+      if (r.state !== 'running' || r.frame >= ran) continue;
+      if (r.ghost !== first[r.frame].distance) {
+        throw new Error(`frame ${r.frame}: the ghost is at ${r.ghost}, the stored run was at ${first[r.frame].distance}`);
+      }
+      ++compared;
+    }
+    if (compared < 100) throw new Error(`only ${compared} frames had a ghost to compare`);
+    return `${compared} frames the same as the stored run, ${sameStores(dirs)} stored values`;
+  }],
   ['a desktop recording of an autoplay plays back with its results', () => {
     const dirs = {desktop: tempDir(), node: tempDir()};
     const recording = path.join(tempDir(), 'autoplay.replay');

@@ -182,6 +182,24 @@ async function creditLevel(browser, site) {
   return page;
 }
 
+// A friend's challenge on Level0 as the game writes it (version 1, the body's length, varints,
+// the level file's CRC-32, the CRC of it all, URL-safe Base64): a run of no steps.
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const b of bytes) {
+    crc ^= b;
+    for (let k = 0; k < 8; ++k) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
+function word(n) { return [n & 0xff, (n >>> 8) & 0xff, (n >>> 16) & 0xff, n >>> 24]; }
+function challengeCode() {
+  const level = fs.readFileSync(path.join(root, 'assets/levels/Level0.json'));
+  const body = [0, 1, 0, 0, ...word(crc32(level)), 0, 0, 0, 0, 0];
+  const bytes = [1, body.length, ...body];
+  return Buffer.from([...bytes, ...word(crc32(bytes))]).toString('base64url');
+}
+
 // Counts the page's animation-frame requests in window.animationFrames.
 function countAnimationFrames(page) {
   return page.evaluateOnNewDocument(() => {
@@ -491,6 +509,26 @@ const cases = [
     }
     return results.join(', ');
   }],
+  ['a challenge link opens its level in the page, and a cut one is one notice', async site => {
+    const browser = await launch(profile());
+    try {
+      const said = [];
+      const listen = async page => page.on('console', m => said.push(m.text()));
+      const first = await open(browser, site.url + '#c=' + challengeCode(), listen);
+      await sleep(1500);
+      check(said.join('\n').includes('info: challenge: level 1'), 'not opened: ' + said.join(' | ').slice(-300));
+      await first.close();  // one tab at a time plays
+      said.length = 0;
+      const cut = await open(browser, site.url + '#c=' + challengeCode().slice(0, 9), listen);
+      await sleep(1500);
+      check(said.join('\n').includes('challenge refused: This challenge link is cut short'),
+            'not refused: ' + said.join(' | ').slice(-300));
+      check(await cut.evaluate('page.exitCode') === null, 'a bad link stopped the game');
+      return 'opened; cut one refused on the home screen';
+    } finally {
+      await browser.close();
+    }
+  }],
   ['without WebAssembly, or without WebGL 2, the cover says so in a player\'s words', async site => {
     const said = [];
     // As a browser whose WebAssembly is switched off (a locked-down or policy-managed one).
@@ -630,6 +668,7 @@ const cases = [
       const notice = await page.evaluate('getComputedStyle(document.getElementById("update")).display !== "none" && ' +
                                          'document.getElementById("update").textContent');
       check(/A new version is ready/.test(notice || ''), 'the player was not told: ' + notice);
+      await page.screenshot({path: path.join(outDir, 'update-notice.png')});
       check(await buildOf(page) === '//', 'the level switched builds under the player');
       // The next home screen takes it: the page comes back as the new build, all of it.
       await page.goto(site.url, {waitUntil: 'load'});

@@ -4,7 +4,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "Playthrough.hpp"
 #include "ScratchDirectory.hpp"
+#include "scenes/LevelRange.hpp"
 #include "session/GameSession.hpp"
 #include "session/HoldSchedule.hpp"
 #include "autoplay/LevelRecording.hpp"
@@ -16,31 +18,6 @@
 #include "services/GameScenes.hpp"
 
 namespace levelcheck {
-
-std::unique_ptr<quorbel::GameSession> openGame(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir,
-                                               std::uint64_t seed, std::string& error) {
-    quorbel::SessionSettings settings;
-    settings.dataDir = dataDir;
-    settings.assetsDir = assetsDir;
-    settings.seed = seed;
-    settings.network = false;
-    settings.logToStderr = false;
-    quorbel::GameSession::Failure failure{};
-    auto session = quorbel::GameSession::open(settings, failure, error);
-    if (session == nullptr) return nullptr;
-    if (!session->start()) {
-        error = session->world().lastSceneError();
-        return nullptr;
-    }
-    return session;
-}
-
-void storeObstacles(int total, const std::vector<int>& set) {
-    quorbel::GameManager& gm = *quorbel::GameManager::manager;
-    gm.setObstecleTotalNumber(total);
-    gm.obstacleTotalNumber = gm.getObstecleTotalNumber();
-    gm.setObstecleNumber(set);
-}
 
 namespace {
 
@@ -95,6 +72,7 @@ std::vector<CaseResult> LevelCheck::check(int level) {
     search(level, cases, results, timelines);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         if (results[i].beaten) replay(cases[i], timelines[i], results[i]);
+        holdThrough(cases[i], results[i]);
     }
     return results;
 }
@@ -161,17 +139,55 @@ void LevelCheck::replay(const Case& c, const quorbel::InputTimeline& timeline, C
     result.seconds = static_cast<float>(std::max(0L, report.frames - 60)) / 60.0f;
 }
 
+namespace {
+
+/// A player level whose clock is the game's fastest.
+constexpr int fastestClockLevel = 1000;
+
+}  // namespace
+
+void LevelCheck::holdThrough(const Case& c, CaseResult& result) {
+    if (c.set.empty()) return;
+    // Long enough for a held run to reach the finish of any road the files allow.
+    constexpr long heldFrames = 6000;
+    // The level as a first play through meets it; from the cap level on it comes round again
+    // on ever faster clocks, up to the fastest (which makes a held run a little later).
+    std::vector<Stage> stages(1);
+    stages[0].player = result.level + 1;
+    if (result.level >= quorbel::LevelRange::capLevel) stages.push_back(Stage{.player = fastestClockLevel});
+    result.holdTries = 0;
+    result.heldWins = 0;
+    for (Stage& stage : stages) {
+        stage.scene = result.level;
+        stage.obstacleTotal = c.total;
+        result.holdTries += static_cast<int>(std::size(holdDelays));
+        result.heldWins += heldThroughWins(options_.assetsDir, stage, c.set, heldFrames, c.seed);
+    }
+    if (std::string broken = holdingRule(result.level, result.heldWins, result.holdTries); !broken.empty()) {
+        result.failure = result.beaten ? broken : result.failure + "; " + broken;
+        result.beaten = false;
+    }
+}
+
+std::string LevelCheck::holdingRule(int level, int wins, int tries) {
+    const std::string held = std::to_string(wins) + " of " + std::to_string(tries) + " first-touch delays";
+    if (level == 0 && wins < tries) return "holding from the first touch must finish the first level, but only " + held + " do";
+    if (level >= 2 && wins > 0) return "holding from the first touch finishes (" + held + ")";
+    return {};
+}
+
 void LevelCheck::printTable(std::ostream& out, const std::vector<CaseResult>& results) {
     char line[256];
     // Effort: real runs and their frames, plans made, obstacles given way to, model frames.
-    std::snprintf(line, sizeof line, "%-5s %-7s %6s %9s %7s %5s %7s %5s %5s %8s  %s\n", "level", "set", "road", "obstacles",
-                  "seconds", "runs", "frames", "plans", "waits", "model", "result");
+    std::snprintf(line, sizeof line, "%-5s %-7s %6s %9s %7s %5s %7s %5s %5s %8s %5s  %s\n", "level", "set", "road",
+                  "obstacles", "seconds", "runs", "frames", "plans", "waits", "model", "held", "result");
     out << line;
     for (const CaseResult& r : results) {
-        std::snprintf(line, sizeof line, "%-5d %-7s %6.1f %4d/%-4d %7.1f %5d %7ld %5d %5d %8ld  %s\n", r.level,
+        const std::string held = std::to_string(r.heldWins) + "/" + std::to_string(r.holdTries);
+        std::snprintf(line, sizeof line, "%-5d %-7s %6.1f %4d/%-4d %7.1f %5d %7ld %5d %5d %8ld %5s  %s\n", r.level,
                       r.name.c_str(), static_cast<double>(r.road), r.shown, r.groups, static_cast<double>(r.seconds),
                       r.effort.realRuns, r.effort.realFrames, r.effort.plans, r.effort.decisions, r.effort.modelFrames,
-                      r.beaten ? "beaten" : ("NOT BEATEN: " + r.failure).c_str());
+                      held.c_str(), r.beaten ? "beaten" : ("NOT BEATEN: " + r.failure).c_str());
         out << line;
     }
 }
@@ -181,18 +197,18 @@ std::string LevelCheck::serialize(const CaseResult& r) {
     s << r.level << '\t' << r.name << '\t' << r.road << '\t' << r.shown << '\t' << r.groups << '\t' << r.beaten << '\t'
       << r.seconds << '\t' << r.effort.realRuns << '\t' << r.effort.realFrames << '\t' << r.effort.plans << '\t'
       << r.effort.modelRollouts << '\t' << r.effort.modelFrames << '\t' << r.effort.decisions << '\t'
-      << r.effort.backtracks << '\t' << r.failure;
+      << r.effort.backtracks << '\t' << r.heldWins << '\t' << r.holdTries << '\t' << r.failure;
     return s.str();
 }
 
 bool LevelCheck::parse(const std::string& line, CaseResult& r) {
     std::istringstream s(line);
     auto field = [&](std::string& out) { return static_cast<bool>(std::getline(s, out, '\t')); };
-    std::string f[15];
-    for (int i = 0; i < 14; ++i) {
+    std::string f[17];
+    for (int i = 0; i < 16; ++i) {
         if (!field(f[i])) return false;
     }
-    field(f[14]);
+    field(f[16]);
     try {
         r.level = std::stoi(f[0]);
         r.name = f[1];
@@ -208,7 +224,9 @@ bool LevelCheck::parse(const std::string& line, CaseResult& r) {
         r.effort.modelFrames = std::stol(f[11]);
         r.effort.decisions = std::stoi(f[12]);
         r.effort.backtracks = std::stoi(f[13]);
-        r.failure = f[14];
+        r.heldWins = std::stoi(f[14]);
+        r.holdTries = std::stoi(f[15]);
+        r.failure = f[16];
     } catch (const std::exception&) {
         return false;
     }

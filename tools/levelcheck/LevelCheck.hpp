@@ -1,8 +1,11 @@
 #pragma once
-// Proves shipped levels beatable without a continue. For each level, three obstacle sets as
-// three seeds draw them at the default obstacle total, and every obstacle shown at once: the
-// autoplayer finds a timeline in a game of its own, and the timeline is then played in a fresh
-// game, through the same frame loop as `quorbel --level N`, which must report the finish.
+// Proves shipped levels beatable without a continue, and not beaten by waiting and holding.
+// For each level, three obstacle sets as three seeds draw them at the default obstacle total,
+// and every obstacle shown at once: the autoplayer finds a timeline in a game of its own, and
+// the timeline is then played in a fresh game, through the same frame loop as
+// `quorbel --level N`, which must report the finish. Each set is also held through from every
+// first-touch delay of `holdDelays`: from the third level on none may finish, and the first
+// level must finish from every one of them (it teaches holding; it cannot be lost by it).
 
 #include <cstdint>
 #include <filesystem>
@@ -18,12 +21,6 @@ class GameSession;
 }  // namespace quorbel
 
 namespace levelcheck {
-
-/// A fresh game on its own store in `dataDir`, started (nullptr with `error` set when it can't).
-std::unique_ptr<quorbel::GameSession> openGame(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir,
-                                               std::uint64_t seed, std::string& error);
-/// Stores an obstacle total and set as a game that had them would.
-void storeObstacles(int total, const std::vector<int>& set);
 
 struct CheckOptions {
     /// The game's content folder.
@@ -51,7 +48,10 @@ struct CaseResult {
     float seconds = 0.0f;
     /// What finding the timeline took.
     quorbel::AutoplayEffort effort;
-    /// Why the level was not beaten.
+    /// First-touch delays held through to the finish, of `holdTries`.
+    int heldWins = 0;
+    int holdTries = 0;
+    /// Why the level was not beaten, or broke the holding rule.
     std::string failure;
 };
 
@@ -63,6 +63,9 @@ public:
     /// Every case of level `level`.
     std::vector<CaseResult> check(int level);
 
+    /// What is wrong with level `level` finishing `wins` of `tries` held runs ("" when nothing):
+    /// the first level must finish all, the third level on none.
+    static std::string holdingRule(int level, int wins, int tries);
     /// The table header and one row per case.
     static void printTable(std::ostream& out, const std::vector<CaseResult>& results);
     /// One line that `parse` reads back (results cross from worker processes this way).
@@ -87,6 +90,7 @@ private:
     void search(int level, std::vector<Case>& cases, std::vector<CaseResult>& results,
                 std::vector<quorbel::InputTimeline>& timelines);
     void replay(const Case& c, const quorbel::InputTimeline& timeline, CaseResult& result);
+    void holdThrough(const Case& c, CaseResult& result);
 
     CheckOptions options_;
 };

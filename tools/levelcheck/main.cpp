@@ -44,6 +44,28 @@ bool parseLevels(const std::string& text, std::vector<int>& levels) {
     return !levels.empty();
 }
 
+/// Keeps every Nth of `levels` from the Kth on, for the shard "K/N".
+bool shardOf(const std::string& text, std::vector<int>& levels) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos) return false;
+    int k = 0;
+    int n = 0;
+    try {
+        std::size_t used = 0;
+        k = std::stoi(text.substr(0, slash), &used);
+        if (used != slash) return false;
+        n = std::stoi(text.substr(slash + 1), &used);
+        if (used != text.size() - slash - 1) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (n < 1 || k < 0 || k >= n) return false;
+    std::vector<int> kept;
+    for (std::size_t i = static_cast<std::size_t>(k); i < levels.size(); i += static_cast<std::size_t>(n)) kept.push_back(levels[i]);
+    levels = std::move(kept);
+    return !levels.empty();
+}
+
 /// Lines the worker for `level` sends back.
 using LevelLines = std::function<std::vector<std::string>(int level)>;
 
@@ -92,17 +114,13 @@ std::vector<std::string> runWorkers(const LevelLines& lines, const std::vector<i
 }
 
 /// The difficulty table of player levels `levels`, and its plot written to `plot`.
-int difficulty(const std::string& assets, const std::vector<int>& levels, std::size_t jobs, int samples,
+int difficulty(const std::string& assets, const std::vector<int>& levels, std::size_t jobs, int samples, int draws,
                const std::string& plot) {
-    levelcheck::DifficultyCheck check(assets, samples);
-    const auto lines = runWorkers([&](int level) { return std::vector<std::string>{levelcheck::DifficultyCheck::serialize(check.measure(level))}; },
+    levelcheck::DifficultyCheck check(assets, samples, draws);
+    const auto lines = runWorkers([&](int level) { return levelcheck::DifficultyCheck::serialize(check.measure(level)); },
                                   levels, jobs);
     std::vector<levelcheck::DifficultyRow> rows;
-    for (const std::string& line : lines) {
-        levelcheck::DifficultyRow row;
-        if (levelcheck::DifficultyCheck::parse(line, row)) rows.push_back(row);
-    }
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.stage.player < b.stage.player; });
+    for (const std::string& line : lines) levelcheck::DifficultyCheck::parse(line, rows);
     levelcheck::DifficultyCheck::printTable(std::cout, rows);
     std::ofstream out(plot);
     levelcheck::DifficultyCheck::writePlot(out, rows);
@@ -111,28 +129,37 @@ int difficulty(const std::string& assets, const std::vector<int>& levels, std::s
         return 1;
     }
     std::cout << "plot: " << plot << '\n';
-    const bool planned = std::all_of(rows.begin(), rows.end(), [](const auto& r) { return r.planned; });
+    const bool planned = std::all_of(rows.begin(), rows.end(), [](const auto& r) { return r.planned(); });
     return planned && rows.size() == levels.size() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Proves the shipped levels beatable without a continue.", "levelcheck"};
+    CLI::App app{"Proves the shipped levels beatable without a continue and not beaten by holding from a late first "
+                 "touch, or measures how hard the levels are.",
+                 "levelcheck"};
     std::string levelsText;
     std::string assets = QUORBEL_SOURCE_DIR "/assets";
     std::size_t jobs = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
     app.add_option("--levels", levelsText, "Levels to check: N, A-B or a comma list (default: every level shipped)");
+    std::string shardText;
+    app.add_option("--shard", shardText,
+                   "K/N: check only every Nth of the levels, starting with the Kth (0 to N-1), so that N runs share them");
     app.add_option("--assets", assets, "Folder of the game's content");
     app.add_option("--jobs", jobs, "Worker processes (default: the cores, at most 4)")->check(CLI::Range(1, 64));
     bool measureDifficulty = false;
     int samples = 16;
+    int draws = 8;
     std::string plot = "difficulty.svg";
     app.add_flag("--difficulty", measureDifficulty,
-                 "Measure player levels (--levels, default 1-200) as the progression serves them: the plan, the "
-                 "share of +-2 and +-4-frame jitters of it that finish, its releases, whether holding finishes");
-    app.add_option("--samples", samples, "With --difficulty: jittered plays per jitter size (default 16)")
+                 "Measure player levels (--levels, default 1-200) as the progression serves them, over several "
+                 "obstacle draws: the plan, the share of late (up to 1.5 s) first touches with +-2 and +-4-frame "
+                 "jitter of every press and release that finish, its releases, whether holding finishes from a "
+                 "first touch up to 3 s late; the median and the worst draw");
+    app.add_option("--samples", samples, "With --difficulty: jittered plays per jitter size and draw (default 16)")
         ->check(CLI::Range(1, 1000));
+    app.add_option("--draws", draws, "With --difficulty: obstacle draws per level (default 8)")->check(CLI::Range(1, 100));
     app.add_option("--plot", plot, "With --difficulty: the SVG plot to write (default difficulty.svg)");
     try {
         app.parse(argc, argv);
@@ -153,12 +180,16 @@ int main(int argc, char** argv) {
         std::cerr << "levelcheck: --levels \"" << levelsText << "\" must be N, A-B or a comma list of those\n";
         return 64;
     }
+    if (!shardText.empty() && !shardOf(shardText, levels)) {
+        std::cerr << "levelcheck: --shard \"" << shardText << "\" must be K/N with 0 <= K < N\n";
+        return 64;
+    }
     if (measureDifficulty) {
         if (std::find(levels.begin(), levels.end(), 0) != levels.end()) {
             std::cerr << "levelcheck: --difficulty counts levels as the player does, from 1\n";
             return 64;
         }
-        return difficulty(assets, levels, std::min(jobs, levels.size()), samples, plot);
+        return difficulty(assets, levels, std::min(jobs, levels.size()), samples, draws, plot);
     }
     const auto started = std::chrono::steady_clock::now();
     levelcheck::LevelCheck check(levelcheck::CheckOptions{.assetsDir = assets});

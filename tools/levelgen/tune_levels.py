@@ -5,12 +5,12 @@ fits best, and prints the VARIANTS table to paste into generate_levels.py.
     tools/levelgen/tune_levels.py LEVELCHECK [--variants 8] [--first-variant 0] [--jobs 9] [--scenes 0-44]
 
 Each variant of every asked scene is written into a scratch copy of assets/ and measured with
-`levelcheck --difficulty` at the player levels that play the scene up to 200 (one level, or
-for the scenes the progression repeats, every level that repeats it). A scene
-up to 39 scores by how far its tolerance to ±2-frame slips is from the straight fall the curve
-aims for (100 % at level 1 to 60 % at level 40); a repeated scene by the worst of its levels.
-A variant that holding all the way finishes (from the third level on), or that has no plan,
-is out.
+`levelcheck --difficulty` at the player levels that play the scene up to 1,000 (one level, or
+for the scenes the progression repeats, every level that repeats it). A scene up to 39 scores
+by how far its median draw's tolerance to late, ±2-frame slips is from the straight fall the
+curve aims for (100 % at level 1 to 50 % at level 40); a repeated scene by how far its worst
+draw falls under 40 %. A variant that holding finishes on any draw from any first-touch delay
+(from the third level on), or that has no plan, is out.
 """
 import argparse
 import os
@@ -24,19 +24,20 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import generate_levels as gen  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
-SCENES = 45
-LAST_LEVEL = 200
+SCENES = gen.LEVELS
+LAST_LEVEL = 1000
 
 
 def target(level):
-    return 1.0 - 0.4 * (min(level, 40) - 1) / 39
+    return 1.0 - 0.5 * (min(level, 40) - 1) / 39
 
 
 def levels_of(scene):
     """Player levels that play `scene` (the progression's wrap: Stage::of in levelcheck)."""
     if scene < gen.WRAP_FIRST:
         return [scene + 1]
-    return [scene + 1] + [p for p in range(SCENES + 1, LAST_LEVEL + 1) if gen.WRAP_FIRST + (p - 1 - SCENES) % 5 == scene]
+    cycle = SCENES - gen.WRAP_FIRST
+    return [scene + 1] + [p for p in range(SCENES + 1, LAST_LEVEL + 1) if gen.WRAP_FIRST + (p - 1 - SCENES) % cycle == scene]
 
 
 def scratch_assets(root):
@@ -58,19 +59,21 @@ def measure(levelcheck, assets, levels, jobs, samples):
         if not f or not f[0].isdigit():
             continue
         planned = "NO" not in line
-        rows[int(f[0])] = (planned, float(f[6].rstrip("%")) / 100 if planned else 0.0, f[8].split("/")[0] != "0")
+        # level scene obstacles clock frames releases +-2 median, worst, +-4 median, worst, held draws
+        rows[int(f[0])] = (planned, float(f[6].rstrip("%")) / 100 if planned else 0.0,
+                           float(f[7].rstrip("%")) / 100 if planned else 0.0, f[10].split("/")[0] != "0")
     return rows
 
 
 def score(scene, rows):
     out = 0.0
-    for level, (planned, near, held) in rows.items():
+    for level, (planned, near, worst, held) in rows.items():
         if not planned or (held and level >= 3):
             return float("inf")
         if scene < gen.WRAP_FIRST:
             out = max(out, abs(near - target(level)))
         else:
-            out = max(out, max(0.0, 0.55 - near))
+            out = max(out, max(0.0, 0.4 - worst))
     return out
 
 
@@ -97,9 +100,9 @@ def main():
                 asked += levels_of(s)
             rows = measure(args.levelcheck, levels_dir.parent, asked, args.jobs, args.samples)
             for s in scenes:
-                got = {lv: rows.get(lv, (False, 0.0, False)) for lv in levels_of(s)}
+                got = {lv: rows.get(lv, (False, 0.0, 0.0, False)) for lv in levels_of(s)}
                 sc = score(s, got)
-                print(f"scene {s} variant {v}: score {sc:.2f} " + " ".join(f"{lv}:{r[1]:.0%}{'H' if r[2] else ''}" for lv, r in got.items()), flush=True)
+                print(f"scene {s} variant {v}: score {sc:.2f} " + " ".join(f"{lv}:{r[1]:.0%}/{r[2]:.0%}{'H' if r[3] else ''}" for lv, r in got.items()), flush=True)
                 if s not in best or sc < best[s][0]:
                     best[s] = (sc, v)
         print("VARIANTS = {" + ", ".join(f"{s}: {v}" for s, (sc, v) in sorted(best.items()) if v) + "}")

@@ -38,6 +38,11 @@ public:
     float nearClip = 0.3f;
     /// Distance of the far clipping plane (> nearClip).
     float farClip = 1000.0f;
+    /// Objects (up to `fadeNearWidth` metres across) whose centre comes nearer than this fade
+    /// out, gone at `fadeNear` / 2.3: what the camera passes through (an obstacle the body has
+    /// run past) would otherwise fill the picture's edge with a close-up of itself. 0: none.
+    float fadeNear = 0.0f;
+    static constexpr float fadeNearWidth = 12.0f;
 };
 
 }  // namespace engine

@@ -43,7 +43,11 @@ void Collider::setCenter(glm::vec3 center) {
 }
 
 void Collider::shapeChanged() {
-    if (body_ == nullptr) return;
+    if (body_ == nullptr) {
+        // A body kept while inactive has the old shape: the next one is built anew.
+        if (auto* physics = PhysicsWorld::of(world())) physics->forgetKeptBody(*this);
+        return;
+    }
     if (auto* physics = PhysicsWorld::of(world())) {
         physics->rebuildCollider(*this);
         physics->rigidbodyChanged(gameObject());
@@ -80,6 +84,10 @@ void Collider::onEnable() {
         physics->addCollider(*this);
         physics->rigidbodyChanged(gameObject());
     }
+}
+
+void Collider::onDestroy() {
+    if (auto* physics = PhysicsWorld::of(world())) physics->forgetKeptBody(*this);
 }
 
 void Collider::onDisable() {

@@ -62,6 +62,7 @@ protected:
 
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
 private:
     friend class BulletScene;

@@ -120,6 +120,8 @@ void PhysicsWorld::removeCollider(Collider& collider) { scene_->remove(collider)
 
 void PhysicsWorld::rebuildCollider(Collider& collider) { scene_->rebuild(collider); }
 
+void PhysicsWorld::forgetKeptBody(Collider& collider) { scene_->forgetKept(collider); }
+
 void PhysicsWorld::rigidbodyChanged(GameObject& object) {
     for (const auto& component : object.components()) {
         if (component->kind() != Component::Kind::Collider) continue;

@@ -81,6 +81,8 @@ public:
     void removeCollider(Collider& collider);
     /// Rebuilds a collider's body when it has one (shape or trigger flag changed).
     void rebuildCollider(Collider& collider);
+    /// Drops the body kept for an inactive collider (RigidbodySettings::keepBodyWhileInactive).
+    void forgetKeptBody(Collider& collider);
     /// Rebuilds the bodies of `object`'s colliders whose Rigidbody binding changed.
     void rigidbodyChanged(GameObject& object);
 

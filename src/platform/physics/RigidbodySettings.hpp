@@ -24,6 +24,10 @@ struct RigidbodySettings {
     float linearDamping = 0.0f;
     /// Fraction of angular velocity lost per second.
     float angularDamping = 0.05f;
+    /// Keeps the physics body while the object is inactive, to come back into the world as it
+    /// is (at the object's pose, at rest but for the velocities set meanwhile) instead of being
+    /// built again: for bodies put away and brought back often, as a shatter's pieces are.
+    bool keepBodyWhileInactive = false;
 };
 
 }  // namespace engine

@@ -53,6 +53,7 @@ void addMaterial(Digest& d, const Material* m) {
     d.add(m->color());
     d.add(m->unlit);
     d.add(m->additive);
+    d.add(m->striped);
     for (const auto& [property, color] : m->colors()) {
         d.add(property);
         d.add(color);
@@ -63,6 +64,7 @@ void addPose(Digest& d, const Component& c) { d.add(c.transform().localToWorld()
 
 void addMesh(Digest& d, const MeshRenderer& r) {
     d.addPointer(r.mesh.get());
+    d.add(r.castShadows);
     addPose(d, r);
     for (const auto& m : r.materials) addMaterial(d, m.get());
 }
@@ -73,6 +75,7 @@ void addCamera(Digest& d, const Camera& c) {
     d.add(c.fieldOfView);
     d.add(c.nearClip);
     d.add(c.farClip);
+    d.add(c.fadeNear);
 }
 
 void addRect(Digest& d, const RectTransform& r) {

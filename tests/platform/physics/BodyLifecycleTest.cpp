@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "PhysicsFixture.hpp"
 #include "platform/core/Log.hpp"
 
@@ -14,8 +16,13 @@ using physics_test::PhysicsFixture;
 
 class BodyLifecycleTest : public PhysicsFixture {};
 
-TEST_F(BodyLifecycleTest, InactiveObjectsHaveNoBodyAndComeBackWhereTheyAre) {
-    engine::GameObject& box = bodyBox("box", {0.0f, 10.0f, 0.0f});
+// Built again or kept while away (RigidbodySettings::keepBodyWhileInactive), a body comes
+// back the same way.
+class InactiveBodies : public PhysicsFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InactiveBodies, HaveNoBodyInTheWorldAndComeBackWhereTheyAre) {
+    engine::GameObject& box = bodyBox("box", {0.0f, 10.0f, 0.0f}, glm::vec3(1.0f),
+                                      engine::RigidbodySettings{.keepBodyWhileInactive = GetParam()});
     auto& collider = *box.getComponent<engine::BoxCollider>();
     frames(10);
     box.setActive(false);
@@ -25,12 +32,42 @@ TEST_F(BodyLifecycleTest, InactiveObjectsHaveNoBodyAndComeBackWhereTheyAre) {
     EXPECT_EQ(box.transform().position().y, y) << "no body, no motion";
 
     box.transform().setPosition({3.0f, 20.0f, 0.0f});
+    box.transform().setRotation(glm::angleAxis(0.5f, glm::vec3(0.0f, 0.0f, 1.0f)));
     box.setActive(true);
     EXPECT_TRUE(collider.inPhysicsWorld());
     frames(1);
     EXPECT_NEAR(box.transform().position().x, 3.0f, 1e-4f);
     EXPECT_LT(box.transform().position().y, 20.0f);
+    EXPECT_NEAR(glm::angle(box.transform().rotation()), 0.5f, 1e-3f);
     EXPECT_LT(box.getComponent<engine::Rigidbody>()->velocity().y, -1.0f) << "keeps the fall it had";
+
+    // Put away again and set at rest: it comes back at rest, thrown by nothing left over.
+    box.setActive(false);
+    box.getComponent<engine::Rigidbody>()->setVelocity(glm::vec3(0.0f));
+    box.getComponent<engine::Rigidbody>()->setAngularVelocity(glm::vec3(0.0f));
+    box.transform().setPosition({-3.0f, 20.0f, 0.0f});
+    box.setActive(true);
+    frames(1);
+    EXPECT_NEAR(box.transform().position().x, -3.0f, 1e-4f);
+    EXPECT_NEAR(box.getComponent<engine::Rigidbody>()->velocity().y, -9.81f / 60.0f, 0.02f) << "one step's fall";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltOrKept, InactiveBodies, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Kept" : "BuiltAgain"; });
+
+TEST_F(BodyLifecycleTest, AKeptBodyIsTheSameBodyUnlessItsShapeChangedMeanwhile) {
+    engine::GameObject& box = bodyBox("box", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f),
+                                      engine::RigidbodySettings{.useGravity = false, .keepBodyWhileInactive = true});
+    auto& collider = *box.getComponent<engine::BoxCollider>();
+    const engine::PhysicsBody* first = collider.physicsBody();
+    box.setActive(false);
+    box.setActive(true);
+    EXPECT_EQ(collider.physicsBody(), first) << "kept, not built again";
+
+    box.setActive(false);
+    collider.setSize(glm::vec3(3.0f));
+    box.setActive(true);
+    EXPECT_EQ(physics.overlapSphere({1.2f, 0.0f, 0.0f}, 0.1f).size(), 1u) << "the new size collides";
 }
 
 TEST_F(BodyLifecycleTest, DestroyedObjectsLeaveTheWorldAtTheEndOfTheFrame) {

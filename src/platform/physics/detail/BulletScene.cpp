@@ -65,10 +65,49 @@ void BulletScene::insert(PhysicsBody& body) {
     }
 }
 
+namespace {
+
+std::uint64_t keyOf(ObjectId id) { return std::uint64_t{id.index} << 32 | id.generation; }
+
+}  // namespace
+
+std::unique_ptr<PhysicsBody> BulletScene::takeKept(Collider& collider, const Rigidbody* rigidbody) {
+    const auto found = kept_.find(keyOf(collider.id()));
+    if (found == kept_.end()) return nullptr;
+    std::unique_ptr<PhysicsBody> body = std::move(found->second);
+    kept_.erase(found);
+    const Transform& transform = collider.transform();
+    if (rigidbody == nullptr || rigidbody->isKinematic() || body->rigidbodyId != rigidbody->id() ||
+        body->trigger != collider.isTrigger() || body->center != collider.center() ||
+        body->scale != transform.lossyScale()) {
+        return nullptr;
+    }
+    // As a body built now would be: at the object's pose, no force, awake, its motion the one
+    // its Rigidbody holds (set below from the pending velocities).
+    body->position = transform.position();
+    body->rotation = transform.rotation();
+    body->transformChanges = transform.changes();
+    body->pulledAsleep = false;
+    const btTransform start = body->bodyTransform(body->position, body->rotation);
+    btRigidBody& rigid = *body->rigid();
+    body->motion->setWorldTransform(start);
+    rigid.setCenterOfMassTransform(start);
+    rigid.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    rigid.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    rigid.clearForces();
+    rigid.setHitFraction(1.0f);
+    rigid.setDeactivationTime(0.0f);
+    rigid.forceActivationState(ACTIVE_TAG);
+    return body;
+}
+
+void BulletScene::forgetKept(const Collider& collider) { kept_.erase(keyOf(collider.id())); }
+
 void BulletScene::add(Collider& collider) {
     if (collider.body_ != nullptr) return;
     Rigidbody* rigidbody = BodyFactory::bindingFor(collider);
-    std::unique_ptr<PhysicsBody> body = BodyFactory::build(collider, rigidbody, world_.log());
+    std::unique_ptr<PhysicsBody> body = takeKept(collider, rigidbody);
+    if (body == nullptr) body = BodyFactory::build(collider, rigidbody, world_.log());
     if (body == nullptr) return;
     insert(*body);
     if (rigidbody != nullptr) {
@@ -112,12 +151,21 @@ void BulletScene::remove(Collider& collider) {
         std::swap(bodies_[index], bodies_.back());
         bodies_[index]->index = index;
     }
+    std::unique_ptr<PhysicsBody> gone = std::move(bodies_.back());
     bodies_.pop_back();
+    // A body asked to be kept waits out of the world for its object to come back.
+    const auto* rigidbody = static_cast<const Rigidbody*>(world_.resolve(gone->rigidbodyId));
+    if (gone->kind == PhysicsBody::Kind::Dynamic && rigidbody != nullptr && rigidbody->settings().keepBodyWhileInactive &&
+        !collider.isBeingDestroyed()) {
+        kept_[keyOf(collider.id())] = std::move(gone);
+    }
 }
 
 void BulletScene::rebuild(Collider& collider) {
     if (collider.body_ == nullptr) return;
     remove(collider);
+    // What changed is the body itself: none is kept to come back.
+    forgetKept(collider);
     add(collider);
 }
 

@@ -5,7 +5,9 @@
 // it. It moves poses between transforms and bodies and runs single sub-steps; the frame
 // logic (accumulator, delivery) lives in PhysicsWorld.
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -36,6 +38,8 @@ public:
     void remove(Collider& collider);
     /// Rebuilds `collider`'s body, keeping a dynamic body's velocities.
     void rebuild(Collider& collider);
+    /// Drops the body kept for `collider` while it is out of the world, if any.
+    void forgetKept(const Collider& collider);
 
     /// Teleports every body whose object's pose or scale changed since physics last saw it;
     /// a trigger far from every dynamic body waits, unless `everything` (a query, which may
@@ -63,6 +67,9 @@ private:
     void insert(PhysicsBody& body);
     void deferAabb(PhysicsBody& body);
     void take(PhysicsBody& body);
+    /// The body kept for `collider` while it was out, made ready to go back in at the object's
+    /// pose; nullptr when there is none or it no longer fits (another binding, scale, kind).
+    std::unique_ptr<PhysicsBody> takeKept(Collider& collider, const Rigidbody* rigidbody);
 
     World& world_;
     glm::vec3 gravity_;
@@ -72,6 +79,8 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     DynamicsWorld dynamics_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    /// Dynamic bodies kept while their objects are inactive, by collider (keepBodyWhileInactive).
+    std::unordered_map<std::uint64_t, std::unique_ptr<PhysicsBody>> kept_;
     /// Teleported since the last step or query, boxes not yet updated.
     std::vector<PhysicsBody*> pendingAabbs_;
     TriggerTracker triggers_;

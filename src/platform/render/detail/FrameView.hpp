@@ -15,6 +15,8 @@ struct FrameView {
     glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};  ///< world direction of the picture's +x
     glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};     ///< world direction of the picture's +y
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
+    /// Camera::fadeNear (0: nothing fades).
+    float fadeNear = 0.0f;
     /// Tangents of half the field of view across and up the picture.
     glm::vec2 tanHalfFov{1.0f, 1.0f};
     Color background{0.0f, 0.0f, 0.0f, 1.0f};

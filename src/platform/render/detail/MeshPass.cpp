@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <tuple>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Mesh.hpp"
 #include "platform/core/World.hpp"
+#include "platform/graphics/Camera.hpp"
 #include "platform/graphics/Material.hpp"
 #include "platform/graphics/MeshRenderer.hpp"
 #include "platform/render/detail/GlApi.hpp"
@@ -52,6 +54,17 @@ void MeshPass::addShadow(const GpuMesh& mesh, const glm::mat4& model) {
     shadows_.push_back({glm::vec3(0.5f * (low.x + high.x), low.y, 0.5f * (low.z + high.z)), 0.62f * width});
 }
 
+float MeshPass::fadeNear(const GpuMesh& mesh, const glm::mat4& model, const FrameView& view) {
+    if (view.fadeNear <= 0.0f) return 1.0f;
+    const float gone = view.fadeNear / 2.3f;
+    const float distance = glm::length(glm::vec3(model[3]) - view.cameraPosition);
+    if (distance >= view.fadeNear) return 1.0f;
+    // Only compact objects: the road's centre may lie anywhere.
+    const glm::vec3 size = glm::abs(glm::mat3(model) * (mesh.bounds.max - mesh.bounds.min));
+    if (std::max({size.x, size.y, size.z}) > Camera::fadeNearWidth) return 1.0f;
+    return std::clamp((distance - gone) / (view.fadeNear - gone), 0.0f, 1.0f);
+}
+
 void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
     items_.clear();
     shadows_.clear();
@@ -64,8 +77,10 @@ void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
         const Mesh& mesh = *renderer->mesh;
         const glm::mat4 model = renderer->transform().localToWorld();
         const float depth = glm::dot(glm::vec3(model[3]) - view.cameraPosition, view.cameraForward);
+        const float nearness = fadeNear(*gpu, model, view);
+        if (nearness <= 0.0f) continue;
         const Material* first = renderer->material();
-        if (renderer->castShadows && first != nullptr && !first->unlit && !first->additive && first->color().w >= 1.0f) {
+        if (nearness >= 1.0f && renderer->castShadows && first != nullptr && !first->unlit && !first->additive && first->color().w >= 1.0f) {
             addShadow(*gpu, model);
         }
         // A mesh without submeshes is one range over all its indices.
@@ -86,6 +101,7 @@ void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
             if (i > 0 && i >= renderer->materials.size()) {
                 item.color = Color(glm::vec3(item.color) * reusedMaterialShade, item.color.w);
             }
+            item.color.w *= nearness;
             if (item.color.w <= 0.0f) continue;
             item.unlit = material->unlit;
             item.striped = material->striped;

@@ -61,6 +61,8 @@ private:
 
     void collect(World& world, const FrameView& view, MeshCache& meshes);
     void addShadow(const GpuMesh& mesh, const glm::mat4& model);
+    /// How opaque an object stays near the camera (Camera::fadeNear): 1 far enough, 0 gone.
+    static float fadeNear(const GpuMesh& mesh, const glm::mat4& model, const FrameView& view);
     void setLightUniforms(const FrameView& view) const;
     void drawRun(std::size_t first, std::size_t count, DrawCounts& counts);
 

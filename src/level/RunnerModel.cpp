@@ -1,4 +1,4 @@
-#include "autoplay/RunnerModel.hpp"
+#include "level/RunnerModel.hpp"
 
 namespace quorbel {
 

@@ -1,8 +1,8 @@
 #pragma once
-// The runner frame by frame as the autoplayer imagines it: the game's own RunnerRule (speed
-// steps and caps, the flash meter's fill and drain) stepped without a level, so a plan's
-// distances match the real run's to the last bit; the autoplayer checks that on every real
-// attempt.
+// The runner frame by frame without a level: the game's own RunnerRule (speed steps and caps,
+// the flash meter's fill and drain) stepped alone, so its distances match the real run's to
+// the last bit. The autoplayer plans with it (and checks that on every real attempt); a ghost
+// replays a recorded run with it.
 
 #include "services/RunnerRule.hpp"
 

@@ -1,0 +1,27 @@
+#include "ghost/GhostStore.hpp"
+
+#include "services/GamePreferences.hpp"
+
+namespace quorbel {
+
+std::string GhostStore::key(int level) { return "ghost." + std::to_string(level); }
+
+std::optional<Challenge> GhostStore::load(const GamePreferences& prefs, const std::string& key) {
+    if (!prefs.has(key)) return std::nullopt;
+    return ChallengeCode::decode(prefs.get(TextKey{key})).challenge;
+}
+
+bool GhostStore::save(const GamePreferences& prefs, const std::string& key, const Challenge& challenge) {
+    const std::string code = ChallengeCode::encode(challenge);
+    if (code.size() > maxStoredChars) return false;
+    prefs.set(TextKey{key}, code);
+    return true;
+}
+
+bool GhostStore::shown(const GamePreferences& prefs) {
+    return !prefs.has(keys::ghostShown.name) || prefs.get(keys::ghostShown);
+}
+
+void GhostStore::setShown(const GamePreferences& prefs, bool shown) { prefs.set(keys::ghostShown, shown); }
+
+}  // namespace quorbel
