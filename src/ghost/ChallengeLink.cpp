@@ -21,14 +21,6 @@ std::string ChallengeLink::forPage(std::string_view code) {
 
 std::string ChallengeLink::forDesktop(std::string_view code) { return std::string(desktopPrefix) + std::string(code); }
 
-std::string ChallengeLink::forThisBuild(std::string_view code) {
-#ifdef __EMSCRIPTEN__
-    return forPage(code);
-#else
-    return forDesktop(code);
-#endif
-}
-
 bool ChallengeLink::looksLikeLink(std::string_view text) {
     return text.starts_with(desktopPrefix.substr(0, 10)) || text.find(pageMarker) != std::string_view::npos;
 }

@@ -60,7 +60,7 @@ void HomeManager::openChallenge(const std::string& link) {
     ChallengeLink::Opened opened = ChallengeLink::open(world(), link);
     if (!opened.challenge) {
         world().log().info("challenge refused: " + opened.error);
-        GameAudio::play("prompt");
+        GameAudio::play(sounds::prompt);
         if (noticeLine) noticeLine->text = opened.error;
         if (noticeMenu) noticeMenu->setActive(true);
         return;

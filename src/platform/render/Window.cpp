@@ -2,14 +2,11 @@
 
 #include <SDL.h>
 
-#if defined(__EMSCRIPTEN__)
-#include <emscripten/emscripten.h>
-#endif
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/QuotedText.hpp"
+#include "platform/render/detail/WindowPlatform.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/detail/DisplayWatch.hpp"
 #include "platform/render/detail/GlApi.hpp"
@@ -88,22 +85,8 @@ std::string noDisplay(const char* sdlError = nullptr) {
     return said;
 }
 
-/// With an X display named but no Wayland display and no runtime folder to find one in,
-/// Wayland can't be reached; SDL would still try it first, and the Wayland library would
-/// print a line of its own. So SDL is then sent to X11 alone, unless the player named a driver.
-void skipUnreachableWayland() {
-#ifndef __EMSCRIPTEN__  // a page has its canvas, and no driver but SDL's own for it
-    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr || SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return;
-    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
-    const char* x = SDL_getenv("DISPLAY");
-    const bool reachable = (wayland != nullptr && *wayland != '\0') || (runtime != nullptr && *runtime != '\0');
-    if (!reachable && x != nullptr && *x != '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-#endif
-}
-
 bool initVideo(bool allowOffscreen, std::string& error) {
-    skipUnreachableWayland();
+    detail::skipUnreachableWayland();
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // The game reads no typed text, yet SDL opens X's input method, whose built-in form first
@@ -481,9 +464,7 @@ void Window::rumble(int milliseconds, float strength) const {
             SDL_GameControllerRumble(c, level, level, static_cast<Uint32>(milliseconds));
         }
     }
-#if defined(__EMSCRIPTEN__)
-    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, milliseconds);
-#endif
+    detail::vibrateDevice(milliseconds);
 }
 
 }  // namespace engine
