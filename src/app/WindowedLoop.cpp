@@ -15,8 +15,8 @@
 #include "platform/core/QuotedText.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/AdOverlay.hpp"
-#include "platform/render/DesktopShell.hpp"
 #include "platform/render/PicturesFolder.hpp"
+#include "platform/render/Shell.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screenshot.hpp"
 
@@ -87,9 +87,9 @@ engine::Device* WindowedLoop::device() const {
 void WindowedLoop::installDeviceHooks() {
     engine::Device* d = device();
     if (d == nullptr) return;
-    d->setUrlOpener(settings_.urlOpener ? settings_.urlOpener : engine::Device::UrlOpener(&engine::DesktopShell::openUrl));
+    d->setUrlOpener(settings_.urlOpener ? settings_.urlOpener : engine::Device::UrlOpener(&engine::Shell::openUrl));
     d->setClipboardWriter(settings_.clipboardWriter ? settings_.clipboardWriter
-                                                    : engine::Device::ClipboardWriter(&engine::DesktopShell::copyText));
+                                                    : engine::Device::ClipboardWriter(&engine::Shell::copyText));
     d->setVibrator([this](int milliseconds, float strength) { window_->rumble(milliseconds, strength); });
 }
 

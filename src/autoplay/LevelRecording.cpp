@@ -9,7 +9,7 @@
 #include "autoplay/InputTimeline.hpp"
 #include "autoplay/LevelAttempt.hpp"
 #include "level/Explode.hpp"
-#include "level/RunnerRule.hpp"
+#include "services/RunnerRule.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/path/BezierPathComponent.hpp"

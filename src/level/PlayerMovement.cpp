@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/RunnerRule.hpp"
+#include "services/RunnerRule.hpp"
 #include "platform/core/World.hpp"
 #include "platform/effects/ParticleEffect.hpp"
 #include "platform/effects/TrailRenderer.hpp"
@@ -200,7 +200,7 @@ void PlayerMovement::touchFinish(engine::GameObject& finish) {
     }
     isGameOver = true;
     crossedFinish_ = false;
-    GameAudio::play("finish");
+    GameAudio::play(sounds::finish);
     if (LevelManager* level = LevelManager::manager.get()) level->showDiamondMenu();
 }
 

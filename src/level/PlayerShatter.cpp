@@ -34,7 +34,7 @@ void PlayerMovement::touchObstacle(engine::GameObject& part) {
         return;
     }
     if (GameManager* gm = GameManager::manager.get()) gm->timeScale = 1.0f;
-    GameAudio::play("hit");
+    GameAudio::play(sounds::hit);
     hideTrail();
     explode();
     if (level != nullptr) level->gameOver(1.5f);
@@ -44,7 +44,7 @@ void PlayerMovement::shatterGroup(engine::GameObject& part) {
     engine::GameObject* group = FindParentWithTag(part, "Parent");
     if (group == nullptr) return;
     world().log().info("%%%%%%%% " + group->name());
-    GameAudio::play("smash");
+    GameAudio::play(sounds::smash);
     objects1.clear();
     AddDescendantsWithTag(*group, "Obstacle", objects1);
     for (const auto& piece : objects1) {
@@ -72,7 +72,7 @@ void PlayerMovement::AddDescendantsWithTag(engine::GameObject& parent, std::stri
 void PlayerMovement::explode() {
     const glm::vec3 p = transform().position();
     gameObject().setActive(false);
-    GameAudio::play("shatter");
+    GameAudio::play(sounds::shatter);
     buildPieces();
     const glm::vec3 block = blockOrigin(p);
     const std::shared_ptr<engine::Material> material = pieceMaterial();

@@ -4,7 +4,7 @@
 // the last bit. The autoplayer plans with it (and checks that on every real attempt); a ghost
 // replays a recorded run with it.
 
-#include "level/RunnerRule.hpp"
+#include "services/RunnerRule.hpp"
 
 namespace quorbel {
 

@@ -101,7 +101,7 @@ void HomeManager::decideUpdatePrompt() {
     const int announced = GameManager::manager ? GameManager::manager->versionCode : 0;
     // 0: nothing announced yet, so the installed version is not even asked for.
     setShown(updateAlert, announced != 0 && GetVersionCode() < announced);
-    if (updateAlert && updateAlert->activeSelf()) GameAudio::play("prompt");
+    if (updateAlert && updateAlert->activeSelf()) GameAudio::play(sounds::prompt);
 }
 
 void HomeManager::setCurrentLevelNumber(int number) {

@@ -68,7 +68,7 @@ void HomeManager::open(const std::string& url) {
 
 void HomeManager::showExitMenu() {
     // The back key is read as held: the prompt sounds once, when it opens.
-    if (exitMenu && !exitMenu->activeSelf()) GameAudio::play("prompt");
+    if (exitMenu && !exitMenu->activeSelf()) GameAudio::play(sounds::prompt);
     if (exitMenu) exitMenu->setActive(true);
 }
 

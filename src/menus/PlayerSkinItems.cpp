@@ -135,7 +135,7 @@ void PlayerSkinManager::onPlayerSkinClick(int index) {
         }
         return;
     }
-    GameAudio::play("select");
+    GameAudio::play(sounds::select);
     refreshMarks(index);
 }
 
@@ -170,7 +170,7 @@ void PlayerSkinManager::refreshMarks(int index) {
 }
 
 void PlayerSkinManager::buyItem() {
-    GameAudio::play("buy");
+    GameAudio::play(sounds::buy);
     GameManager* gm = GameManager::manager.get();
     if (gm == nullptr) {
         payAndOwn();

@@ -87,14 +87,14 @@ void PlayerSkinManager::fireBuyMenu(const char* trigger) {
 }
 
 void PlayerSkinManager::showBuyAlert() {
-    GameAudio::play("prompt");
+    GameAudio::play(sounds::prompt);
     fireBuyMenu("showBuyAlert");
 }
 
 void PlayerSkinManager::hideBuyAlert() { fireBuyMenu("hideBuyAlert"); }
 
 void PlayerSkinManager::showErrorAlert() {
-    GameAudio::play("denied");
+    GameAudio::play(sounds::denied);
     fireBuyMenu("showErrorAlert");
 }
 

@@ -27,7 +27,7 @@ void SharePanel::onDestroy() {
 }
 
 void SharePanel::show(const engine::ShareRequest& request) {
-    GameAudio::play("prompt");
+    GameAudio::play(sounds::prompt);
     subject_ = request.subject;
     message_ = request.message;
     if (titleText) titleText->text = request.title;

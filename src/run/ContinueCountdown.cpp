@@ -22,7 +22,7 @@ void ContinueCountdown::update() {
     const float before = left_;
     left_ -= world().time().deltaTime();
     // A tick as each whole second begins: at 5, 4, 3, 2 and 1 seconds left.
-    if (left_ > 0.0f && (std::ceil(left_) < std::ceil(before) || before == seconds)) GameAudio::play("tick", left_ <= 1.0f ? 1.5f : 1.0f);
+    if (left_ > 0.0f && (std::ceil(left_) < std::ceil(before) || before == seconds)) GameAudio::play(sounds::tick, left_ <= 1.0f ? 1.5f : 1.0f);
     showFill(seconds > 0.0f ? left_ / seconds : 0.0f);
     if (left_ > 0.0f) return;
     running_ = false;

@@ -7,6 +7,22 @@
 
 namespace quorbel {
 
+namespace {
+
+// The ads' outcomes for the double claim; the panel may be gone by then.
+const bool outcomesFilled = [] {
+    RunAdOutcomes& outcomes = GameManager::runAdOutcomes();
+    outcomes.doubleClaimDeclined = [] {
+        if (DiamondAnimation* panel = DiamondAnimation::diamond.get()) panel->finish();
+    };
+    outcomes.doubleClaimClosed = [](bool rewarded) {
+        if (DiamondAnimation* panel = DiamondAnimation::diamond.get()) panel->onRewardedVideoAdClose(rewarded);
+    };
+    return true;
+}();
+
+}  // namespace
+
 void DiamondAnimation::awake() {
     if (!diamond) diamond = this;
     // The show animation's end calls hideDiamonds by name.

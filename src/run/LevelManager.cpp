@@ -8,7 +8,7 @@
 #include "ghost/SpecialLevel.hpp"
 #include "level/PathGenerate.hpp"
 #include "level/PlayerMovement.hpp"
-#include "level/RunnerRule.hpp"
+#include "services/RunnerRule.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/core/SaturatingAdd.hpp"
 #include "platform/core/World.hpp"
@@ -34,6 +34,27 @@ std::string completeLine(float percentage) {
     const double whole = std::floor(static_cast<double>(percentage));
     return std::to_string(std::isfinite(whole) ? static_cast<long long>(whole) : 0LL) + "% Complete";
 }
+
+// The ads' outcomes for the level: the continue offer, and the next level. The level scene
+// may be gone by then (a video closed after leaving it): each checks that its target exists.
+const bool outcomesFilled = [] {
+    RunAdOutcomes& outcomes = GameManager::runAdOutcomes();
+    outcomes.continueDeclined = [] {
+        if (LevelManager* level = LevelManager::manager.get()) level->noThanks();
+    };
+    outcomes.continueClosed = [](bool rewarded) {
+        LevelManager* level = LevelManager::manager.get();
+        if (rewarded && level != nullptr) {
+            level->hideContinueMenu();
+            if (PlayerMovement* body = PlayerMovement::movement.get()) body->continueGame();
+        }
+        if (level != nullptr) level->isRewordShow = false;
+    };
+    outcomes.nextLevel = [] {
+        if (LevelManager* level = LevelManager::manager.get()) level->changeLevel();
+    };
+    return true;
+}();
 
 }  // namespace
 
@@ -194,7 +215,7 @@ void LevelManager::gameOver(float time) {
 
 void LevelManager::showContinueMenu() {
     wait(1.0f, [this] {
-        GameAudio::play("prompt");
+        GameAudio::play(sounds::prompt);
         setShown(cotinueMenu, true);
     });
 }
@@ -209,7 +230,7 @@ void LevelManager::makeRestartOffer() {
 }
 
 void LevelManager::showRestartMenuNow() {
-    GameAudio::play("prompt");
+    GameAudio::play(sounds::prompt);
     setShown(restartMenu, true);
     hideRunControls();
     pickEmoji(restartMenu.get());

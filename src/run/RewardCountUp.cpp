@@ -26,7 +26,7 @@ void RewardCountUp::update() {
     // step is heard before the credit.
     const int step = std::min(static_cast<int>(animator->normalizedTime() * static_cast<float>(steps)) + 1, steps);
     if (amount) amount->text = "+" + std::to_string(pay * step / steps);
-    if (step > step_) GameAudio::play("diamond", std::exp2(static_cast<float>(step - 1) / 12.0f));
+    if (step > step_) GameAudio::play(sounds::diamond, std::exp2(static_cast<float>(step - 1) / 12.0f));
     step_ = step;
 }
 

@@ -46,7 +46,7 @@ void LevelHudNearMiss::watchObstacles(glm::vec3 centre, float radius) {
         if (o != nullptr && w.closest > 0.0f && w.closest < hair) {
             ++count_;
             sincePopup_ = 0.0f;
-            GameAudio::play("near");
+            GameAudio::play(sounds::nearMiss);
         }
         return true;
     });

@@ -11,6 +11,7 @@
 #include "level/ObstacleThree.hpp"
 #include "run/LetGoHint.hpp"
 #include "level/PathGenerate.hpp"
+#include "level/PlayerMovement.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/core/World.hpp"
 #include "platform/graphics/Camera.hpp"
@@ -74,6 +75,22 @@ void tuneMotion(engine::GameObject& group, float speed, float phase) {
     }
 }
 
+/// The run as its sounds follow it: the level controller and the body of this scene.
+LevelSounds::Heard heardRun() {
+    LevelSounds::Heard heard;
+    const LevelManager* level = LevelManager::manager.get();
+    const PlayerMovement* body = PlayerMovement::movement.get();
+    if (level == nullptr) return heard;
+    heard.level = true;
+    heard.flashed = level->isFlashed;
+    heard.meter = level->currentValue;
+    heard.live = body != nullptr && level->isGameStart && !level->isGamePaused && !body->isGameOver &&
+                 body->gameObject().activeInHierarchy();
+    heard.running = heard.live && body->Speed > 0.0f;
+    if (heard.running) heard.speed = body->Speed;
+    return heard;
+}
+
 }  // namespace
 
 engine::SceneResult LevelScene::build(engine::World& world, std::string_view sceneName) {
@@ -118,7 +135,7 @@ engine::SceneResult LevelScene::buildFrom(engine::World& world, const LevelData&
 
     engine::GameObject& control = world.createObject("LevelManager");
     auto& manager = control.addComponent<LevelManager>();
-    control.addComponent<LevelSounds>();
+    control.addComponent<LevelSounds>().listenTo(&heardRun);
     manager.pathCreator = &path;
     manager.pathGenerate = &placement;
     manager.expoldObjects = &pieces;

@@ -25,6 +25,23 @@ struct SpecialLevel;
 
 class RemoteConfiguration;
 
+/// What the ads' outcomes do to a run: the continue offer and the double claim of the
+/// reward panel, and the next level after an interstitial. The run's classes fill these in
+/// (LevelManager.cpp, DiamondAnimation.cpp), so the services call into the run without
+/// knowing its classes; each does nothing when what it acts on is gone.
+struct RunAdOutcomes {
+    /// The continue offer had no video to show.
+    std::function<void()> continueDeclined;
+    /// The continue offer's video closed, rewarded or not.
+    std::function<void(bool rewarded)> continueClosed;
+    /// The double claim had no video to show.
+    std::function<void()> doubleClaimDeclined;
+    /// The double claim's video closed, rewarded or not.
+    std::function<void(bool rewarded)> doubleClaimClosed;
+    /// The level is done with: the next one loads.
+    std::function<void()> nextLevel;
+};
+
 class GameManager : public engine::Behaviour {
 public:
     GameManager();
@@ -48,9 +65,14 @@ public:
     int levelNumber = 0;
     /// The shared instance; empty once its object is gone.
     static inline engine::Ref<GameManager> manager;
+    /// The run's side of the ads' outcomes, filled in by the run.
+    static RunAdOutcomes& runAdOutcomes() {
+        static RunAdOutcomes outcomes;
+        return outcomes;
+    }
     /// The diamond balance ("score").
     int diamondScore = 0;
-    /// The bits of the skins owned ("playerIndex") and the selected skin ("playerSkinIndex").
+    /// The selected skin ("playerIndex") and the bits of the skins owned ("playerSkinIndex").
     int playerIndex = 0;
     int playerSkinIndex = 0;
     /// The theme list and the app configuration last received from the remote database.

@@ -2,11 +2,8 @@
 // what a closed rewarded video leads to, and the interstitial between levels. (Persisted
 // progress and start-up are in GameManager.cpp.)
 
-#include "level/PlayerMovement.hpp"
 #include "platform/ads/AdMediation.hpp"
 #include "platform/core/World.hpp"
-#include "run/DiamondAnimation.hpp"
-#include "run/LevelManager.hpp"
 #include "services/GameManager.hpp"
 
 namespace quorbel {
@@ -14,6 +11,12 @@ namespace quorbel {
 namespace {
 /// The shared instance, through which every handler acts.
 GameManager* shared() { return GameManager::manager.get(); }
+
+/// Runs the run's side of an outcome, when the run has filled it in.
+template <typename... Args>
+void tellRun(const std::function<void(Args...)>& outcome, Args... args) {
+    if (outcome) outcome(args...);
+}
 }  // namespace
 
 engine::AdMediation* GameManager::ads() const { return world().service<engine::AdMediation>(); }
@@ -102,9 +105,9 @@ void GameManager::showVideoAd(int state) {
 
 void GameManager::callMathod() {
     if (rewardState == 2) {
-        if (DiamondAnimation* panel = DiamondAnimation::diamond.get()) panel->finish();
+        tellRun(runAdOutcomes().doubleClaimDeclined);
     } else if (rewardState == 1) {
-        if (LevelManager* level = LevelManager::manager.get()) level->noThanks();
+        tellRun(runAdOutcomes().continueDeclined);
     }
 }
 
@@ -116,7 +119,7 @@ void GameManager::ShowInterstitial() {
         service->showInterstitial(_interstitialAdUnits.front())) {
         return;
     }
-    if (LevelManager* level = LevelManager::manager.get()) level->changeLevel();
+    tellRun(runAdOutcomes().nextLevel);
 }
 
 void GameManager::OnRewardedVideoReceivedRewardEvent(const std::string& adUnitId, const std::string& label,
@@ -132,14 +135,9 @@ void GameManager::OnRewardedVideoClosedEvent(const std::string& adUnitId) {
     // The level scene may be gone by now (a video closed after leaving it): each step checks
     // that its target still exists.
     if (rewardState == 1) {
-        LevelManager* level = LevelManager::manager.get();
-        if (isRewarded && level != nullptr) {
-            level->hideContinueMenu();
-            if (PlayerMovement* body = PlayerMovement::movement.get()) body->continueGame();
-        }
-        if (level != nullptr) level->isRewordShow = false;
+        tellRun(runAdOutcomes().continueClosed, isRewarded);
     } else if (rewardState == 2) {
-        if (DiamondAnimation* panel = DiamondAnimation::diamond.get()) panel->onRewardedVideoAdClose(isRewarded);
+        tellRun(runAdOutcomes().doubleClaimClosed, isRewarded);
     }
     isRewarded = false;
     loadRewardedVideo();
@@ -147,7 +145,7 @@ void GameManager::OnRewardedVideoClosedEvent(const std::string& adUnitId) {
 
 void GameManager::OnInterstitialDismissedEvent(const std::string& adUnitId) {
     (void)adUnitId;
-    if (LevelManager* level = LevelManager::manager.get()) level->changeLevel();
+    tellRun(runAdOutcomes().nextLevel);
     loadInterstitial();
 }
 

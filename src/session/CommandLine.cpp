@@ -268,7 +268,7 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
                       ->group(testingGroup);
     app.add_flag("--msaa", options.msaa, "Smooth edges with 4x multisampling (slower)");
     app.add_flag("--mute", options.mute, "No sound or music this run (switches stay)");
-    app.add_flag("--reduce-motion", options.reduceMotion, "No screen shake, white flash, widening view or sparks");
+    app.add_flag("--reduce-motion", options.reduceMotion, "No screen shake, white flash, wider view or sparks");
     app.add_flag("--stats", options.stats, "At exit: frame time mean and p99, peak memory")->group(testingGroup);
     auto* autoplay = app.add_flag("--autoplay", options.autoplay, "Headless: play --levels levels from the progress")
                          ->excludes(level)
@@ -307,7 +307,7 @@ std::optional<CommandLineOptions> CommandLine::parse(int argc, char** argv, int&
         ->check(calendarDate())
         ->type_name("YYYY-MM-DD")
         ->group(testingGroup);
-    app.add_option("URL", options.challengeLink, "A challenge to play: quorbel://c/... or ...#c=...")
+    app.add_option("URL", options.challengeLink, "Play a challenge link: quorbel://c/... or ...#c=...")
         ->check(challengeLink())
         ->excludes(level)
         ->excludes(autoplay)

@@ -36,7 +36,7 @@ void GameAudio::registerSounds(engine::Audio& audio) {
 void GameAudio::install(engine::World& world, std::shared_ptr<engine::PreferencesStore> store, bool muted) {
     auto audio = std::make_shared<engine::Audio>(world.time(), world.log());
     registerSounds(*audio);
-    audio->setButtonSound("tap");
+    audio->setButtonSound(sounds::tap);
     audio->setMuted(muted);
     world.provide(audio);
     world.provide(std::make_shared<GameAudio>(*audio, std::make_shared<GamePreferences>(std::move(store), world.log())));
@@ -54,7 +54,7 @@ void GameAudio::install(engine::World& world, std::shared_ptr<engine::Preference
 
 GameAudio* GameAudio::of(const engine::World& world) { return world.service<GameAudio>(); }
 
-engine::VoiceId GameAudio::play(std::string_view name, float pitch, float volume) {
+engine::VoiceId GameAudio::play(SoundName name, float pitch, float volume) {
     const engine::World* world = engine::World::current();
     engine::Audio* audio = world != nullptr ? engine::Audio::of(*world) : nullptr;
     return audio != nullptr ? audio->play(name, {.volume = volume, .pitch = pitch}) : 0;
@@ -62,7 +62,7 @@ engine::VoiceId GameAudio::play(std::string_view name, float pitch, float volume
 
 std::string_view GameAudio::musicFor(std::string_view scene) {
     if (const std::optional<int> level = GameScenes::levelNumber(scene)) return GameMusic::levelTrackFor(*level);
-    return scene.rfind(GameScenes::levelPrefix, 0) == 0 ? GameMusic::levelTrackFor(0) : "home";
+    return scene.rfind(GameScenes::levelPrefix, 0) == 0 ? GameMusic::levelTrackFor(0) : sounds::homeMusic;
 }
 
 bool GameAudio::soundOn() const { return audio_.soundOn(); }

@@ -2,12 +2,13 @@
 // The game's sound: the world's audio service with every effect and both music loops
 // registered, the sound and music switches the player keeps in the store, and the music
 // that follows the scene ("level" in levels, "home" on the other screens). Game code plays a
-// sound with one call, GameAudio::play("hit"); without a world or audio it does nothing.
+// sound with one call, GameAudio::play(sounds::hit); without a world or audio it does nothing.
 
 #include <memory>
 #include <string_view>
 
 #include "platform/audio/Mixer.hpp"
+#include "sound/SoundName.hpp"
 
 namespace engine {
 class Audio;
@@ -33,7 +34,7 @@ public:
     static GameAudio* of(const engine::World& world);
 
     /// Plays `name` in the current world; its voice (0 when nothing started).
-    static engine::VoiceId play(std::string_view name, float pitch = 1.0f, float volume = 1.0f);
+    static engine::VoiceId play(SoundName name, float pitch = 1.0f, float volume = 1.0f);
     /// The music a scene plays under it.
     static std::string_view musicFor(std::string_view scene);
 

@@ -11,6 +11,7 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/MusicSequence.hpp"
 #include "platform/audio/SynthBuffer.hpp"
+#include "sound/SoundName.hpp"
 
 namespace quorbel {
 
@@ -347,16 +348,16 @@ engine::SoundClip GameMusic::levelDark() {
 }
 
 std::string_view GameMusic::levelTrackFor(int level) {
-    static constexpr std::string_view tracks[] = {"level", "level-bright", "level-dark"};
+    static constexpr SoundName tracks[] = {sounds::levelMusic, sounds::levelBrightMusic, sounds::levelDarkMusic};
     const int n = static_cast<int>(std::size(tracks));
     return tracks[((level % n) + n) % n];
 }
 
 void GameMusic::registerAll(engine::Audio& audio) {
-    audio.addMusic("home", &GameMusic::home);
-    audio.addMusic("level", &GameMusic::level);
-    audio.addMusic("level-bright", &GameMusic::levelBright);
-    audio.addMusic("level-dark", &GameMusic::levelDark);
+    audio.addMusic(sounds::homeMusic, &GameMusic::home);
+    audio.addMusic(sounds::levelMusic, &GameMusic::level);
+    audio.addMusic(sounds::levelBrightMusic, &GameMusic::levelBright);
+    audio.addMusic(sounds::levelDarkMusic, &GameMusic::levelDark);
 }
 
 }  // namespace quorbel

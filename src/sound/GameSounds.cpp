@@ -4,6 +4,7 @@
 
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/SynthBuffer.hpp"
+#include "sound/SoundName.hpp"
 
 namespace quorbel {
 
@@ -229,22 +230,22 @@ SoundClip prompt() {
 }  // namespace
 
 void GameSounds::registerAll(engine::Audio& audio) {
-    audio.addSound("tap", tap);
-    audio.addSound("run", run);
-    audio.addSound("meter", meter);
-    audio.addSound("flash", flash);
-    audio.addSound("charge", charge);
-    audio.addSound("near", nearMiss);
-    audio.addSound("hit", hit);
-    audio.addSound("shatter", shatter);
-    audio.addSound("smash", smash);
-    audio.addSound("tick", tick);
-    audio.addSound("finish", finish);
-    audio.addSound("diamond", diamond);
-    audio.addSound("buy", buy);
-    audio.addSound("select", select);
-    audio.addSound("denied", denied);
-    audio.addSound("prompt", prompt);
+    audio.addSound(sounds::tap, tap);
+    audio.addSound(sounds::run, run);
+    audio.addSound(sounds::meter, meter);
+    audio.addSound(sounds::flash, flash);
+    audio.addSound(sounds::charge, charge);
+    audio.addSound(sounds::nearMiss, nearMiss);
+    audio.addSound(sounds::hit, hit);
+    audio.addSound(sounds::shatter, shatter);
+    audio.addSound(sounds::smash, smash);
+    audio.addSound(sounds::tick, tick);
+    audio.addSound(sounds::finish, finish);
+    audio.addSound(sounds::diamond, diamond);
+    audio.addSound(sounds::buy, buy);
+    audio.addSound(sounds::select, select);
+    audio.addSound(sounds::denied, denied);
+    audio.addSound(sounds::prompt, prompt);
 }
 
 }  // namespace quorbel

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/PlayerMovement.hpp"
-#include "level/RunnerRule.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/World.hpp"
-#include "run/LevelManager.hpp"
+#include "services/RunnerRule.hpp"
 #include "sound/GameAudio.hpp"
 
 namespace quorbel {
@@ -32,27 +30,23 @@ float LevelSounds::chargePitchAt(float value, bool flashed) {
 }
 
 void LevelSounds::lateUpdate() {
-    const LevelManager* level = LevelManager::manager.get();
-    const PlayerMovement* body = PlayerMovement::movement.get();
-    const bool live = level != nullptr && body != nullptr && level->isGameStart && !level->isGamePaused &&
-                      !body->isGameOver && body->gameObject().activeInHierarchy();
-    followRun();
-    followMeter();
-    followCharge(live);
+    const Heard heard = source_ ? source_() : Heard{};
+    followRun(heard);
+    followMeter(heard);
+    followCharge(heard);
 }
 
-void LevelSounds::followCharge(bool live) {
-    const LevelManager* level = LevelManager::manager.get();
-    if (!live || level == nullptr || (level->currentValue <= 0.0f && !level->isFlashed)) {
+void LevelSounds::followCharge(const Heard& heard) {
+    if (!heard.live || !heard.level || (heard.meter <= 0.0f && !heard.flashed)) {
         stopCharge();
         return;
     }
     engine::Audio* audio = engine::Audio::of(world());
     if (audio == nullptr) return;
-    const float volume = chargeVolumeAt(level->currentValue, level->isFlashed);
-    const float pitch = chargePitchAt(level->currentValue, level->isFlashed);
+    const float volume = chargeVolumeAt(heard.meter, heard.flashed);
+    const float pitch = chargePitchAt(heard.meter, heard.flashed);
     if (chargeVoice_ == 0) {
-        chargeVoice_ = audio->play("charge", {.volume = volume, .pitch = pitch, .loop = true});
+        chargeVoice_ = audio->play(sounds::charge, {.volume = volume, .pitch = pitch, .loop = true});
     } else if (std::abs(pitch - chargePitch_) > 0.005f || std::abs(volume - chargeVolume_) > 0.005f) {
         audio->change(chargeVoice_, volume, pitch);
     }
@@ -66,21 +60,17 @@ void LevelSounds::stopCharge() {
     chargeVoice_ = 0;
 }
 
-void LevelSounds::followRun() {
-    const LevelManager* level = LevelManager::manager.get();
-    const PlayerMovement* body = PlayerMovement::movement.get();
-    const bool running = level != nullptr && body != nullptr && level->isGameStart && !level->isGamePaused &&
-                         !body->isGameOver && body->gameObject().activeInHierarchy() && body->Speed > 0.0f;
-    if (!running) {
+void LevelSounds::followRun(const Heard& heard) {
+    if (!heard.running) {
         stopRun();
         return;
     }
     engine::Audio* audio = engine::Audio::of(world());
     if (audio == nullptr) return;
-    const float pitch = pitchAt(body->Speed);
-    const float volume = volumeAt(body->Speed);
+    const float pitch = pitchAt(heard.speed);
+    const float volume = volumeAt(heard.speed);
     if (runVoice_ == 0) {
-        runVoice_ = audio->play("run", {.volume = volume, .pitch = pitch, .loop = true});
+        runVoice_ = audio->play(sounds::run, {.volume = volume, .pitch = pitch, .loop = true});
     } else if (std::abs(pitch - pitch_) > 0.005f || std::abs(volume - volume_) > 0.005f) {
         audio->change(runVoice_, volume, pitch);
     }
@@ -88,14 +78,13 @@ void LevelSounds::followRun() {
     volume_ = volume;
 }
 
-void LevelSounds::followMeter() {
-    const LevelManager* level = LevelManager::manager.get();
-    if (level == nullptr) return;
-    if (level->isFlashed && !flashed_) GameAudio::play("flash");
-    flashed_ = level->isFlashed;
-    const int step = std::clamp(static_cast<int>(level->currentValue / 10.0f), 0, 10);
+void LevelSounds::followMeter(const Heard& heard) {
+    if (!heard.level) return;
+    if (heard.flashed && !flashed_) GameAudio::play(sounds::flash);
+    flashed_ = heard.flashed;
+    const int step = std::clamp(static_cast<int>(heard.meter / 10.0f), 0, 10);
     // Only filling is heard, a semitone higher each tenth; draining is silent.
-    if (!level->isFlashed && step > meterStep_ && step < 10) GameAudio::play("meter", std::exp2(static_cast<float>(step) / 12.0f));
+    if (!heard.flashed && step > meterStep_ && step < 10) GameAudio::play(sounds::meter, std::exp2(static_cast<float>(step) / 12.0f));
     meterStep_ = step;
 }
 

@@ -4,7 +4,10 @@
 // each tenth of the flash meter filled, the power-up when the flashed state begins, and a
 // climbing layer over the music that swells as the meter fills, jumps up a fifth at the flash
 // and fades with the meter as it drains. Sits on the level controller's object and only
-// reads the run.
+// reads the run, through what the level's builder hands it (listenTo): the sounds know
+// nothing of the run's classes.
+
+#include <functional>
 
 #include "platform/audio/Mixer.hpp"
 #include "platform/core/Behaviour.hpp"
@@ -13,6 +16,24 @@ namespace quorbel {
 
 class LevelSounds : public engine::Behaviour {
 public:
+    /// What the run's sounds follow, as the run is this frame.
+    struct Heard {
+        /// A level is there (its meter is heard).
+        bool level = false;
+        /// The level has started and is not paused, and the body is whole and shown.
+        bool live = false;
+        /// Live and moving.
+        bool running = false;
+        float speed = 0.0f;
+        bool flashed = false;
+        /// The flash meter, 0 to 100.
+        float meter = 0.0f;
+    };
+    using Source = std::function<Heard()>;
+
+    /// Follows `source` from the next frame; without one nothing is heard.
+    void listenTo(Source source) { source_ = std::move(source); }
+
     /// Playback rate of the run loop at a stop and at the top speed of 17.
     static constexpr float slowPitch = 0.7f;
     static constexpr float topPitch = 1.3f;
@@ -38,12 +59,13 @@ protected:
     void onDisable() override;
 
 private:
-    void followRun();
-    void followMeter();
-    void followCharge(bool running);
+    void followRun(const Heard& heard);
+    void followMeter(const Heard& heard);
+    void followCharge(const Heard& heard);
     void stopRun();
     void stopCharge();
 
+    Source source_;
     engine::VoiceId runVoice_ = 0;
     engine::VoiceId chargeVoice_ = 0;
     float chargeVolume_ = 0.0f;

@@ -139,8 +139,9 @@ TEST_F(LevelCommand, TraceWritesEveryFrameAndFollowsThePiecesAfterAHit) {
 
 TEST_F(LevelCommand, AWindowPlaysScriptedHoldsFrameForFrameAsHeadless) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
-    // Holds the autoplayer found through level 0: three presses, two let-goes, the finish.
-    const std::vector<std::string> run = {"--level", "0", "--hold-frames", "0:106,142:611,623:900", "--frames", "860"};
+    // Three presses and two let-goes through level 0 (which a held run finishes, so any draw
+    // of it does): the finish, in the window as headless.
+    const std::vector<std::string> run = {"--level", "0", "--hold-frames", "0:100,112:330,345:900", "--frames", "860"};
     const std::string headlessFile = (data.path() / "headless.jsonl").string();
     auto headlessArgs = run;
     headlessArgs.insert(headlessArgs.end(), {"--trace", headlessFile});

@@ -13,7 +13,7 @@
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
-#include "level/RunnerRule.hpp"
+#include "services/RunnerRule.hpp"
 #include "services/SkinTemplates.hpp"
 #include "support/LevelFixture.hpp"
 

@@ -160,8 +160,8 @@ void LevelCheck::holdThrough(const Case& c, CaseResult& result) {
     for (Stage& stage : stages) {
         stage.scene = result.level;
         stage.obstacleTotal = c.total;
-        result.holdTries += static_cast<int>(std::size(holdDelays));
-        result.heldWins += heldThroughWins(options_.assetsDir, stage, c.set, heldFrames, c.seed);
+        result.holdTries += static_cast<int>(std::size(checkedHoldDelays));
+        result.heldWins += heldThroughWins(options_.assetsDir, stage, c.set, heldFrames, c.seed, checkedHoldDelays);
     }
     if (std::string broken = holdingRule(result.level, result.heldWins, result.holdTries); !broken.empty()) {
         result.failure = result.beaten ? broken : result.failure + "; " + broken;

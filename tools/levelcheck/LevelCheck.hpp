@@ -4,8 +4,8 @@
 // and every obstacle shown at once: the autoplayer finds a timeline in a game of its own, and
 // the timeline is then played in a fresh game, through the same frame loop as
 // `quorbel --level N`, which must report the finish. Each set is also held through from every
-// first-touch delay of `holdDelays`: from the third level on none may finish, and the first
-// level must finish from every one of them (it teaches holding; it cannot be lost by it).
+// first-touch delay of `checkedHoldDelays`: from the third level on none may finish, and the
+// first level must finish from every one of them (it cannot be lost by holding).
 
 #include <cstdint>
 #include <filesystem>

@@ -97,9 +97,9 @@ quorbel::InputTimeline heldFrom(long delay, long frames) {
 }
 
 int heldThroughWins(const std::filesystem::path& assets, const Stage& stage, const std::vector<int>& set, long frames,
-                    std::uint64_t seed) {
+                    std::uint64_t seed, std::span<const long> delays) {
     int wins = 0;
-    for (long delay : holdDelays) {
+    for (long delay : delays) {
         if (finishes(assets, stage, set, heldFrom(delay, frames), delay + frames, seed)) ++wins;
     }
     return wins;

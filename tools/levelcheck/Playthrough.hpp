@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,13 @@ struct Stage {
     static Stage of(int player, int scenes);
 };
 
-/// First-touch delays (frames) a held run is tried from: at once, a moment late, and up to
-/// three seconds late.
+/// First-touch delays (frames) a held run is tried from when measuring: at once, a moment
+/// late, and up to three seconds late.
 inline constexpr long holdDelays[] = {0, 3, 6, 9, 18, 30, 45, 60, 90, 120, 180};
+/// The delays the level check holds every level through from, in CI: obstacles wait for the
+/// first press, so only the body's settling on the road differs between delays, and these span
+/// it (still falling, just landed, long settled, three seconds on).
+inline constexpr long checkedHoldDelays[] = {0, 9, 60, 180};
 
 /// A fresh game on its own store in `dataDir`, started (nullptr with `error` set when it can't).
 std::unique_ptr<quorbel::GameSession> openGame(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir,
@@ -48,8 +53,8 @@ bool finishes(const std::filesystem::path& assets, const Stage& stage, const std
               const quorbel::InputTimeline& timeline, long frames, std::uint64_t seed);
 /// Released for `delay` frames, then held for `frames` more.
 quorbel::InputTimeline heldFrom(long delay, long frames);
-/// How many of `holdDelays` finish `stage` held through (see finishes()).
+/// How many of `delays` finish `stage` held through (see finishes()).
 int heldThroughWins(const std::filesystem::path& assets, const Stage& stage, const std::vector<int>& set,
-                    long frames, std::uint64_t seed);
+                    long frames, std::uint64_t seed, std::span<const long> delays = holdDelays);
 
 }  // namespace levelcheck

@@ -9,7 +9,7 @@
 
 #include "platform/core/World.hpp"
 #include "session/GameSession.hpp"
-#include "platform/render/web/WebShell.hpp"
+#include "platform/render/Shell.hpp"
 
 namespace quorbel {
 
@@ -30,7 +30,7 @@ void tellScene(Running& r) {
     const std::string& scene = r.session->world().sceneName();
     if (scene == r.scene) return;
     r.scene = scene;
-    engine::WebShell::sceneShown(scene);
+    engine::Shell::sceneShown(scene);
 }
 
 void wake(void* = nullptr) {
@@ -56,7 +56,7 @@ void frame(void*) {
         return sleepIfStill(*running);
     }
     emscripten_cancel_main_loop();
-    engine::WebShell::gameEnded(running->loop->exitCode());
+    engine::Shell::gameEnded(running->loop->exitCode());
     // The loop first: it takes its hooks off the session's world.
     delete std::exchange(running, nullptr);
 }
@@ -69,13 +69,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorbel_wake() { wake(); }
 
 int WebLoop::start(std::unique_ptr<GameSession> session, WindowedSettings settings, std::ostream&,
                    std::ostream& err) {
-    settings.urlOpener = &engine::WebShell::openUrl;
-    settings.clipboardWriter = &engine::WebShell::copyText;
     auto game = std::make_unique<Running>();
     game->loop = std::make_unique<WindowedLoop>(*session, std::move(settings));
     game->session = std::move(session);
     if (!game->loop->open(err)) return 1;
-    engine::WebShell::gameStarted();
+    engine::Shell::gameStarted();
     running = game.release();
     // 0 frames per second: the browser's animation frame. main() returns after this call.
     emscripten_set_main_loop_arg(&frame, nullptr, 0, false);

@@ -39,7 +39,7 @@ public:
     /// Additive materials add their colour to what is behind them (glows, sparks); otherwise
     /// the colour's alpha blends it over what is behind.
     bool additive = false;
-    /// Striped materials carry fine diagonal stripes of a darker shade, so what wears them
+    /// Striped materials carry fine diagonal stripes a seventh darker, so what wears them
     /// reads by its pattern as well as its colour (colour-blind players, themes whose colours
     /// lie close).
     bool striped = false;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,7 @@ namespace engine {
 
 class Log;
 class MainThreadQueue;
+enum class UrlScheme;
 
 class RemoteDatabase {
 public:
@@ -69,6 +71,18 @@ public:
     std::size_t inFlight() const;
 
 private:
+    /// Whether reads of the database at `url` can work, as this platform's client decides it
+    /// (desktop/, web/).
+    DependencyStatus readiness(std::string_view url);
+    /// Why this platform's client can't read the database at `url` now; nullopt when it can.
+    std::optional<std::string> clientUnavailable(std::string_view url);
+    /// Starts the read of `url`, accepted by the checks every read makes first.
+    void start(std::string url, UrlScheme scheme, ReadDone done);
+    void post(ReadDone done, ReadResult result);
+
+    MainThreadQueue& queue_;
+    Log& log_;
+    std::string baseUrl_;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

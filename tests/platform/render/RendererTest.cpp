@@ -67,7 +67,7 @@ TEST_F(Renderer, ObstaclesWearStripesAndTheBodyAShadowTheRoadNeither) {
     slab.transform().setLocalScale({3.0f, 3.0f, 0.2f});
     const engine::Image image = drawFrame();
     const glm::ivec2 at = project(slab.transform().position());
-    // Across the slab's face: two shades, a fifth apart.
+    // Across the slab's face: two shades, a seventh apart.
     float low = 1.0f;
     float high = 0.0f;
     for (int dx = -12; dx <= 12; ++dx) {

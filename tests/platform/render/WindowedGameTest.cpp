@@ -442,6 +442,9 @@ TEST_F(WindowedGame, AStillPausedLevelDrawsNothingUntilItsPictureChanges) {
     };
     while (fading() && std::chrono::steady_clock::now() < fadeEnd) steps(1);
     ASSERT_FALSE(fading());
+    // The level's banner loaded and shown now, not in the middle of the count (a banner that
+    // comes is rightly drawn).
+    ads().advance(ads().settings().loadDelay);
     steps(1);
     // Other tests' windows on the shared display uncover this one at random, and an uncovered
     // window is rightly drawn again: those events are dropped while stillness is counted.

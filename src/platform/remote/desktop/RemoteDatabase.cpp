@@ -156,7 +156,6 @@ struct RemoteDatabase::Impl {
     MainThreadQueue& queue;
     Log& log;
     RemoteSettings settings;
-    std::string baseUrl;
     const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     bool curlTried = false;
@@ -339,39 +338,24 @@ void RemoteDatabase::Impl::failAll(const std::string& why) {
 }
 
 RemoteDatabase::RemoteDatabase(MainThreadQueue& queue, Log& log, RemoteSettings settings)
-    : impl_(std::make_unique<Impl>(queue, log, std::move(settings))) {}
+    : queue_(queue), log_(log), impl_(std::make_unique<Impl>(queue, log, std::move(settings))) {}
 
 RemoteDatabase::~RemoteDatabase() = default;
 
-void RemoteDatabase::checkReadiness(std::string_view url, ReadinessDone done) {
-    assert(done && "checkReadiness needs a completion");
-    const DependencyStatus status = impl_->decideStatus(url);
-    if (status != DependencyStatus::Available) {
-        impl_->log.info("remote database unavailable: " + std::string(statusName(status)));
-    }
-    impl_->queue.post([done = std::move(done), status] { done(status); });
-}
-
-void RemoteDatabase::setBaseUrl(std::string url) { impl_->baseUrl = UrlPolicy::withTrailingSlash(std::move(url)); }
-
-const std::string& RemoteDatabase::baseUrl() const { return impl_->baseUrl; }
+DependencyStatus RemoteDatabase::readiness(std::string_view url) { return impl_->decideStatus(url); }
 
 const std::string& RemoteDatabase::appOptionsUrl() const { return impl_->settings.appOptionsUrl; }
 
-void RemoteDatabase::read(std::string_view path, ReadDone done) {
-    assert(done && "read needs a completion");
+// A folder needs only the disk; the network needs curl.
+std::optional<std::string> RemoteDatabase::clientUnavailable(std::string_view url) {
+    const std::optional<UrlScheme> named = UrlPolicy::schemeOf(url);
+    if (named && *named != UrlScheme::File && !impl_->curlReady()) return "curl unavailable";
+    return std::nullopt;
+}
+
+void RemoteDatabase::start(std::string url, UrlScheme scheme, ReadDone done) {
     Impl& d = *impl_;
-    if (!UrlPolicy::isDatabasePath(path)) return d.post(std::move(done), ReadResult::failure("path not accepted"));
-    const std::optional<UrlScheme> named = UrlPolicy::schemeOf(d.baseUrl);
-    if (named && *named != UrlScheme::File && !d.curlReady()) {
-        return d.post(std::move(done), ReadResult::failure("curl unavailable"));
-    }
-    const std::optional<UrlScheme> scheme = UrlPolicy::checkBase(d.baseUrl);
-    if (!scheme) return d.post(std::move(done), ReadResult::failure("URL not accepted"));
-    std::string url = d.baseUrl;
-    url.append(path);
-    url += ".json";
-    if (*scheme != UrlScheme::File) return d.begin(std::move(url), *scheme, std::move(done));
+    if (scheme != UrlScheme::File) return d.begin(std::move(url), scheme, std::move(done));
     std::optional<std::string> file = UrlPolicy::localPath(url);
     if (!file) return d.post(std::move(done), ReadResult::failure("URL not accepted"));
     d.fileReads.push_back(FileRead{std::move(*file), std::move(done)});

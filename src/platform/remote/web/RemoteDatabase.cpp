@@ -168,7 +168,6 @@ struct RemoteDatabase::Impl {
     MainThreadQueue& queue;
     Log& log;
     RemoteSettings settings;
-    std::string baseUrl;
     int nextId = 0;
     std::unordered_map<int, Transfer> transfers;
 };
@@ -199,38 +198,24 @@ ReadResult RemoteDatabase::Impl::outcome(const Transfer& transfer, Outcome answe
 }
 
 RemoteDatabase::RemoteDatabase(MainThreadQueue& queue, Log& log, RemoteSettings settings)
-    : impl_(std::make_unique<Impl>(queue, log, std::move(settings))) {}
+    : queue_(queue), log_(log), impl_(std::make_unique<Impl>(queue, log, std::move(settings))) {}
 
 RemoteDatabase::~RemoteDatabase() = default;
 
-void RemoteDatabase::checkReadiness(std::string_view /*url*/, ReadinessDone done) {
-    assert(done && "checkReadiness needs a completion");
-    // fetch() and TLS are the browser's: always there.
-    const DependencyStatus status = impl_->settings.forcedStatus.value_or(DependencyStatus::Available);
-    if (status != DependencyStatus::Available) {
-        impl_->log.info("remote database unavailable: " + std::string(statusName(status)));
-    }
-    impl_->queue.post([done = std::move(done), status] { done(status); });
+// fetch() and TLS are the browser's: always there.
+DependencyStatus RemoteDatabase::readiness(std::string_view /*url*/) {
+    return impl_->settings.forcedStatus.value_or(DependencyStatus::Available);
 }
-
-void RemoteDatabase::setBaseUrl(std::string url) { impl_->baseUrl = UrlPolicy::withTrailingSlash(std::move(url)); }
-
-const std::string& RemoteDatabase::baseUrl() const { return impl_->baseUrl; }
 
 const std::string& RemoteDatabase::appOptionsUrl() const { return impl_->settings.appOptionsUrl; }
 
-void RemoteDatabase::read(std::string_view path, ReadDone done) {
-    assert(done && "read needs a completion");
+std::optional<std::string> RemoteDatabase::clientUnavailable(std::string_view /*url*/) { return std::nullopt; }
+
+void RemoteDatabase::start(std::string url, UrlScheme scheme, ReadDone done) {
     Impl& d = *impl_;
-    if (!UrlPolicy::isDatabasePath(path)) return d.post(std::move(done), ReadResult::failure("path not accepted"));
-    const std::optional<UrlScheme> scheme = UrlPolicy::checkBase(d.baseUrl);
-    if (!scheme) return d.post(std::move(done), ReadResult::failure("URL not accepted"));
-    std::string url = d.baseUrl;
-    url.append(path);
-    url += ".json";
-    if (*scheme == UrlScheme::File) return d.readFile(url, std::move(done));
+    if (scheme == UrlScheme::File) return d.readFile(url, std::move(done));
     const int id = d.nextId++;
-    d.transfers.emplace(id, Impl::Transfer{std::move(done), *scheme});
+    d.transfers.emplace(id, Impl::Transfer{std::move(done), scheme});
     web_fetch_start(id, url.c_str(), static_cast<double>(d.settings.maxBodyBytes),
                     static_cast<double>(d.settings.connectTimeout.count()),
                     static_cast<double>(d.settings.transferTimeout.count()));

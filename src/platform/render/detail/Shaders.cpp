@@ -62,7 +62,7 @@ void main() {
 
 const char* ShaderSources::meshFragment() {
     // Stripes run diagonally across every face (a sum of the three world axes), a third of a
-    // metre apart, each a quarter of that wide and a fifth darker: a pattern that tells an
+    // metre apart, each a quarter of that wide and a seventh darker: a pattern that tells an
     // obstacle from the road whatever its colour. Only striped draws pay for it.
     return R"(
 in vec4 vColor;
@@ -74,7 +74,7 @@ void main() {
     if (uStriped == 1) {
         // Far off, where a stripe would be narrower than a pixel, they would only flicker.
         float k = (vWorld.x + vWorld.y + vWorld.z) * 3.0;
-        if (fwidth(k) < 0.5) fragColor.rgb *= fract(k) < 0.25 ? 0.8 : 1.0;
+        if (fwidth(k) < 0.5) fragColor.rgb *= fract(k) < 0.25 ? 0.86 : 1.0;
     }
 }
 )";

@@ -1,4 +1,4 @@
-#include "platform/render/DesktopShell.hpp"
+#include "platform/render/Shell.hpp"
 
 #include <SDL.h>
 
@@ -9,7 +9,11 @@
 
 namespace engine {
 
-bool DesktopShell::hasUrlHandler() {
+namespace {
+
+// Whether the system has a link handler at all. On Linux that is xdg-open on the PATH: SDL
+// starts it without waiting and reports success even when there is none.
+bool hasUrlHandler() {
 #if defined(__linux__)
     const char* path = std::getenv("PATH");
     if (path == nullptr) return false;
@@ -27,11 +31,19 @@ bool DesktopShell::hasUrlHandler() {
 #endif
 }
 
-bool DesktopShell::openUrl(const std::string& url) {
+}  // namespace
+
+bool Shell::openUrl(const std::string& url) {
     if (url.empty() || !hasUrlHandler()) return false;
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
-bool DesktopShell::copyText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+bool Shell::copyText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+void Shell::gameStarted() {}
+
+void Shell::gameEnded(int) {}
+
+void Shell::sceneShown(const std::string&) {}
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/render/web/WebShell.hpp"
+#include "platform/render/Shell.hpp"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
@@ -37,15 +37,15 @@ EM_JS(void, web_scene_shown, (const char* name), {
 
 }  // namespace
 
-bool WebShell::openUrl(const std::string& url) { return !url.empty() && web_open_url(url.c_str()) != 0; }
+bool Shell::openUrl(const std::string& url) { return !url.empty() && web_open_url(url.c_str()) != 0; }
 
-bool WebShell::copyText(const std::string& text) { return web_share_text(text.c_str()) != 0; }
+bool Shell::copyText(const std::string& text) { return web_share_text(text.c_str()) != 0; }
 
-void WebShell::gameStarted() { web_game_state(1, 0); }
+void Shell::gameStarted() { web_game_state(1, 0); }
 
-void WebShell::gameEnded(int exitCode) { web_game_state(0, exitCode); }
+void Shell::gameEnded(int exitCode) { web_game_state(0, exitCode); }
 
-void WebShell::sceneShown(const std::string& name) { web_scene_shown(name.c_str()); }
+void Shell::sceneShown(const std::string& name) { web_scene_shown(name.c_str()); }
 
 }  // namespace engine
 
