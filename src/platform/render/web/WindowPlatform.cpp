@@ -4,10 +4,16 @@
 
 namespace engine::detail {
 
+namespace {
+
+EM_JS(void, web_vibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
+}  // namespace
+
 void skipUnreachableWayland() {}
 
-void vibrateDevice(int milliseconds) {
-    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, milliseconds);
-}
+void vibrateDevice(int milliseconds) { web_vibrate(milliseconds); }
 
 }  // namespace engine::detail
