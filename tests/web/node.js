@@ -65,7 +65,7 @@ process.on('exit', () => made.forEach(d => fs.rmSync(d, {recursive: true, force:
 
 // One game step of a case: `args` run by both builds, each on its own data directory. With
 // `trace`, a --level run writes its frames, compared line by line. Returns the lines.
-function step(dirs, args, {trace = false} = {}) {
+function step(dirs, args, {trace = false, piecesHeld = true} = {}) {
   const printed = {};
   const traces = {};
   for (const build of Object.keys(builds)) {
@@ -76,7 +76,7 @@ function step(dirs, args, {trace = false} = {}) {
     printed[build] = gameLines(r.out);
   }
   same('the printed lines', printed.desktop, printed.node);
-  if (trace) sameTraces(fs.readFileSync(traces.desktop, 'latin1'), fs.readFileSync(traces.node, 'latin1'));
+  if (trace) sameTraces(fs.readFileSync(traces.desktop, 'latin1'), fs.readFileSync(traces.node, 'latin1'), piecesHeld);
   return printed.desktop;
 }
 
@@ -96,7 +96,7 @@ let piecesParted = 0;
 // pieces, or any field but the pieces, is a difference of the builds.
 const burstFrames = 40;
 const partedAllowed = 1;
-function sameTraces(desktopText, nodeText) {
+function sameTraces(desktopText, nodeText, piecesHeld = true) {
   const a = desktopText.split('\n');
   const b = nodeText.split('\n');
   if (a.length !== b.length) throw new Error(`the traces have ${a.length} and ${b.length} lines`);
@@ -113,7 +113,7 @@ function sameTraces(desktopText, nodeText) {
     delete x.pieces;
     delete y.pieces;
     let apart = px.length === py.length ? 0 : Infinity;
-    if (apart === 0 && i - shattered < burstFrames) {
+    if (apart === 0 && piecesHeld && i - shattered < burstFrames) {
       px.forEach((p, j) => {
         const d = Math.max(...p.map((v, k) => Math.abs(v - py[j][k])));
         if (d > 0.01) parted.add(j);
@@ -144,26 +144,30 @@ function result(lines) {
   return lines.filter(l => /^(result|level \d+ scene)/.test(l)).map(l => l.replace(/ real=.*/, '')).join('; ');
 }
 
-// A level run from the launcher: which level, when the pointer is held, which seed.
+// A level run from the launcher: which level, when the pointer is held, which seed, and
+// whether a burst's pieces are held to a hundredth. Level 23's held run breaks on a door whose
+// turning neighbour the pieces fly into at once: there the builds' last-bit differences part
+// several pieces within a few frames (seen: 3 at frame 52, 4 at 53), so only their number is
+// held; every other field of every frame still must be the same.
 const levelRows = [
   [0, '0:2400', 1],
   [1, '0:60,90:400,420:1500', 2],
   [3, '', 3],
   [7, '30:300,330:900,960:2000', 4],
   [12, '0:45,50:95,100:145,150:195,200:2400', 5],
-  [23, '0:2500', 6],
+  [23, '0:2500', 6, false],
   [31, '10:700,760:2400', 7],
   [40, '0:120,200:1800', 8],
   [44, '0:3000', 9],
 ];
 
 const cases = [
-  ...levelRows.map(([level, holds, seed]) => [`Level${level} held ${holds || 'never'}`, () => {
+  ...levelRows.map(([level, holds, seed, piecesHeld = true]) => [`Level${level} held ${holds || 'never'}`, () => {
     const dirs = {desktop: tempDir(), node: tempDir()};
     const args = ['--headless', '--level', String(level), '--seed', String(seed)];
     if (holds) args.push('--hold-frames', holds);
     else args.push('--frames', '600');
-    const lines = step(dirs, args, {trace: true});
+    const lines = step(dirs, args, {trace: true, piecesHeld});
     return `${result(lines)}, ${sameStores(dirs)} stored values`;
   }]),
   ['12 levels autoplayed from a first start, then 3 more from the stored progress', () => {
@@ -197,7 +201,9 @@ const cases = [
   }],
   ['a ghost runs its stored run again beside the next one, to the frame, in both builds', () => {
     const dirs = {desktop: tempDir(), node: tempDir()};
-    const level = ['--headless', '--level', '7', '--seed', '4'];
+    // The first level: the only one a run with long holds finishes (past it, a held run breaks
+    // on the first door), so the two runs race the whole road.
+    const level = ['--headless', '--level', '0', '--seed', '4'];
     step(dirs, [...level, '--hold-frames', '30:300,330:900,960:2000'], {trace: true});
     const rows = t => t.split('\n').filter(l => l).map(l => JSON.parse(l));
     const first = rows(fs.readFileSync(path.join(dirs.desktop, 'trace.jsonl'), 'latin1'));
@@ -339,7 +345,11 @@ cases.push(['autoplays killed at any moment leave a whole store whose progress n
   for (const ms of [300, 600, 900, 1200]) {
     const r = run('node', ['--headless', '--autoplay', '--levels', '40', '--seed', String(ms), '--data-dir', dir,
                            '--network', 'off'], {killAfter: ms});
-    if (r.signal !== 'SIGKILL') throw new Error(`the autoplay ended before ${ms} ms: exit ${r.code}`);
+    // Ended by itself inside the delay: the autoplayer giving up on a drawn obstacle set is a
+    // limit of the planner, not of the store (the desktop's kill test takes it the same way);
+    // the store is still checked. Anything else is a failure.
+    const gaveUp = r.code === 1 && /quorbel: level \d+: /.test(r.err);
+    if (r.signal !== 'SIGKILL' && !gaveUp) throw new Error(`the autoplay ended before ${ms} ms: exit ${r.code}`);
     const values = nodeStore(dir);
     const now = values.LevelIncrement || 0;
     if (now < level) throw new Error(`${level} levels played went back to ${now} after a kill at ${ms} ms`);
