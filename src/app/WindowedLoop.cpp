@@ -270,6 +270,9 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
         const LevelManager* manager = LevelManager::manager.get();
         const PlayerMovement* body = PlayerMovement::movement.get();
         if (manager != nullptr && body != nullptr) tracer_->write(frame_, *manager, *body);
+        // A window's run has no end the loop knows of (a page's never returns): each frame's
+        // line is out as it is written, for whoever reads the trace meanwhile.
+        settings_.trace->flush();
     }
     if (screenshot) saveScreenshot(*renderer_, playerScreenshotFile(), out, err);
     ++frame_;

@@ -200,6 +200,48 @@ function challengeCode() {
   return Buffer.from([...bytes, ...word(crc32(bytes))]).toString('base64url');
 }
 
+// Before the page's scripts run: `extra` is added to the game's command line, as the page's
+// own parameters are (the page itself takes only those a player may give).
+function withArguments(extra) {
+  return page => page.evaluateOnNewDocument(args => {
+    let real;
+    Object.defineProperty(window, 'Module', {configurable: true, get: () => real, set: value => {
+      if (value && Array.isArray(value.arguments) && !value.testArguments) {
+        value.arguments = value.arguments.concat(args);
+        value.testArguments = true;
+      }
+      real = value;
+    }});
+  }, extra);
+}
+
+// The game's --trace lines (written to the page's standard output: one printed line a frame),
+// once `frames` frames of the page's loop have run.
+async function tracedRun(browser, url, args, frames) {
+  const page = await open(browser, url, withArguments([...args, '--frames', String(frames), '--trace', '/dev/stdout']));
+  await page.waitForFunction('page.exitCode !== null', {timeout: 120000, polling: 100});
+  await sleep(100);  // the last lines go out after their writes are stored
+  const lines = await page.evaluate('page.lines.filter(l => l.startsWith("{"))');
+  await page.close();
+  return lines;
+}
+
+// The node build's traces of the same runs, headless, one after the other on one store: the
+// browser build's game code off the page.
+function nodeTraces(runs) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorbel-node-'));
+  try {
+    const game = path.join(root, 'build/web/game/src/app/quorbel-node.js');
+    return runs.map(args => {
+      execFileSync(process.execPath, [game, '--assets', path.join(root, 'assets'), '--headless', ...args, '--data-dir', dir,
+                                      '--network', 'off', '--trace', path.join(dir, 'trace.jsonl')], {stdio: 'ignore'});
+      return fs.readFileSync(path.join(dir, 'trace.jsonl'), 'latin1').split('\n').filter(l => l);
+    });
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
 // Counts the page's animation-frame requests in window.animationFrames.
 function countAnimationFrames(page) {
   return page.evaluateOnNewDocument(() => {
@@ -525,6 +567,42 @@ const cases = [
             'not refused: ' + said.join(' | ').slice(-300));
       check(await cut.evaluate('page.exitCode') === null, 'a bad link stopped the game');
       return 'opened; cut one refused on the home screen';
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['a ghost runs the stored best again in the page, to the frame, as the other builds run it', async site => {
+    const browser = await launch(profile());
+    try {
+      // Scripted holds play the fixed frames a headless run plays: both runs finish the first
+      // level, the second pressing 5 frames sooner, so its ghost (the first, stored in the
+      // page's store with the result) and its body part at once.
+      const level = ['--level', '0', '--seed', '4'];
+      const runs = ['30:300,330:900,960:2000', '25:300,330:900,960:2000'].map(h => [...level, '--hold-frames', h]);
+      const traced = [];
+      for (const run of runs) traced.push(await tracedRun(browser, site.url, run, 800));
+      const [first, second] = traced.map(lines => lines.map(l => JSON.parse(l)));
+      check(first.some(r => r.state === 'finished'), 'the first run did not finish');
+      const at = new Map(first.map(r => [r.frame, r.distance]));
+      let compared = 0;
+      let apart = 0;
+      for (const r of second) {
+        if (r.state !== 'running' || !at.has(r.frame)) continue;
+        check(r.ghost === at.get(r.frame), `frame ${r.frame}: the ghost is at ${r.ghost}, the stored run was at ${at.get(r.frame)}`);
+        apart = Math.max(apart, Math.abs(r.distance - r.ghost));
+        ++compared;
+      }
+      check(compared >= 600, `only ${compared} frames had a ghost to compare`);
+      check(apart > 0, 'the two runs never parted: the ghost was not tested');
+      // The page's frames are the node build's, line for line, ghost and all (and the node
+      // build's are the desktop's: tests/web/node.js).
+      const node = nodeTraces(runs);
+      for (const [i, page] of traced.entries()) {
+        const d = page.findIndex((l, j) => l !== node[i][j]);
+        check(d < 0, `run ${i + 1}, line ${d + 1}:\n    page: ${page[d]}\n    node: ${node[i][d]}`);
+      }
+      return `${compared} frames the ghost where the stored run was (up to ${apart.toFixed(2)} from the body); ` +
+             `${first.length} frames as the node build's`;
     } finally {
       await browser.close();
     }
