@@ -607,6 +607,49 @@ const cases = [
       await browser.close();
     }
   }],
+  ['a challenge shared from the page links to the address it was served from', async site => {
+    const browser = await launch(profile());
+    try {
+      // The page's share sheet: what the game hands it is kept.
+      const keepShared = page => page.evaluateOnNewDocument(() => {
+        window.testShared = [];
+        Object.defineProperty(navigator, 'share', {value: data => { testShared.push(data.text); return Promise.resolve(); }});
+      });
+      // Opened with a query, which a shared link must leave behind.
+      const page = await open(browser, site.url + '?seed=4#c=' + challengeCode(), keepShared);
+      await page.waitForFunction('page.scene === "Level0"', {timeout: 20000, polling: 50});
+      const box = await (await page.$('#canvas')).boundingBox();
+      const at = (x, y) => [box.x + box.width * x / 540, box.y + box.height * y / 960];
+      await page.mouse.move(...at(270, 600));
+      await page.mouse.down();
+      // Held to the end: the race's result, then its CHALLENGE A FRIEND (the menu's second
+      // button, 80 px under the middle of the 540x960 page) and the share panel's Copy.
+      let shared = [];
+      for (let i = 0; i < 400 && !shared.length; ++i) {
+        await sleep(100);
+        if (i === 180) await page.mouse.up();
+        if (i >= 180 && i % 10 === 0) {
+          await page.mouse.click(...at(270, 560));
+          await sleep(300);
+          await page.mouse.click(...at(160, 626));  // the share panel's Copy: the page's share sheet
+        }
+        shared = await page.evaluate('testShared');
+      }
+      await canvasShot(page, 'challenge-result.png');
+      check(shared.length === 1, 'nothing was shared from the result');
+      const link = (shared[0].match(/\S+#c=\S+/) || [''])[0];
+      check(link.startsWith(site.url + '#c='), `the link is not the page's own: ${shared[0]}`);
+      await page.close();
+      const said = [];
+      const opened = await open(browser, link, p => p.on('console', m => said.push(m.text())));
+      await sleep(1500);
+      check(said.join('\n').includes('info: challenge: level 1'), 'the shared link did not open: ' + said.join(' | ').slice(-300));
+      await opened.close();
+      return `shared ${link.slice(0, site.url.length + 12)}…, which opens its challenge`;
+    } finally {
+      await browser.close();
+    }
+  }],
   ['without WebAssembly, or without WebGL 2, the cover says so in a player\'s words', async site => {
     const said = [];
     // As a browser whose WebAssembly is switched off (a locked-down or policy-managed one).
