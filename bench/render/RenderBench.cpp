@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "menus/PlayerSkinManager.hpp"
 #include "platform/core/FrameStats.hpp"
 #include "platform/core/World.hpp"
+#include "platform/graphics/MeshRenderer.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/ui/UIButton.hpp"
@@ -244,6 +247,102 @@ void BM_ScreenFrame(benchmark::State& state, const std::string& name) {
     state.counters["draws"] = screen.renderer->stats().drawCalls;
     state.counters["ui_quads"] = screen.renderer->stats().uiQuads;
 }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/// Level0 anew with nine of its groups shown, as a player meets it, racing the stored ghost;
+/// the pointer held from its first frame.
+void raceLevel0(Screen& s) {
+    s.frames(1);
+    s.open("Level0");
+    s.frames(1);
+    engine::GameObject* groups = s.world().find("Obstacles");
+    for (std::size_t i = 0; groups != nullptr && i < groups->childCount(); ++i) groups->child(i).setActive(i < 9);
+    s.world().input().setPointerHeld(true);
+}
+
+bool runLive() {
+    const quorbel::PlayerMovement* body = quorbel::PlayerMovement::movement.get();
+    return body != nullptr && level().isGameStart && !body->isGameOver && body->gameObject().activeSelf();
+}
+
+/// What the player's ghost adds to a windowed running frame. Level0 is held all the way,
+/// racing a stored run that pressed 15 frames later, so the ghost runs a few units behind the
+/// body, in view. The frames go in blocks of 8, the ghost's shape drawn in one block and
+/// switched off in the next, in turns through the same runs: the machine's load falls on both
+/// alike (separate runs of two screens on a shared machine differ by more than the ghost). A
+/// block's first frame is not counted, nor any frame but a running one. The ghost's stepping
+/// runs in both: it is bench_ghost's figure (a tenth of a microsecond), this one is its
+/// drawing. Premise, checked before any figure: the frames counted with the ghost average
+/// its draws more than those without it (at least one wherever it is in view).
+void BM_GhostOverWindowedFrame(benchmark::State& state) {
+    Screen screen;
+    std::string error;
+    if (!screen.open(error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    quorbel::Challenge best;
+    best.setup.level = 0;
+    best.run.held.assign(15, false);
+    best.run.held.resize(4000, true);
+    best.run.finished = true;
+    best.run.progress = 1000;
+    if (!quorbel::GhostStore::save(quorbel::GameManager::manager->preferences(), quorbel::GhostStore::key(0), best)) std::abort();
+    constexpr int block = 8;
+    std::vector<double> with;
+    std::vector<double> without;
+    double drawsWith = 0.0;
+    double drawsWithout = 0.0;
+    long frame = 0;
+    raceLevel0(screen);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!runLive()) {
+            raceLevel0(screen);
+            frame = 0;
+        }
+        const bool drawn = (frame / block) % 2 == 0;
+        const quorbel::GhostRace* race = quorbel::GhostRace::race.get();
+        engine::GameObject* ghost = race != nullptr ? race->ghostObject() : nullptr;
+        if (ghost == nullptr) std::abort();
+        for (auto* shape : ghost->getComponentsInChildren<engine::MeshRenderer>(true)) shape->setEnabled(drawn);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        screen.frame();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        // The frame that ends the run (its finish or its hit) is not a running frame.
+        if (frame % block != 0 && runLive()) {
+            (drawn ? drawsWith : drawsWithout) += screen.renderer->stats().drawCalls;
+            (drawn ? with : without).push_back(ms);
+        }
+        ++frame;
+        state.ResumeTiming();
+    }
+    if (with.size() < 400 || without.size() < 400) {
+        state.SkipWithError("premise broken: too few running frames");
+        return;
+    }
+    drawsWith /= static_cast<double>(with.size());
+    drawsWithout /= static_cast<double>(without.size());
+    // The ghost is in view nearly all the way: the frames with it must average a draw more.
+    if (drawsWith - drawsWithout < 0.8) {
+        state.SkipWithError("premise broken: the frames with the ghost did not draw it");
+        return;
+    }
+    state.counters["with_p50_ms"] = median(with);
+    state.counters["without_p50_ms"] = median(without);
+    state.counters["ghost_over_frame_p50"] = median(with) / median(without) - 1.0;
+    state.counters["draws_with"] = drawsWith;
+    state.counters["draws_without"] = drawsWithout;
+    state.counters["frames_with"] = static_cast<double>(with.size());
+    state.counters["frames_without"] = static_cast<double>(without.size());
+}
+BENCHMARK(BM_GhostOverWindowedFrame)->Iterations(2400)->Unit(benchmark::kMillisecond);
 
 // 180 frames: three seconds of each screen (the hit's whole shatter).
 const int registered = [] {
