@@ -188,7 +188,9 @@ void GhostRace::runEnded(float progress, bool finished) {
         gm->diamondScore = engine::saturatingAdd(gm->diamondScore, paid);
         title_ = recorded_.finished ? "DAILY DONE!" : "DAILY LEVEL";
         const int streak = DailyLevel::streak(gm->preferences(), s->date);
-        line_ = "Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days") +
+        // A run that broke says how far it got: the title alone does not tell.
+        line_ = (recorded_.finished ? "" : percent(recorded_.progress) + " of the way   ") + "Streak: " +
+                std::to_string(streak) + (streak == 1 ? " day" : " days") +
                 (paid > 0 ? "   +" + std::to_string(paid) + " diamonds" : "");
     } else {
         judgeChallenge();

@@ -283,6 +283,18 @@ TEST_F(SpecialLevelTest, TheDailyButtonPlaysTodaysLevelAndPaysItsPrize) {
     EXPECT_EQ(quorbel::LevelManager::manager->bestProgress(), 1.0f);
 }
 
+TEST_F(SpecialLevelTest, ADailyRunThatBreaksSaysHowFarItGot) {
+    openWith("");
+    ASSERT_TRUE(tap("DailyButton"));
+    session_->runFrames(1);
+    holdToTheEnd();  // held blindly into today's groups
+    ASSERT_FALSE(quorbel::LevelManager::manager->isGameStart && !quorbel::PlayerMovement::movement->isGameOver);
+    quorbel::GhostRace& race = *quorbel::GhostRace::race;
+    ASSERT_FALSE(race.recorded().finished) << "the held run was to break on an obstacle";
+    EXPECT_EQ(race.resultTitle->text, "DAILY LEVEL");
+    EXPECT_EQ(race.resultLine->text, std::to_string(race.recorded().progress / 10) + "% of the way   Streak: 1 day");
+}
+
 // The keyboard and a controller reach every button of these screens, as a tap does.
 TEST_F(SpecialLevelTest, TheHomeScreensDailyAndGhostButtonsGoByKeys) {
     openWith("");
