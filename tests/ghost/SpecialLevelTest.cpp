@@ -15,6 +15,7 @@
 #include "menus/MenuFixture.hpp"
 #include "platform/core/Input.hpp"
 #include "platform/store/PreferencesStore.hpp"
+#include "platform/ui/Legibility.hpp"
 #include "platform/ui/MenuFocus.hpp"
 #include "run/LevelManager.hpp"
 #include "level/PlayerMovement.hpp"
@@ -343,6 +344,14 @@ TEST_F(SpecialLevelTest, TheRaceResultAndItsSharePanelGoByKeys) {
     const auto& shared = world().service<engine::Device>()->lastShare();
     ASSERT_TRUE(shared) << "CHALLENGE A FRIEND chosen by keys shared nothing";
     EXPECT_NE(shared->message.find(std::string(ChallengeLink::desktopPrefix)), std::string::npos) << shared->message;
+    // Its words read on its panel by their colour, not by an outline the renderer adds.
+    engine::GameObject* panel = object("SharePanel");
+    ASSERT_NE(panel, nullptr);
+    const engine::Color paper = panel->findChild("Panel")->getComponent<engine::UIImage>()->color;
+    for (const char* words : {"Title", "Line"}) {
+        const engine::Color ink = panel->findChild("Panel")->findChild(words)->getComponent<engine::UIText>()->color;
+        EXPECT_GE(engine::Legibility::contrast(ink, paper), 4.5f) << words;
+    }
     // The desktop's share panel is over the result: only its own buttons are in reach.
     const std::string round = tabs(4);
     EXPECT_EQ(round.find("Again"), std::string::npos) << round;
