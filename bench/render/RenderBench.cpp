@@ -135,6 +135,19 @@ void hit(bool video) {
     level().gameOver(1.5f);
 }
 
+/// Stores as level `level`'s best a finished run held from its 16th frame on: raced by a run
+/// held from the first, it runs a few units behind the body, in view.
+void storeLateGhost(int level) {
+    quorbel::Challenge best;
+    best.setup.level = level;
+    best.run.held.assign(15, false);
+    best.run.held.resize(4000, true);
+    best.run.finished = true;
+    best.run.progress = 1000;
+    const quorbel::GamePreferences& prefs = quorbel::GameManager::manager->preferences();
+    if (!quorbel::GhostStore::save(prefs, quorbel::GhostStore::key(level), best)) std::abort();
+}
+
 /// How each screen is reached from a game on its home screen, and whether the pointer is held
 /// while its frames are timed.
 struct Recipe {
@@ -172,14 +185,7 @@ Recipe recipe(const std::string& name) {
         // The running level above with the player's ghost racing: a stored run of Level1 that
         // pressed 15 frames later, so it runs a few units behind the body, in view.
         return {[](Screen& s) {
-            quorbel::Challenge best;
-            best.setup.level = 1;
-            best.run.held.assign(15, false);
-            best.run.held.resize(4000, true);
-            best.run.finished = true;
-            best.run.progress = 1000;
-            const quorbel::GamePreferences& prefs = quorbel::GameManager::manager->preferences();
-            if (!quorbel::GhostStore::save(prefs, quorbel::GhostStore::key(1), best)) std::abort();
+            storeLateGhost(1);
             running(s);
             const quorbel::GhostRace* race = quorbel::GhostRace::race.get();
             if (race == nullptr || race->ghostObject() == nullptr || !race->ghostObject()->activeSelf()) std::abort();
@@ -274,7 +280,8 @@ bool runLive() {
 /// body, in view. The frames go in blocks of 8, the ghost's shape drawn in one block and
 /// switched off in the next, in turns through the same runs: the machine's load falls on both
 /// alike (separate runs of two screens on a shared machine differ by more than the ghost). A
-/// block's first frame is not counted, nor any frame but a running one. The ghost's stepping
+/// block's first frame is not counted, nor any frame but a running one. The figure is the
+/// median over the blocks of a block's median against its two neighbours' (ghost over none). The ghost's stepping
 /// runs in both: it is bench_ghost's figure (a tenth of a microsecond), this one is its
 /// drawing. Premise, checked before any figure: the frames counted with the ghost average
 /// its draws more than those without it (at least one wherever it is in view).
@@ -285,16 +292,25 @@ void BM_GhostOverWindowedFrame(benchmark::State& state) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
-    quorbel::Challenge best;
-    best.setup.level = 0;
-    best.run.held.assign(15, false);
-    best.run.held.resize(4000, true);
-    best.run.finished = true;
-    best.run.progress = 1000;
-    if (!quorbel::GhostStore::save(quorbel::GameManager::manager->preferences(), quorbel::GhostStore::key(0), best)) std::abort();
+    storeLateGhost(0);
     constexpr int block = 8;
     std::vector<double> with;
     std::vector<double> without;
+    // Each block's median, in the order the blocks ran (a run's blocks, then the next run's):
+    // each block is set against the mean of its two neighbours, which ran the other way, so
+    // a frame cost rising or falling along the road (or with the machine's load, over
+    // seconds) cancels out.
+    struct Block {
+        bool drawn;
+        double median;
+    };
+    std::vector<std::vector<Block>> runs(1);
+    std::vector<double> current;
+    bool currentDrawn = true;
+    const auto closeBlock = [&] {
+        if (current.size() >= 4) runs.back().push_back({currentDrawn, median(current)});
+        current.clear();
+    };
     double drawsWith = 0.0;
     double drawsWithout = 0.0;
     long frame = 0;
@@ -302,10 +318,14 @@ void BM_GhostOverWindowedFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         if (!runLive()) {
+            closeBlock();
+            runs.emplace_back();
             raceLevel0(screen);
             frame = 0;
         }
+        if (frame % block == 0) closeBlock();
         const bool drawn = (frame / block) % 2 == 0;
+        currentDrawn = drawn;
         const quorbel::GhostRace* race = quorbel::GhostRace::race.get();
         engine::GameObject* ghost = race != nullptr ? race->ghostObject() : nullptr;
         if (ghost == nullptr) std::abort();
@@ -319,11 +339,21 @@ void BM_GhostOverWindowedFrame(benchmark::State& state) {
         if (frame % block != 0 && runLive()) {
             (drawn ? drawsWith : drawsWithout) += screen.renderer->stats().drawCalls;
             (drawn ? with : without).push_back(ms);
+            current.push_back(ms);
         }
         ++frame;
         state.ResumeTiming();
     }
-    if (with.size() < 400 || without.size() < 400) {
+    closeBlock();
+    std::vector<double> ratios;
+    for (const std::vector<Block>& run : runs) {
+        for (std::size_t i = 1; i + 1 < run.size(); ++i) {
+            if (run[i - 1].drawn == run[i].drawn || run[i + 1].drawn == run[i].drawn) continue;
+            const double around = (run[i - 1].median + run[i + 1].median) / 2.0;
+            ratios.push_back(run[i].drawn ? run[i].median / around : around / run[i].median);
+        }
+    }
+    if (with.size() < 400 || without.size() < 400 || ratios.size() < 100) {
         state.SkipWithError("premise broken: too few running frames");
         return;
     }
@@ -337,12 +367,14 @@ void BM_GhostOverWindowedFrame(benchmark::State& state) {
     state.counters["with_p50_ms"] = median(with);
     state.counters["without_p50_ms"] = median(without);
     state.counters["ghost_over_frame_p50"] = median(with) / median(without) - 1.0;
+    state.counters["ghost_over_frame_blocks_p50"] = median(ratios) - 1.0;
+    state.counters["blocks"] = static_cast<double>(ratios.size());
     state.counters["draws_with"] = drawsWith;
     state.counters["draws_without"] = drawsWithout;
     state.counters["frames_with"] = static_cast<double>(with.size());
     state.counters["frames_without"] = static_cast<double>(without.size());
 }
-BENCHMARK(BM_GhostOverWindowedFrame)->Iterations(2400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GhostOverWindowedFrame)->Iterations(4800)->Unit(benchmark::kMillisecond);
 
 // 180 frames: three seconds of each screen (the hit's whole shatter).
 const int registered = [] {
