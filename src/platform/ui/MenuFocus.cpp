@@ -108,8 +108,8 @@ const MenuFocus::Candidate* MenuFocus::step(const std::vector<Candidate>& all, c
     if (key == MenuKey::Right) way = {1, 0};
     // The nearest button that way (its centre within 45 degrees of it), one off to the side
     // counting twice its offset. The offset is the gap between the two buttons' sides, not
-    // between their centres: a wide button under a small one off its middle (PLAY under two
-    // small ones) is straight under it, and comes before one further down.
+    // between their centres: a wide button under a small one off its middle is straight under
+    // it, and comes before one further down.
     const Candidate* best = &from;
     float bestScore = 0.0f;
     for (const Candidate& c : all) {
