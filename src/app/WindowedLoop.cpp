@@ -38,7 +38,7 @@ bool saveScreenshot(const engine::Renderer& renderer, const std::filesystem::pat
 }  // namespace
 
 WindowedLoop::WindowedLoop(GameSession& session, WindowedSettings settings)
-    : session_(session), settings_(std::move(settings)), stats_(settings_.started) {
+    : session_(session), settings_(std::move(settings)), stats_(settings_.started), quality_(settings_.quality) {
     if (settings_.trace != nullptr) tracer_ = std::make_unique<LevelTrace>(*settings_.trace);
 }
 
@@ -176,6 +176,12 @@ void WindowedLoop::measureFrameCost(std::clock_t started) {
     frameCost_ = frameCost_ == 0.0 ? cost : 0.75 * frameCost_ + 0.25 * cost;
 }
 
+void WindowedLoop::watchQuality(std::chrono::steady_clock::time_point started) {
+    if (counted()) return;
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (quality_.take(took)) renderer_->setQuality(quality_.quality());
+}
+
 bool WindowedLoop::homePromptUp() const {
     const HomeManager* home = home_.get();
     const auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
@@ -265,6 +271,7 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
     if (screenshot || (last && !settings_.screenshot.empty())) mustDraw_ = true;
     drew_ = false;
     const std::clock_t started = std::clock();
+    const auto startedAt = std::chrono::steady_clock::now();
     world.runFrame(seconds);
     if (tracer_) {
         const LevelManager* manager = LevelManager::manager.get();
@@ -281,6 +288,7 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
         window_->swapBuffers();
         ++drawn_;
         measureFrameCost(started);
+        watchQuality(startedAt);
     }
     stats_.endFrame();
     return true;
@@ -292,6 +300,8 @@ void WindowedLoop::printStats(std::ostream& out) const {
     const engine::RenderStats& r = renderer_->stats();
     out << "last frame: draws=" << r.drawCalls << " instances=" << r.meshInstances << " trails=" << r.trails
         << " particles=" << r.particles << " ui_quads=" << r.uiQuads << " meshes=" << r.cachedMeshes << '\n';
+    static constexpr const char* qualities[] = {"full", "reduced", "low"};
+    out << "quality: " << qualities[static_cast<int>(renderer_->quality())] << '\n';
     stats_.print(out);
 }
 

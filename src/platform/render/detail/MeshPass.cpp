@@ -65,11 +65,12 @@ float MeshPass::fadeNear(const GpuMesh& mesh, const glm::mat4& model, const Fram
     return std::clamp((distance - gone) / (view.fadeNear - gone), 0.0f, 1.0f);
 }
 
-void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
+void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes, bool details) {
     items_.clear();
     shadows_.clear();
     for (MeshRenderer* renderer : world.findObjectsOfType<MeshRenderer>()) {
         if (!renderer->isActiveAndEnabled() || !renderer->mesh || renderer->materials.empty()) continue;
+        if (renderer->detail && !details) continue;
         // Models in the UI are drawn with it, in canvas space.
         if (UILayout::rootCanvas(renderer->gameObject()) != nullptr) continue;
         const GpuMesh* gpu = meshes.get(renderer->mesh);
@@ -80,7 +81,7 @@ void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
         const float nearness = fadeNear(*gpu, model, view);
         if (nearness <= 0.0f) continue;
         const Material* first = renderer->material();
-        if (nearness >= 1.0f && renderer->castShadows && first != nullptr && !first->unlit && !first->additive && first->color().w >= 1.0f) {
+        if (details && nearness >= 1.0f && renderer->castShadows && first != nullptr && !first->unlit && !first->additive && first->color().w >= 1.0f) {
             addShadow(*gpu, model);
         }
         // A mesh without submeshes is one range over all its indices.
@@ -151,8 +152,8 @@ void MeshPass::drawRun(std::size_t first, std::size_t count, DrawCounts& counts)
     counts.instances += static_cast<int>(count);
 }
 
-void MeshPass::draw(World& world, const FrameView& view, MeshCache& meshes, DrawCounts& counts) {
-    collect(world, view, meshes);
+void MeshPass::draw(World& world, const FrameView& view, MeshCache& meshes, bool details, DrawCounts& counts) {
+    collect(world, view, meshes, details);
     if (items_.empty()) return;
     instanceData_.resize(items_.size() * floatsPerInstance);
     for (std::size_t i = 0; i < items_.size(); ++i) {

@@ -31,8 +31,9 @@ public:
 
     /// Builds the program; false with the reason in `error`.
     bool init(bool es, std::string& error);
-    /// Draws the scene's meshes as seen in `view`.
-    void draw(World& world, const FrameView& view, MeshCache& meshes, DrawCounts& counts);
+    /// Draws the scene's meshes as seen in `view`; without `details`, no detail meshes
+    /// (MeshRenderer::detail) and no shadows.
+    void draw(World& world, const FrameView& view, MeshCache& meshes, bool details, DrawCounts& counts);
 
     /// The blob shadows of the last draw: one under each compact opaque object that throws a
     /// shadow (MeshRenderer::castShadows), at the bottom of its box.
@@ -59,7 +60,7 @@ private:
         Color color{1.0f};
     };
 
-    void collect(World& world, const FrameView& view, MeshCache& meshes);
+    void collect(World& world, const FrameView& view, MeshCache& meshes, bool details);
     void addShadow(const GpuMesh& mesh, const glm::mat4& model);
     /// How opaque an object stays near the camera (Camera::fadeNear): 1 far enough, 0 gone.
     static float fadeNear(const GpuMesh& mesh, const glm::mat4& model, const FrameView& view);
