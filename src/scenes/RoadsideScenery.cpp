@@ -1,7 +1,6 @@
 #include "scenes/RoadsideScenery.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -9,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/core/World.hpp"
 #include "platform/graphics/Camera.hpp"
 #include "platform/graphics/Material.hpp"
@@ -21,29 +21,10 @@ namespace quorbel {
 
 namespace {
 
-/// A small counter-based generator (splitmix64): the scenery's own draws, so the game's random
-/// sequence is never touched.
-class SceneryDraws {
-public:
-    explicit SceneryDraws(std::uint64_t seed) : state_(seed) {}
-    /// A number in [low, high).
-    float between(float low, float high) {
-        state_ += 0x9E3779B97F4A7C15ULL;
-        std::uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        z ^= z >> 31;
-        const float unit = static_cast<float>(z >> 40) / static_cast<float>(1ULL << 24);
-        return low + (high - low) * unit;
-    }
-
-private:
-    std::uint64_t state_;
-};
-
 std::uint64_t hashColor(engine::Color c, std::uint64_t h) {
     for (int i = 0; i < 4; ++i) {
-        h ^= std::bit_cast<std::uint32_t>(c[i]);
+        // In 8-bit steps: the colours a theme is written in.
+        h ^= static_cast<std::uint64_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
         h *= 0x100000001B3ULL;
     }
     return h;
@@ -79,7 +60,7 @@ bool clearOfRoad(const RoadsideScenery::Piece& piece, const std::vector<glm::vec
 }
 
 RoadsideScenery::Piece drawPiece(RoadsideScenery::Family family, glm::vec3 roadPoint, glm::vec3 outward,
-                                 float roadWidth, SceneryDraws& draws) {
+                                 float roadWidth, engine::Random& draws) {
     using Family = RoadsideScenery::Family;
     RoadsideScenery::Piece piece;
     piece.family = family;
@@ -89,21 +70,21 @@ RoadsideScenery::Piece drawPiece(RoadsideScenery::Family family, glm::vec3 roadP
     switch (family) {
         case Family::Columns:
         case Family::Towers:
-            width = draws.between(1.3f, 2.6f);
-            top = roadPoint.y - RoadsideScenery::deckClearance - draws.between(0.3f, 3.2f);
+            width = draws.range(1.3f, 2.6f);
+            top = roadPoint.y - RoadsideScenery::deckClearance - draws.range(0.3f, 3.2f);
             piece.size = glm::vec3(width, columnHeight, width);
-            farther = draws.between(0.0f, 7.0f);
+            farther = draws.range(0.0f, 7.0f);
             break;
         case Family::Blocks:
         case Family::Orbs:
-            width = draws.between(0.9f, 2.2f);
-            top = roadPoint.y - RoadsideScenery::deckClearance - draws.between(0.8f, 5.5f);
+            width = draws.range(0.9f, 2.2f);
+            top = roadPoint.y - RoadsideScenery::deckClearance - draws.range(0.8f, 5.5f);
             piece.size = glm::vec3(width);
-            farther = draws.between(0.5f, 10.0f);
+            farther = draws.range(0.5f, 10.0f);
             break;
     }
-    piece.turn = family == Family::Orbs || family == Family::Towers ? 0.0f : draws.between(0.0f, 90.0f);
-    piece.light = draws.between(0.0f, 1.0f) < 0.35f;
+    piece.turn = family == Family::Orbs || family == Family::Towers ? 0.0f : draws.range(0.0f, 90.0f);
+    piece.light = draws.range(0.0f, 1.0f) < 0.35f;
     const float side = 0.5f * roadWidth + RoadsideScenery::sideClearance + 0.71f * width + farther;
     piece.centre = roadPoint + outward * side;
     piece.centre.y = top - 0.5f * piece.size.y;
@@ -124,15 +105,16 @@ std::vector<RoadsideScenery::Piece> RoadsideScenery::layOut(const engine::Vertex
                                                            std::pair<Family, Family> families, std::uint64_t seed) {
     std::vector<Piece> pieces;
     const std::vector<glm::vec3> road = roadSamples(path);
-    SceneryDraws draws(seed);
+    // Draws of its own: the game's random sequence is never touched.
+    engine::Random draws(seed);
     for (float side : {1.0f, -1.0f}) {
-        for (float d = draws.between(0.0f, spacing); d < path.length(); d += spacing * draws.between(0.7f, 1.3f)) {
+        for (float d = draws.range(0.0f, spacing); d < path.length(); d += spacing * draws.range(0.7f, 1.3f)) {
             const glm::vec3 forward = path.directionAtDistance(d, engine::EndOfPathInstruction::Stop);
             const glm::vec3 flat(forward.x, 0.0f, forward.z);
             if (glm::dot(flat, flat) < 1e-6f) continue;
             // Right of the road, seen along it, for side 1.
             const glm::vec3 outward = side * glm::normalize(glm::vec3(flat.z, 0.0f, -flat.x));
-            const Family family = draws.between(0.0f, 1.0f) < 0.6f ? families.first : families.second;
+            const Family family = draws.range(0.0f, 1.0f) < 0.6f ? families.first : families.second;
             const Piece piece = drawPiece(family, path.pointAtDistance(d, engine::EndOfPathInstruction::Stop), outward,
                                           roadWidth, draws);
             if (clearOfRoad(piece, road, roadWidth)) pieces.push_back(piece);
@@ -158,7 +140,7 @@ void RoadsideScenery::start() {
     const engine::Color background = camera->backgroundColor;
     library->get("Scenery")->setColor(mainColor(road, background));
     library->get("SceneryLight")->setColor(lightColor(road, background));
-    const std::uint64_t seed = hashColor(background, hashColor(road, std::bit_cast<std::uint32_t>(along->path().length())));
+    const std::uint64_t seed = hashColor(background, hashColor(road, static_cast<std::uint64_t>(std::lround(along->path().length() * 16.0f))));
     for (const Piece& piece : layOut(along->path(), roadWidth, familiesFor(road, background), seed)) place(piece);
 }
 
