@@ -165,6 +165,15 @@ Recipe recipe(const std::string& name) {
         }};
     }
     if (name == "level") return {[](Screen& s) { running(s); }, true};
+    // The running level as a slow device draws it once its frames have stepped the effects
+    // down (QualityWatch): what each step saves.
+    if (name == "level-reduced" || name == "level-low") {
+        const engine::RenderQuality quality = name == "level-low" ? engine::RenderQuality::Low : engine::RenderQuality::Reduced;
+        return {[quality](Screen& s) {
+            s.renderer->setQuality(quality);
+            running(s);
+        }, true};
+    }
     if (name == "ghost") {
         // The running level above with the player's ghost racing: a stored run of Level1 that
         // pressed 15 frames later, so it runs a few units behind the body, in view.
@@ -243,11 +252,14 @@ void BM_ScreenFrame(benchmark::State& state, const std::string& name) {
     state.counters["p99_ms"] = stats.p99Ms();
     state.counters["draws"] = screen.renderer->stats().drawCalls;
     state.counters["ui_quads"] = screen.renderer->stats().uiQuads;
+    // One window serves every screen: the next one is drawn whole again.
+    screen.renderer->setQuality(engine::RenderQuality::Full);
 }
 
 // 180 frames: three seconds of each screen (the hit's whole shatter).
 const int registered = [] {
-    for (const char* name : {"home", "share", "shop", "unlock", "level", "ghost", "hit", "pause", "continue", "restart", "reward", "complete"}) {
+    for (const char* name : {"home", "share", "shop", "unlock", "level", "level-reduced", "level-low", "ghost", "hit", "pause", "continue",
+                             "restart", "reward", "complete"}) {
         benchmark::RegisterBenchmark((std::string("BM_ScreenFrame/") + name).c_str(), BM_ScreenFrame, std::string(name))
             ->Iterations(180)
             ->Unit(benchmark::kMillisecond);
