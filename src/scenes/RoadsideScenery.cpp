@@ -34,7 +34,7 @@ std::uint64_t hashColor(engine::Color c, std::uint64_t h) {
 constexpr float deckBelow = 1.5f;
 constexpr float deckAbove = 5.0f;
 // Columns and towers reach far below, out of sight in the haze.
-constexpr float columnHeight = 90.0f;
+constexpr float columnHeight = 45.0f;
 
 /// Road points a metre apart, to keep pieces clear of.
 std::vector<glm::vec3> roadSamples(const engine::VertexPath& path) {
@@ -70,21 +70,29 @@ RoadsideScenery::Piece drawPiece(RoadsideScenery::Family family, glm::vec3 roadP
     switch (family) {
         case Family::Columns:
         case Family::Towers:
-            width = draws.range(1.3f, 2.6f);
+            width = draws.range(1.0f, 2.0f);
             top = roadPoint.y - RoadsideScenery::deckClearance - draws.range(0.3f, 3.2f);
             piece.size = glm::vec3(width, columnHeight, width);
-            farther = draws.range(0.0f, 7.0f);
+            farther = draws.range(1.0f, 8.0f);
             break;
         case Family::Blocks:
+            // Slabs, not cubes: nothing beside the road may pass for the body's pieces.
+            width = draws.range(1.6f, 3.2f);
+            top = roadPoint.y - RoadsideScenery::deckClearance - draws.range(1.2f, 6.0f);
+            piece.size = glm::vec3(width, 0.3f * width, 0.8f * width);
+            farther = draws.range(0.5f, 8.0f);
+            break;
         case Family::Orbs:
             width = draws.range(0.9f, 2.2f);
             top = roadPoint.y - RoadsideScenery::deckClearance - draws.range(0.8f, 5.5f);
             piece.size = glm::vec3(width);
-            farther = draws.range(0.5f, 10.0f);
+            farther = draws.range(0.5f, 8.0f);
             break;
     }
     piece.turn = family == Family::Orbs || family == Family::Towers ? 0.0f : draws.range(0.0f, 90.0f);
-    piece.light = draws.range(0.0f, 1.0f) < 0.35f;
+    // The lighter colour only on the tall pieces, which nothing of the play resembles.
+    const bool tall = family == Family::Columns || family == Family::Towers;
+    piece.light = draws.range(0.0f, 1.0f) < 0.35f && tall;
     const float side = 0.5f * roadWidth + RoadsideScenery::sideClearance + 0.71f * width + farther;
     piece.centre = roadPoint + outward * side;
     piece.centre.y = top - 0.5f * piece.size.y;
@@ -152,10 +160,11 @@ void RoadsideScenery::place(const Piece& piece) {
         case Family::Columns:
         case Family::Blocks: renderer.mesh = engine::Primitives::cube(); break;
         case Family::Towers:
-            renderer.mesh = engine::Primitives::cylinder();
+            // Few sides: a tower is seen small and in the haze, and there are many of them.
+            renderer.mesh = engine::Primitives::cylinder({.segments = 10});
             scale.y *= 0.5f;  // the cylinder stands two units tall
             break;
-        case Family::Orbs: renderer.mesh = engine::Primitives::sphere(); break;
+        case Family::Orbs: renderer.mesh = engine::Primitives::sphere({.segments = 12, .rings = 8}); break;
     }
     auto* library = world().service<engine::MaterialLibrary>();
     renderer.materials = {library->get(piece.light ? "SceneryLight" : "Scenery")};

@@ -1,5 +1,5 @@
 #pragma once
-// What stands beside the road: columns, towers, floating blocks or orbs in the theme's own
+// What stands beside the road: columns, towers, floating slabs or orbs in the theme's own
 // colours (the road's colour mixed into the background), sinking into the haze below the deck.
 // Pure decoration: nothing collides, nothing is tagged, nothing moves, no random draw of the
 // game is taken, so a run plays to the same frame with or without it. Every piece is a
@@ -49,7 +49,7 @@ public:
     float roadWidth = 3.0f;
 
     /// Metres between one piece and the next along the road (each side draws its own).
-    static constexpr float spacing = 6.5f;
+    static constexpr float spacing = 9.0f;
     /// Nearest a piece comes to the road's edge, sideways, and below the deck at any road point.
     static constexpr float sideClearance = 1.6f;
     static constexpr float deckClearance = 0.6f;

@@ -388,18 +388,27 @@ TEST_F(WindowedGame, FramesOverTheirBudgetStepTheEffectsDownOneStretchAtATime) {
         // Held, the level runs and every frame is drawn and judged.
         key(SDLK_UP, true);
         steps(1);
-        const engine::GameObject* scenery = world().find("Scenery");
+        engine::GameObject* scenery = world().find("Scenery");
         ASSERT_NE(scenery, nullptr);
         const int pieces = static_cast<int>(scenery->childCount());
         ASSERT_GT(pieces, 10);
         ASSERT_EQ(loop_->renderer().quality(), engine::RenderQuality::Full);
         const engine::Image full = picture();
-        const int fullInstances = loop_->renderer().stats().meshInstances;
+        // What the scenery adds to a picture: the instances drawn with it and without it.
+        const auto sceneryDrawn = [&] {
+            picture();
+            const int with = loop_->renderer().stats().meshInstances;
+            scenery->setActive(false);
+            picture();
+            const int without = loop_->renderer().stats().meshInstances;
+            scenery->setActive(true);
+            return with - without;
+        };
+        EXPECT_GT(sceneryDrawn(), 0) << "no scenery in view at full quality";
         steps(12);
         EXPECT_EQ(loop_->renderer().quality(), c.afterOne);
         if (c.afterOne == engine::RenderQuality::Reduced) {
-            picture();
-            EXPECT_LE(loop_->renderer().stats().meshInstances, fullInstances - pieces + 3) << "the scenery is still drawn";
+            EXPECT_EQ(sceneryDrawn(), 0) << "the scenery is still drawn";
         }
         steps(12);
         EXPECT_EQ(loop_->renderer().quality(), c.afterTwo);

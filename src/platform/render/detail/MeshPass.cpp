@@ -65,9 +65,27 @@ float MeshPass::fadeNear(const GpuMesh& mesh, const glm::mat4& model, const Fram
     return std::clamp((distance - gone) / (view.fadeNear - gone), 0.0f, 1.0f);
 }
 
+bool MeshPass::outsideView(const GpuMesh& mesh, const glm::mat4& model) const {
+    const glm::vec3 centre(model * glm::vec4(0.5f * (mesh.bounds.min + mesh.bounds.max), 1.0f));
+    const glm::vec3 half = 0.5f * (mesh.bounds.max - mesh.bounds.min);
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+    const float radius = glm::length(half) * scale;
+    for (const glm::vec4& plane : frustumPlanes_) {
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return true;
+    }
+    return false;
+}
+
 void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes, bool details) {
     items_.clear();
     shadows_.clear();
+    // Planes of the view from its matrix's rows (left, right, bottom, top, near, far), made
+    // unit so a distance compares with a radius.
+    const glm::mat4 m = glm::transpose(view.viewProjection);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec4 plane = m[3] + (i % 2 == 0 ? 1.0f : -1.0f) * m[i / 2];
+        frustumPlanes_[i] = plane / std::max(glm::length(glm::vec3(plane)), 1e-12f);
+    }
     for (MeshRenderer* renderer : world.findObjectsOfType<MeshRenderer>()) {
         if (!renderer->isActiveAndEnabled() || !renderer->mesh || renderer->materials.empty()) continue;
         if (renderer->detail && !details) continue;
@@ -84,6 +102,8 @@ void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes, b
         if (details && nearness >= 1.0f && renderer->castShadows && first != nullptr && !first->unlit && !first->additive && first->color().w >= 1.0f) {
             addShadow(*gpu, model);
         }
+        // Its shadow may fall in view; the object itself may be behind the camera or aside.
+        if (outsideView(*gpu, model)) continue;
         // A mesh without submeshes is one range over all its indices.
         const std::size_t ranges = std::max<std::size_t>(mesh.submeshes.size(), 1);
         for (std::size_t i = 0; i < ranges; ++i) {

@@ -64,6 +64,9 @@ private:
     void addShadow(const GpuMesh& mesh, const glm::mat4& model);
     /// How opaque an object stays near the camera (Camera::fadeNear): 1 far enough, 0 gone.
     static float fadeNear(const GpuMesh& mesh, const glm::mat4& model, const FrameView& view);
+    /// Whether the sphere round the object's box lies wholly outside one of the planes of
+    /// the view (frustumPlanes_): nothing of it can show.
+    bool outsideView(const GpuMesh& mesh, const glm::mat4& model) const;
     void setLightUniforms(const FrameView& view) const;
     void drawRun(std::size_t first, std::size_t count, DrawCounts& counts);
 
@@ -72,6 +75,8 @@ private:
     std::vector<Item> items_;
     std::vector<float> instanceData_;
     std::vector<BlobShadow> shadows_;
+    /// The view's six planes this frame (xyz inward normal, w offset), from its viewProjection.
+    glm::vec4 frustumPlanes_[6];
 };
 
 }  // namespace engine::gl
