@@ -164,6 +164,20 @@ Recipe recipe(const std::string& name) {
             s.frames(40);
         }};
     }
+    if (name == "celebration") {
+        // A skin just bought: the model large and turning, the ring, the confetti in the air.
+        return {[](Screen& s) {
+            quorbel::GameManager::manager->setScore(5000);
+            s.open("PlayerSkinScene");
+            s.frames(5);
+            auto* shop = s.world().findObjectOfType<quorbel::PlayerSkinManager>();
+            engine::GameObject& page = shop->skinScrollContainer->child(0).child(0);
+            if (!page.child(2).child(4).getComponent<engine::UIButton>()->click()) std::abort();
+            s.frames(20);
+            shop->buyItem();
+            s.frames(2);
+        }};
+    }
     if (name == "level") return {[](Screen& s) { running(s); }, true};
     // The running level as a slow device draws it once its frames have stepped the effects
     // down (QualityWatch): what each step saves.
@@ -258,7 +272,7 @@ void BM_ScreenFrame(benchmark::State& state, const std::string& name) {
 
 // 180 frames: three seconds of each screen (the hit's whole shatter).
 const int registered = [] {
-    for (const char* name : {"home", "share", "shop", "unlock", "level", "level-reduced", "level-low", "ghost", "hit", "pause", "continue",
+    for (const char* name : {"home", "share", "shop", "unlock", "celebration", "level", "level-reduced", "level-low", "ghost", "hit", "pause", "continue",
                              "restart", "reward", "complete"}) {
         benchmark::RegisterBenchmark((std::string("BM_ScreenFrame/") + name).c_str(), BM_ScreenFrame, std::string(name))
             ->Iterations(180)

@@ -57,8 +57,8 @@ async function firstFrames(server) {
 
 async function levelFrames(server, viewport) {
   const browser = await launch(profile());
-  const page = await open(browser, server.url + '?level=1');
-  if (viewport) await page.setViewport(viewport);
+  // A phone's viewport is set before the page loads: a page turned into a phone's reloads.
+  const page = await open(browser, server.url + '?level=1', null, viewport);
   await page.evaluate(() => {
     window.frameWork = [];
     window.frameGaps = [];
