@@ -176,10 +176,9 @@ void WindowedLoop::measureFrameCost(std::clock_t started) {
     frameCost_ = frameCost_ == 0.0 ? cost : 0.75 * frameCost_ + 0.25 * cost;
 }
 
-void WindowedLoop::watchQuality(std::chrono::steady_clock::time_point started) {
+void WindowedLoop::watchQuality(double seconds) {
     if (counted()) return;
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (quality_.take(took)) renderer_->setQuality(quality_.quality());
+    if (quality_.take(seconds)) renderer_->setQuality(quality_.quality());
 }
 
 bool WindowedLoop::homePromptUp() const {
@@ -233,6 +232,10 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
     if (const engine::Device* d = device(); d != nullptr && d->quitRequested()) return false;
     if (settings_.stopRequested != nullptr && settings_.stopRequested()) return false;
     engine::World& world = session_.world();
+    // The frame before this one drew at the full rate: the time from it to this one says
+    // whether the device keeps up (its work, its swap and, in a browser, the drawing the
+    // page's compositor waits for).
+    const bool fullRate = drew_ && secondsToNextFrame() <= 1.0 / kPlayingHz;
     const float paced = pace();
     // Scripted holds name frames, and a screenshot is of a set frame: both play on the fixed
     // frames a headless run uses, so the window shows the very run the same holds give
@@ -271,7 +274,6 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
     if (screenshot || (last && !settings_.screenshot.empty())) mustDraw_ = true;
     drew_ = false;
     const std::clock_t started = std::clock();
-    const auto startedAt = std::chrono::steady_clock::now();
     world.runFrame(seconds);
     if (tracer_) {
         const LevelManager* manager = LevelManager::manager.get();
@@ -288,7 +290,7 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
         window_->swapBuffers();
         ++drawn_;
         measureFrameCost(started);
-        watchQuality(startedAt);
+        if (fullRate) watchQuality(paced);
     }
     stats_.endFrame();
     return true;

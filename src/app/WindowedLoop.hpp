@@ -14,7 +14,6 @@
 // test ad network's pages are drawn over the game and take the pointer while they show.
 // Progress needs no saving at the end: the store commits every write as it happens.
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <iosfwd>
@@ -123,9 +122,9 @@ private:
     bool homePromptUp() const;
     /// Takes the processor time of a drawn frame begun at `started` into frameCost_.
     void measureFrameCost(std::clock_t started);
-    /// Takes the time a drawn frame begun at `started` took, swap included, into the quality
+    /// Takes the `seconds` from one frame drawn at the full rate to the next into the quality
     /// watch, and steps the renderer down when it says so.
-    void watchQuality(std::chrono::steady_clock::time_point started);
+    void watchQuality(double seconds);
     /// The draw hook: renders the frame when its picture differs from the last one drawn.
     void drawIfChanged();
     /// Where F12 saves: the player's pictures folder, else the data folder.

@@ -1,7 +1,8 @@
 #pragma once
 // Chooses how much a renderer draws from what its frames really cost where it runs. It is
-// told the time each drawn frame took, from the start of its work to the end of its swap, and
-// steps the quality down one level when most frames of a stretch miss their budget: first the
+// told the time from each frame drawn at the full rate to the next (its work, its swap and
+// whatever the display makes it wait), and steps the quality down one level when most frames
+// of a stretch miss their budget: first the
 // decoration goes (scenery, blob shadows), then the sky gradient. It never steps back up: a
 // device slow for a stretch is slow, and effects that came and went would read as a fault.
 

@@ -385,7 +385,8 @@ TEST_F(WindowedGame, FramesOverTheirBudgetStepTheEffectsDownOneStretchAtATime) {
         quality = {.budgetSeconds = c.budget, .stretch = 12};
         openWindow();
         const engine::Color background = engine::Camera::main(world())->backgroundColor;
-        // Held, the level runs and every frame is drawn and judged.
+        // Held, the level runs and every frame is drawn and judged (from the second on: each
+        // is timed from the one before; stretches of 12, a little slack in the steps).
         key(SDLK_UP, true);
         steps(1);
         engine::GameObject* scenery = world().find("Scenery");
@@ -405,12 +406,12 @@ TEST_F(WindowedGame, FramesOverTheirBudgetStepTheEffectsDownOneStretchAtATime) {
             return with - without;
         };
         EXPECT_GT(sceneryDrawn(), 0) << "no scenery in view at full quality";
-        steps(12);
+        steps(14);
         EXPECT_EQ(loop_->renderer().quality(), c.afterOne);
         if (c.afterOne == engine::RenderQuality::Reduced) {
             EXPECT_EQ(sceneryDrawn(), 0) << "the scenery is still drawn";
         }
-        steps(12);
+        steps(14);
         EXPECT_EQ(loop_->renderer().quality(), c.afterTwo);
         // The top corner is sky: a gradient at full quality, the bare background at low.
         const engine::Image now = picture();
