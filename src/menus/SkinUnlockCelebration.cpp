@@ -47,6 +47,9 @@ void SkinUnlockCelebration::celebrate(const engine::GameObject& skin, const std:
     since_ = 0.0f;
     fanfarePlayed_ = false;
     overlay->setActive(true);
+    for (const auto& o : covered) {
+        if (o) o->setActive(false);
+    }
     engine::GameObject& model = world().instantiate(skin);
     model.setParent(stage.get(), false);
     if (engine::GameObject* flash = model.childOrNull(modelFlash)) flash->setActive(false);
@@ -130,7 +133,11 @@ void SkinUnlockCelebration::update() {
 void SkinUnlockCelebration::close() {
     if (engine::GameObject* m = model_.get()) world().destroy(*m);
     model_.reset();
-    if (overlay) overlay->setActive(false);
+    if (!showing()) return;
+    overlay->setActive(false);
+    for (const auto& o : covered) {
+        if (o) o->setActive(true);
+    }
 }
 
 }  // namespace quorbel

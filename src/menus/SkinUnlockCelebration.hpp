@@ -31,6 +31,9 @@ public:
     engine::Ref<engine::UIImage> burst;
     /// The confetti pieces, children of the overlay.
     std::vector<engine::Ref<engine::UIImage>> confetti;
+    /// Hidden while celebrating: what the overlay covers whole (the shop's grid of turning
+    /// models), which would cost drawing for nothing.
+    std::vector<engine::Ref<engine::GameObject>> covered;
 
     /// Scale of the model on the stage (a skin is one unit across).
     static constexpr float modelScale = 300.0f;

@@ -148,6 +148,7 @@ void celebration(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& can
     party.burst = &ring;
     shop.allImage.emplace_back(&ring);
     party.stage = &ui.rect("Stage", overlay, {centre, {0.0f, 80.0f}, {600.0f, 600.0f}});
+    party.covered.emplace_back(shop.skinScrollContainer);
     for (int i = 0; i < 48; ++i) {
         party.confetti.emplace_back(&ui.image("Confetti", overlay, {centre, {0.0f, 0.0f}, {20.0f, 34.0f}},
                                               i % 3 == 0 ? "circle" : "rect", white));

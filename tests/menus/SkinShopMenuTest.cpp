@@ -284,12 +284,14 @@ TEST_F(SkinShopMenu, ABoughtSkinIsCelebratedLargeWithConfettiAndAFanfareUntilClo
             EXPECT_TRUE(flying().empty()) << "the confetti has landed";
         }
         EXPECT_TRUE(party.showing()) << "it stays until closed";
+        EXPECT_FALSE(shop().skinScrollContainer->activeSelf()) << "the grid is drawn under a screen that covers it";
         ASSERT_TRUE(tap("GreatButton"));
         session_->runFrames(1);
         EXPECT_FALSE(party.showing());
         EXPECT_EQ(party.model(), nullptr);
         EXPECT_EQ(fanfares(), 1);
         EXPECT_TRUE(selected(3)) << "the skin is on";
+        EXPECT_TRUE(shop().skinScrollContainer->activeSelf());
         stopGame();
     }
 }
