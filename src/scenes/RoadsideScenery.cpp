@@ -34,7 +34,7 @@ std::uint64_t hashColor(engine::Color c, std::uint64_t h) {
 constexpr float deckBelow = 1.5f;
 constexpr float deckAbove = 5.0f;
 // Columns and towers reach far below, out of sight in the haze.
-constexpr float columnHeight = 45.0f;
+constexpr float columnHeight = 22.0f;
 
 /// Road points a metre apart, to keep pieces clear of.
 std::vector<glm::vec3> roadSamples(const engine::VertexPath& path) {

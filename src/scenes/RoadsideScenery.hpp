@@ -49,7 +49,7 @@ public:
     float roadWidth = 3.0f;
 
     /// Metres between one piece and the next along the road (each side draws its own).
-    static constexpr float spacing = 9.0f;
+    static constexpr float spacing = 11.0f;
     /// Nearest a piece comes to the road's edge, sideways, and below the deck at any road point.
     static constexpr float sideClearance = 1.6f;
     static constexpr float deckClearance = 0.6f;
