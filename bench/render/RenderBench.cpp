@@ -180,7 +180,30 @@ Recipe recipe(const std::string& name) {
             s.frames(40);
         }};
     }
+    if (name == "celebration") {
+        // A skin just bought: the model large and turning, the ring, the confetti in the air.
+        return {[](Screen& s) {
+            quorbel::GameManager::manager->setScore(5000);
+            s.open("PlayerSkinScene");
+            s.frames(5);
+            auto* shop = s.world().findObjectOfType<quorbel::PlayerSkinManager>();
+            engine::GameObject& page = shop->skinScrollContainer->child(0).child(0);
+            if (!page.child(2).child(4).getComponent<engine::UIButton>()->click()) std::abort();
+            s.frames(20);
+            shop->buyItem();
+            s.frames(2);
+        }};
+    }
     if (name == "level") return {[](Screen& s) { running(s); }, true};
+    // The running level as a slow device draws it once its frames have stepped the effects
+    // down (QualityWatch): what each step saves.
+    if (name == "level-reduced" || name == "level-low") {
+        const engine::RenderQuality quality = name == "level-low" ? engine::RenderQuality::Low : engine::RenderQuality::Reduced;
+        return {[quality](Screen& s) {
+            s.renderer->setQuality(quality);
+            running(s);
+        }, true};
+    }
     if (name == "ghost") {
         // The running level above with the player's ghost racing: a stored run of Level1 that
         // pressed 15 frames later, so it runs a few units behind the body, in view.
@@ -252,6 +275,8 @@ void BM_ScreenFrame(benchmark::State& state, const std::string& name) {
     state.counters["p99_ms"] = stats.p99Ms();
     state.counters["draws"] = screen.renderer->stats().drawCalls;
     state.counters["ui_quads"] = screen.renderer->stats().uiQuads;
+    // One window serves every screen: the next one is drawn whole again.
+    screen.renderer->setQuality(engine::RenderQuality::Full);
 }
 
 double median(std::vector<double> v) {
@@ -378,7 +403,8 @@ BENCHMARK(BM_GhostOverWindowedFrame)->Iterations(4800)->Unit(benchmark::kMillise
 
 // 180 frames: three seconds of each screen (the hit's whole shatter).
 const int registered = [] {
-    for (const char* name : {"home", "share", "shop", "unlock", "level", "ghost", "hit", "pause", "continue", "restart", "reward", "complete"}) {
+    for (const char* name : {"home", "share", "shop", "unlock", "celebration", "level", "level-reduced", "level-low", "ghost", "hit", "pause", "continue",
+                             "restart", "reward", "complete"}) {
         benchmark::RegisterBenchmark((std::string("BM_ScreenFrame/") + name).c_str(), BM_ScreenFrame, std::string(name))
             ->Iterations(180)
             ->Unit(benchmark::kMillisecond);

@@ -354,6 +354,27 @@ const cases = [
       await browser.close();
     }
   }],
+  ['a landscape tab is the game across its width, the world drawn out to its sides', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url + '?level=1', null, {width: 960, height: 540});
+      await sleep(1000);
+      const box = await (await page.$('#canvas')).boundingBox();
+      check(box.width >= 959 && box.height >= 539, `the canvas is ${box.width}x${box.height} in a 960x540 tab`);
+      const shot = 'data:image/png;base64,' + await page.screenshot({encoding: 'base64'});
+      await installPixels(page);
+      // Near both sides, half-way down: the game's picture, not the page's colour (#1b1f3a).
+      const sides = await page.evaluate(src => Promise.all([20, 940].map(async x => Array.from((await testPixels(src, x, 270, 1, 1)).data))), shot);
+      for (const side of sides) {
+        const off = Math.max(Math.abs(side[0] - 0x1b), Math.abs(side[1] - 0x1f), Math.abs(side[2] - 0x3a));
+        check(off > 24, `a side of the tab shows the page's colour (${side.slice(0, 3)}), not the game`);
+      }
+      fs.writeFileSync(path.join(outDir, 'landscape.png'), Buffer.from(shot.split(',')[1], 'base64'));
+      return 'landscape.png';
+    } finally {
+      await browser.close();
+    }
+  }],
   ['shop screen', async site => {
     const browser = await launch(profile());
     try {
