@@ -341,6 +341,7 @@ bool World::loadSceneNow(std::string_view name) {
     }
     destroyScene();
     sceneName_.clear();
+    if (physics_) physics_->sceneChanged();
     SceneResult result;
     {
         AwakeBatch batch(*this);

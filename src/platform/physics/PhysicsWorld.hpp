@@ -55,6 +55,7 @@ public:
 
     /// One frame of `seconds` scaled game time: push, sub-steps, pull, trigger delivery.
     void step(float seconds) override;
+    void sceneChanged() override { accumulator_ = 0.0; }
     const void* stageType() const override;
 
     /// The world's gravity in m/s².

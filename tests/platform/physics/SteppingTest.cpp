@@ -1,8 +1,11 @@
 // The physics stage steps in fixed sub-steps of scaled game time: an accumulator carries
 // partial steps between frames, a slow frame runs at most the allowed sub-steps, and time
-// scale 0 runs none, so nothing moves.
+// scale 0 runs none, so nothing moves. A newly loaded scene starts on a whole sub-step.
 
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
 
 #include "PhysicsFixture.hpp"
 
@@ -80,6 +83,35 @@ TEST_F(SubStepTest, BodiesWithoutGravityFloat) {
     box.getComponent<engine::Rigidbody>()->setUseGravity(true);
     run(1.0f);
     EXPECT_LT(box.transform().position().y, 1.0f);
+}
+
+TEST_F(SubStepTest, AReloadedSceneStepsAsItDidTheFirstTimeWhateverTheSceneBeforeLeftOver) {
+    // A faster clock leaves part of a sub-step over at the end of most frames; a level played
+    // again from its load (the autoplayer's plan, then the run it plans for) must not carry
+    // the part the last play left over, or its falling body lands a sub-step off.
+    world.scenes().add("Drop", [](engine::World& w, std::string_view) {
+        engine::GameObject& o = w.createObject("box");
+        o.transform().setPosition({0.0f, 5.0f, 0.0f});
+        o.addComponent<engine::BoxCollider>(glm::vec3(1.0f));
+        o.addComponent<engine::Rigidbody>();
+        return engine::SceneResult{};
+    });
+    world.time().setTimeScale(1.085f);
+    auto fall = [&](int count) {
+        std::vector<float> heights;
+        for (int i = 0; i < count; ++i) {
+            world.runFrame(physics_test::frameSeconds);
+            heights.push_back(world.find("box")->transform().position().y);
+        }
+        return heights;
+    };
+    for (int leftBy : {0, 3, 7}) {
+        ASSERT_TRUE(world.loadSceneNow("Drop"));
+        const std::vector<float> first = fall(20);
+        fall(leftBy);
+        ASSERT_TRUE(world.loadSceneNow("Drop"));
+        EXPECT_EQ(fall(20), first) << "after " << 20 + leftBy << " frames of the scene before";
+    }
 }
 
 }  // namespace
