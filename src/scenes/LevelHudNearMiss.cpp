@@ -52,15 +52,13 @@ float LevelHudNearMiss::gapWithin(Obstacle& obstacle, const engine::GameObject& 
         obstacle.box = obstacle.mesh->bounds();
         obstacle.reach = glm::length(glm::max(glm::abs(obstacle.box.min), glm::abs(obstacle.box.max)));
     }
-    const glm::mat4 toWorld = object.transform().localToWorld();
-    // No point of the box is farther from its origin than its reach stretched by the matrix
-    // (bounded by the matrix's Frobenius norm), so this is a lower bound of the gap; a little
-    // room covers the rounding. Most obstacles are far, and skip the inverse and the clamp.
-    const float stretch = std::sqrt(glm::dot(glm::vec3(toWorld[0]), glm::vec3(toWorld[0])) +
-                                    glm::dot(glm::vec3(toWorld[1]), glm::vec3(toWorld[1])) +
-                                    glm::dot(glm::vec3(toWorld[2]), glm::vec3(toWorld[2])));
-    const float atLeast = glm::length(centre - glm::vec3(toWorld[3])) - stretch * obstacle.reach - radius;
+    // Most obstacles are far, and many turn: a ball round the box (from the nearest level whose
+    // pose is known) tells them without computing their pose, their matrix's inverse and the
+    // clamp. The gap is at least that ball's; a little room covers the rounding.
+    const engine::Transform::Ball ball = object.transform().boundingBall(obstacle.reach);
+    const float atLeast = glm::length(centre - ball.centre) - ball.radius - radius;
     if (atLeast >= watch + 0.05f) return atLeast;
+    const glm::mat4 toWorld = object.transform().localToWorld();
     return gapTo(obstacle.box, toWorld, centre, radius);
 }
 

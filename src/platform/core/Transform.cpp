@@ -1,5 +1,6 @@
 #include "platform/core/Transform.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.hpp"
@@ -93,6 +94,29 @@ glm::mat4 Transform::localMatrix() const {
     const glm::mat3 r = glm::mat3_cast(rotation_);
     return {glm::vec4(r[0] * scale_.x, 0.0f), glm::vec4(r[1] * scale_.y, 0.0f), glm::vec4(r[2] * scale_.z, 0.0f),
             glm::vec4(position_, 1.0f)};
+}
+
+namespace {
+float largestScale(glm::vec3 scale) { return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}); }
+}  // namespace
+
+Transform::Ball Transform::boundingBall(float radius) const {
+    // A point q of a transform's space is at position + rotation * (scale * q) in its parent's:
+    // within |position| + largest scale * |q| of the parent's origin.
+    const Transform* t = this;
+    float r = radius;
+    while (t->stale_) {
+        r *= largestScale(t->scale_);
+        const Transform* p = t->parent();
+        if (p == nullptr) return {t->position_, r};
+        r += glm::length(t->position_);
+        t = p;
+    }
+    // A fresh transform's world pose is known; no world length is longer than the local one
+    // stretched by the largest scale of every level up to the root.
+    const glm::vec3 centre = t->worldPosition_;
+    for (; t != nullptr; t = t->parent()) r *= largestScale(t->scale_);
+    return {centre, r};
 }
 
 glm::mat4 Transform::localToWorld() const {

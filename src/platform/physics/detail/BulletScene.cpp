@@ -227,6 +227,8 @@ namespace {
 /// it is: a moving body's size (the game's are under a unit across) and the ground it covers
 /// in a step with the broadphase's half-unit pad, twice over.
 constexpr float kTriggerRoom = 3.0f;
+// What a bounding ball may lose to rounding, in units.
+constexpr float kRoundingRoom = 0.01f;
 
 /// The box around every body a trigger can touch (dynamic and kinematic ones), where physics
 /// has it and where its object is now.
@@ -260,14 +262,19 @@ void BulletScene::pushMovedTransforms(bool everything) {
         const Transform& transform = body->collider->transform();
         // Most bodies never move between steps: their transforms say so without a pose read.
         if (transform.changes() == body->transformChanges) continue;
-        const glm::vec3 position = transform.position();
         // A trigger no moving body is near, where physics has it or where it is now, touches
         // nothing either way: it stays put (and counted as moved) until one comes near. The
-        // obstacles away from the body then cost no teleport and no broadphase update.
+        // obstacles away from the body then cost no teleport and no broadphase update, and
+        // those plainly far (by a ball round where they can be) not even a pose computed.
         if (!everything && body->trigger && body->kind == PhysicsBody::Kind::Static) {
             const float distance = body->reach + kTriggerRoom;
-            if (!movers.near(position, distance) && !movers.near(body->position, distance)) continue;
+            if (!movers.near(body->position, distance)) {
+                const Transform::Ball ball = transform.boundingBall(0.0f);
+                if (!movers.near(ball.centre, distance + ball.radius + kRoundingRoom)) continue;
+                if (!movers.near(transform.position(), distance)) continue;
+            }
         }
+        const glm::vec3 position = transform.position();
         body->transformChanges = transform.changes();
         const glm::vec3 scale = transform.lossyScale();
         const glm::quat rotation = transform.rotation();
