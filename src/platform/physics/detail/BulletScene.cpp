@@ -296,7 +296,7 @@ void BulletScene::deferAabb(PhysicsBody& body) {
 void BulletScene::updateMovedAabbs(bool awakeToo) {
     for (PhysicsBody* body : pendingAabbs_) {
         body->aabbPending = false;
-        if (awakeToo || !body->object->isActive()) dynamics_.updateBox(*body->object);
+        if (awakeToo || !body->object->isActive() || body->object->isStaticObject()) dynamics_.updateBox(*body->object);
     }
     pendingAabbs_.clear();
 }
