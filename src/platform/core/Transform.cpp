@@ -28,6 +28,9 @@ glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
     return r;
 }
 
+/// The most a scale stretches any length.
+float largestScale(glm::vec3 scale) { return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}); }
+
 /// `glm::vec3(m * glm::vec4(p, 1))` for affine `m`.
 glm::vec3 affinePoint(const glm::mat4& m, glm::vec3 p) {
     return glm::vec3((m[0] * p.x + m[1] * p.y) + (m[2] * p.z + m[3]));
@@ -67,10 +70,12 @@ void Transform::refresh() const {
         worldPosition_ = affinePoint(p->localToWorld(), position_);
         worldRotation_ = glm::normalize(p->worldRotation_ * rotation_);
         worldScale_ = p->worldScale_ * scale_;
+        worldStretch_ = p->worldStretch_ * largestScale(scale_);
     } else {
         worldPosition_ = position_;
         worldRotation_ = rotation_;
         worldScale_ = scale_;
+        worldStretch_ = largestScale(scale_);
     }
     stale_ = false;
 }
@@ -96,10 +101,6 @@ glm::mat4 Transform::localMatrix() const {
             glm::vec4(position_, 1.0f)};
 }
 
-namespace {
-float largestScale(glm::vec3 scale) { return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}); }
-}  // namespace
-
 Transform::Ball Transform::boundingBall(float radius) const {
     // A point q of a transform's space is at position + rotation * (scale * q) in its parent's:
     // within |position| + largest scale * |q| of the parent's origin.
@@ -114,9 +115,7 @@ Transform::Ball Transform::boundingBall(float radius) const {
     }
     // A fresh transform's world pose is known; no world length is longer than the local one
     // stretched by the largest scale of every level up to the root.
-    const glm::vec3 centre = t->worldPosition_;
-    for (; t != nullptr; t = t->parent()) r *= largestScale(t->scale_);
-    return {centre, r};
+    return {t->worldPosition_, r * t->worldStretch_};
 }
 
 glm::mat4 Transform::localToWorld() const {

@@ -116,6 +116,9 @@ private:
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
+    // The product of every level's largest scale, up to the root: no world length is longer
+    // than its local one stretched by this (boundingBall()).
+    mutable float worldStretch_ = 1.0f;
 };
 
 /// Euler angles in degrees (Z, then X, then Y) as a quaternion.
