@@ -73,9 +73,10 @@ std::uint64_t keyOf(ObjectId id) { return std::uint64_t{id.index} << 32 | id.gen
 
 std::unique_ptr<PhysicsBody> BulletScene::takeKept(Collider& collider, const Rigidbody* rigidbody) {
     const auto found = kept_.find(keyOf(collider.id()));
-    if (found == kept_.end()) return nullptr;
+    if (found == kept_.end() || found->second == nullptr) return nullptr;
+    // The entry stays, empty, for the next put-away: 64 pieces re-armed at a hit would
+    // otherwise free and allocate a node each.
     std::unique_ptr<PhysicsBody> body = std::move(found->second);
-    kept_.erase(found);
     const Transform& transform = collider.transform();
     if (rigidbody == nullptr || rigidbody->isKinematic() || body->rigidbodyId != rigidbody->id() ||
         body->trigger != collider.isTrigger() || body->center != collider.center() ||

@@ -80,7 +80,8 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     DynamicsWorld dynamics_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
-    /// Dynamic bodies kept while their objects are inactive, by collider (keepBodyWhileInactive).
+    /// Dynamic bodies kept while their objects are inactive, by collider (keepBodyWhileInactive);
+    /// an empty entry for one taken back (forgetKept() drops the entry).
     std::unordered_map<std::uint64_t, std::unique_ptr<PhysicsBody>> kept_;
     /// Teleported since the last step or query, boxes not yet updated.
     std::vector<PhysicsBody*> pendingAabbs_;
