@@ -203,7 +203,7 @@ void GhostRace::keepIfBest(GameManager& gm) {
     const std::string key = GhostStore::key(*level);
     const std::optional<Challenge> kept = GhostStore::load(gm.preferences(), key);
     if (kept && !recorded_.beats(kept->run)) return;
-    GhostStore::save(gm.preferences(), key, {setup_, recorded_});
+    GhostStore::save(gm.preferences(), key, {setupKept(), recorded_});
 }
 
 void GhostRace::judgeChallenge() {
@@ -241,7 +241,6 @@ LevelSetup GhostRace::setupPlayed() const {
     if (const SpecialLevel* s = special()) {
         // The daily's groups were drawn on the first frame; the file is this build's either way.
         setup = s->setup;
-        setup.fingerprint = ChallengeLink::levelFingerprint(world(), setup.level).value_or(0);
         return setup;
     }
     const GameManager* gm = GameManager::manager.get();
@@ -260,11 +259,18 @@ LevelSetup GhostRace::setupPlayed() const {
         }
         if (all) setup.obstacles.clear();
     }
+    return setup;
+}
+
+LevelSetup GhostRace::setupKept() const {
+    // The level file is read only when a run is kept or shared: reading (and looking for the
+    // shipped levels) cost half a millisecond in the run's first frame.
+    LevelSetup setup = setup_;
     setup.fingerprint = ChallengeLink::levelFingerprint(world(), setup.level).value_or(0);
     return setup;
 }
 
-std::string GhostRace::challengeCode() const { return ChallengeCode::encode({setup_, recorded_}); }
+std::string GhostRace::challengeCode() const { return ChallengeCode::encode({setupKept(), recorded_}); }
 
 void GhostRace::challengeFriend() {
     engine::Device* device = world().service<engine::Device>();

@@ -85,7 +85,10 @@ private:
     void mark(const char* text);
     void keepIfBest(GameManager& gm);
     void judgeChallenge();
+    /// The level as played, less its file's fingerprint.
     LevelSetup setupPlayed() const;
+    /// setup_ with the level file's fingerprint, as a kept or shared run carries it.
+    LevelSetup setupKept() const;
     SpecialLevel* special() const;
 
     LevelSetup setup_;

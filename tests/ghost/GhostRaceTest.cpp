@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ghost/ChallengeCode.hpp"
+#include "ghost/ChallengeLink.hpp"
 #include "ghost/GhostRace.hpp"
 #include "ghost/GhostStore.hpp"
 #include "platform/physics/Collider.hpp"
@@ -68,6 +69,7 @@ TEST_F(GhostRaceTest, TheBestRunIsKeptAndRacesTheNextOneStepForStep) {
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->run.finished);
     EXPECT_EQ(stored->run.steps(), static_cast<int>(first.size()));
+    EXPECT_EQ(stored->setup.fingerprint, quorbel::ChallengeLink::levelFingerprint(world(), 0)) << "as a shared run carries it";
     EXPECT_LT(store().getString(quorbel::GhostStore::key(0), "").size(), 1024u);
 
     again();

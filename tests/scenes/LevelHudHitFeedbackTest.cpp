@@ -168,6 +168,32 @@ TEST_F(NearMiss, AHairsBreadthPassPopsUpAndWhooshesAWidePassDoesNot) {
     EXPECT_FALSE(nearMiss().popup->gameObject().activeSelf()) << "the popup fades";
 }
 
+// The near-miss watch looks past obstacles plainly out of reach and collects them once a run:
+// neither may lose one shown only during the run, nor one whose box reaches far from its
+// origin (a long bar, scaled under a turned parent).
+TEST_F(NearMiss, AnObstacleShownDuringTheRunAndALongBarReachingFromAfarAreWatched) {
+    loadLevel(straightLevel(200.0f));
+    frames(1, false);
+    const float radius = 0.5f * body().transform().lossyScale().x;
+    const float y = body().transform().position().y;
+    engine::GameObject& turned = world().createObject("Turned");
+    turned.transform().setPosition({radius + 0.15f + 4.0f, y, 12.0f});
+    turned.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    engine::GameObject& bar = world().createObject("Bar", &turned);
+    bar.setTag("Obstacle");
+    bar.addComponent<engine::MeshRenderer>(engine::Primitives::cube(), level().Obstacle);
+    bar.transform().setLocalScale({1.0f, 1.0f, 8.0f});  // 8 m along the road's side, its near end 0.15 m clear
+    cubeBeside(24.0f, 0.15f);  // passed before the meter fills (a flashed body watches nothing)
+    engine::GameObject& late = *world().findAllWithTag("Obstacle").back();
+    late.setActive(false);
+    world().input().setPointerHeld(true);
+    ASSERT_TRUE(until([&] { return nearMiss().count() > 0; }, 600)) << "the long bar";
+    ASSERT_LT(body().transform().position().z, 20.0f);
+    late.setActive(true);
+    ASSERT_TRUE(until([&] { return nearMiss().count() > 1; }, 600)) << "the cube shown during the run";
+    EXPECT_EQ(whooshes(), 2u);
+}
+
 TEST_F(NearMiss, AnObstacleThatHitsIsNoNearMiss) {
     loadLevel(straightLevel());
     frames(1, false);

@@ -251,6 +251,22 @@ function countAnimationFrames(page) {
   });
 }
 
+// Counts, in window.testWork, the animation frames the page runs (callbacks, not requests) and
+// the WebGL draws it makes.
+function countFramesAndDraws(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.testWork = {frames: 0, draws: 0};
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = callback => request(time => { ++testWork.frames; callback(time); });
+    for (const gl of [WebGLRenderingContext, WebGL2RenderingContext]) {
+      for (const name of ['drawArrays', 'drawElements', 'clear']) {
+        const real = gl.prototype[name];
+        gl.prototype[name] = function (...args) { ++testWork.draws; return real.apply(this, args); };
+      }
+    }
+  });
+}
+
 // What the page's cover says, once the page has settled on it.
 async function coverText(page) {
   await sleep(500);
@@ -333,6 +349,43 @@ const cases = [
       const lively = await page.evaluate('window.animationFrames') - tapped;
       check(lively >= 15, `${lively} animation frames in the 0.5 s after a tap`);
       return `${idle} frames in 2 s idle, ${lively} in 0.5 s after a tap`;
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['a hidden page runs no frames and draws nothing, and runs on at once when shown again', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url + '?level=1', countFramesAndDraws);
+      check(page !== null && await page.evaluate('page.exitCode') === null, 'the game did not start');
+      // A held run: the level wants every frame the display gives.
+      const box = await (await page.$('#canvas')).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.6);
+      await page.mouse.down();
+      await sleep(500);
+      const work = () => page.evaluate('({...testWork})');
+      const running = await work();
+      await sleep(500);
+      const ran = (await work()).frames - running.frames;
+      check(ran >= 15, `${ran} frames in 0.5 s of a held run`);
+      // Another tab in front hides this one.
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await page.waitForFunction('document.visibilityState === "hidden"', {timeout: 5000});
+      const hidden = await work();
+      await sleep(2000);
+      const whileHidden = await work();
+      check(whileHidden.frames === hidden.frames && whileHidden.draws === hidden.draws,
+            `${whileHidden.frames - hidden.frames} frames and ${whileHidden.draws - hidden.draws} draws in 2 s hidden`);
+      await page.bringToFront();
+      await page.waitForFunction('document.visibilityState === "visible"', {timeout: 5000});
+      const shown = await work();
+      await sleep(500);
+      const after = await work();
+      check(after.frames - shown.frames >= 15 && after.draws > shown.draws,
+            `${after.frames - shown.frames} frames and ${after.draws - shown.draws} draws in the 0.5 s after showing`);
+      await page.mouse.up();
+      return `${ran} frames in 0.5 s running, none and no draw in 2 s hidden, ${after.frames - shown.frames} in 0.5 s shown again`;
     } finally {
       await browser.close();
     }

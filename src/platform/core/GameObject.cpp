@@ -21,6 +21,11 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*t
 
 GameObject::~GameObject() = default;
 
+void GameObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    if (id()) world().objectsChanged();  // registered: searches by tag look again
+}
+
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;

@@ -1,5 +1,6 @@
 #include "platform/core/Transform.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.hpp"
@@ -26,6 +27,9 @@ glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
     r[3].w = 1.0f;
     return r;
 }
+
+/// The most a scale stretches any length.
+float largestScale(glm::vec3 scale) { return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}); }
 
 /// `glm::vec3(m * glm::vec4(p, 1))` for affine `m`.
 glm::vec3 affinePoint(const glm::mat4& m, glm::vec3 p) {
@@ -66,10 +70,12 @@ void Transform::refresh() const {
         worldPosition_ = affinePoint(p->localToWorld(), position_);
         worldRotation_ = glm::normalize(p->worldRotation_ * rotation_);
         worldScale_ = p->worldScale_ * scale_;
+        worldStretch_ = p->worldStretch_ * largestScale(scale_);
     } else {
         worldPosition_ = position_;
         worldRotation_ = rotation_;
         worldScale_ = scale_;
+        worldStretch_ = largestScale(scale_);
     }
     stale_ = false;
 }
@@ -93,6 +99,23 @@ glm::mat4 Transform::localMatrix() const {
     const glm::mat3 r = glm::mat3_cast(rotation_);
     return {glm::vec4(r[0] * scale_.x, 0.0f), glm::vec4(r[1] * scale_.y, 0.0f), glm::vec4(r[2] * scale_.z, 0.0f),
             glm::vec4(position_, 1.0f)};
+}
+
+Transform::Ball Transform::boundingBall(float radius) const {
+    // A point q of a transform's space is at position + rotation * (scale * q) in its parent's:
+    // within |position| + largest scale * |q| of the parent's origin.
+    const Transform* t = this;
+    float r = radius;
+    while (t->stale_) {
+        r *= largestScale(t->scale_);
+        const Transform* p = t->parent();
+        if (p == nullptr) return {t->position_, r};
+        r += glm::length(t->position_);
+        t = p;
+    }
+    // A fresh transform's world pose is known; no world length is longer than the local one
+    // stretched by the largest scale of every level up to the root.
+    return {t->worldPosition_, r * t->worldStretch_};
 }
 
 glm::mat4 Transform::localToWorld() const {

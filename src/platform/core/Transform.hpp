@@ -67,6 +67,17 @@ public:
     /// Turns so that forward points at `target`, with world up as up.
     void lookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
 
+    /// A ball in world space.
+    struct Ball {
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    /// A ball that surely holds every point within `radius` (in this transform's own units) of
+    /// its origin, found without bringing stale world values up to date: from the nearest
+    /// ancestor whose are fresh, each stale level between adding its offset and its scale. It
+    /// lets a consumer pass over an object that moved but is far from anything it cares about
+    /// without computing where exactly it went; the ball is loose by the stale levels' reach.
+    Ball boundingBall(float radius) const;
     /// Local-to-world matrix.
     glm::mat4 localToWorld() const;
     /// Parent-space matrix of this transform alone.
@@ -105,6 +116,9 @@ private:
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
+    // The product of every level's largest scale, up to the root: no world length is longer
+    // than its local one stretched by this (boundingBall()).
+    mutable float worldStretch_ = 1.0f;
 };
 
 /// Euler angles in degrees (Z, then X, then Y) as a quaternion.

@@ -97,6 +97,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(std::move(name));
     GameObject& ref = *object;
     registerObject(ref);
+    objectsChanged();
     if (parent != nullptr) {
         ref.parent_ = parent;
         ref.isTemplate_ = parent->isTemplate_;

@@ -77,6 +77,10 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     /// Every active object with the tag.
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// Grows whenever a game object is made (or copied) or given a tag: what a search of the
+    /// scene by tag found is whole while this stays the same, so a frame need not search again
+    /// (what it found may have gone since: hold it by Ref).
+    std::uint32_t objectsVersion() const { return objectsVersion_; }
     /// First component of type T on an active object (or any object with `includeInactive`).
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const;
@@ -141,6 +145,8 @@ public:
     Object* resolve(ObjectId id) const;
     std::uint32_t serial() const { return serial_; }
     void componentAttached(Component& component);
+    /// A game object was made or given a tag (see objectsVersion()).
+    void objectsChanged() { ++objectsVersion_; }
     void activationChanged(Component& component);
     std::vector<std::unique_ptr<GameObject>>& rootsForReparenting() { return roots_; }
     /// Removes a template now (templates get no calls, so nothing is deferred).
@@ -175,6 +181,7 @@ private:
     static inline World* current_ = nullptr;
 
     std::uint32_t serial_;
+    std::uint32_t objectsVersion_ = 0;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::unique_ptr<GameObject>> roots_;

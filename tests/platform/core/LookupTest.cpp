@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "WorldFixture.hpp"
@@ -75,6 +77,30 @@ TEST_F(LookupTest, FindByTagSkipsInactiveObjectsAndTemplates) {
     EXPECT_EQ(world.findWithTag("Nothing"), nullptr);
     hiddenCoin.setActive(true);
     EXPECT_EQ(world.findAllWithTag("Coin"), (std::vector<GameObject*>{&hiddenCoin, &coin}));
+}
+
+// What a search by tag found stays whole while objectsVersion() stays: making, copying or
+// tagging an object moves it; frames, moves, showing and hiding do not.
+TEST_F(LookupTest, ObjectsVersionMovesWhenAnObjectIsMadeCopiedOrTagged) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const std::vector<Case> cases{
+        {"a frame", [&] { world.runFrame(1.0f / 60.0f); }, false},
+        {"a move", [&] { coin.transform().setPosition({1, 2, 3}); }, false},
+        {"hiding and showing", [&] { level.setActive(false), level.setActive(true); }, false},
+        {"a rename", [&] { coin.setName("Gem"); }, false},
+        {"an object made", [&] { world.createObject("Extra", &level); }, true},
+        {"a template copied", [&] { world.instantiate(templateCoin); }, true},
+        {"a tag given", [&] { player.setTag("Coin"); }, true},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t before = world.objectsVersion();
+        c.change();
+        EXPECT_EQ(world.objectsVersion() != before, c.moves) << c.what;
+    }
 }
 
 TEST_F(LookupTest, FindByComponentTypeSkipsInactiveUnlessAsked) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,6 +16,7 @@ namespace {
 
 using core_test::WorldFixture;
 using engine::GameObject;
+using engine::Transform;
 
 constexpr float tolerance = 1e-4f;
 
@@ -206,6 +209,55 @@ TEST_F(TransformTest, WorldValuesAreGlmsOwnProductsBitForBit) {
     parent->transform().setPosition(target);
     const glm::mat4 parentWorld = parent->parent()->transform().localToWorld();
     EXPECT_EQ(parent->transform().localPosition(), glm::vec3(glm::inverse(parentWorld) * glm::vec4(target, 1.0f)));
+}
+
+// The bounding ball holds every point of the ball it was asked about wherever the stale
+// levels begin: none, the root, a middle link, only the leaf. Turned, mirrored and squashed
+// links (a skewed chain) are where a ball from the world scale alone would fall short.
+TEST_F(TransformTest, ABoundingBallHoldsTheBallAskedAboutWhicheverLevelsAreStale) {
+    struct Pose {
+        glm::vec3 position, degrees, scale;
+    };
+    const Pose chain[] = {{{10.3f, -0.7f, 4.1f}, {0, 91.7f, 0}, {2.5f, 0.5f, 1.0f}},
+                          {{1.1f, 0.0f, -3.3f}, {13.1f, -47.9f, 5.3f}, {1.0f, 0.3f, 1.7f}},
+                          {{-0.37f, 2.9f, 0.11f}, {-80.2f, 200.5f, 33.3f}, {-1.0f, 3.0f, 1.0f}},
+                          {{0.0f, 0.0f, 1.0f}, {0.5f, 0.25f, -179.0f}, {0.5f, 4.0f, 1.0f}}};
+    std::vector<GameObject*> links;
+    for (const Pose& pose : chain) {
+        GameObject& o = world.createObject("link", links.empty() ? nullptr : links.back());
+        o.transform().setLocalPosition(pose.position);
+        o.transform().setLocalEulerAngles(pose.degrees);
+        o.transform().setLocalScale(pose.scale);
+        links.push_back(&o);
+    }
+    const Transform& leaf = links.back()->transform();
+    const float radius = 0.7f;
+    for (const int staleFrom : {-1, 0, 2, 3}) {
+        (void)leaf.position();  // all fresh
+        if (staleFrom >= 0) links[staleFrom]->transform().rotate({17.0f, 29.0f, -11.0f});
+        const Transform::Ball ball = leaf.boundingBall(radius);
+        if (staleFrom < 0) {
+            EXPECT_EQ(ball.centre, leaf.position());
+        }
+        const glm::mat4 toWorld = leaf.localToWorld();
+        float farthest = 0.0f;
+        for (int i = 0; i < 2000; ++i) {
+            const float a = 0.37f * static_cast<float>(i);
+            const float b = 0.0113f * static_cast<float>(i);
+            const glm::vec3 direction{std::cos(a) * std::sin(b * 3.1f), std::cos(b * 3.1f), std::sin(a) * std::sin(b * 3.1f)};
+            const glm::vec3 point(toWorld * glm::vec4(radius * direction, 1.0f));
+            farthest = std::max(farthest, glm::length(point - ball.centre));
+        }
+        EXPECT_LE(farthest, ball.radius * 1.0001f) << "stale from link " << staleFrom;
+    }
+    // A stale arm far out from a fresh pivot: the ball round the pivot reaches past the arm.
+    GameObject& pivot = world.createObject("pivot");
+    GameObject& arm = world.createObject("arm", &pivot);
+    arm.transform().setLocalPosition({0, 0, 5});
+    (void)arm.transform().position();
+    arm.transform().setLocalRotation(yaw(30));
+    const Transform::Ball ball = arm.transform().boundingBall(radius);
+    EXPECT_GE(ball.radius, glm::length(arm.transform().position() - ball.centre) + radius * 0.9999f);
 }
 
 TEST(EulerAngles, ApplyZThenXThenY) {

@@ -73,9 +73,10 @@ std::uint64_t keyOf(ObjectId id) { return std::uint64_t{id.index} << 32 | id.gen
 
 std::unique_ptr<PhysicsBody> BulletScene::takeKept(Collider& collider, const Rigidbody* rigidbody) {
     const auto found = kept_.find(keyOf(collider.id()));
-    if (found == kept_.end()) return nullptr;
+    if (found == kept_.end() || found->second == nullptr) return nullptr;
+    // The entry stays, empty, for the next put-away: 64 pieces re-armed at a hit would
+    // otherwise free and allocate a node each.
     std::unique_ptr<PhysicsBody> body = std::move(found->second);
-    kept_.erase(found);
     const Transform& transform = collider.transform();
     if (rigidbody == nullptr || rigidbody->isKinematic() || body->rigidbodyId != rigidbody->id() ||
         body->trigger != collider.isTrigger() || body->center != collider.center() ||
@@ -227,6 +228,8 @@ namespace {
 /// it is: a moving body's size (the game's are under a unit across) and the ground it covers
 /// in a step with the broadphase's half-unit pad, twice over.
 constexpr float kTriggerRoom = 3.0f;
+// What a bounding ball may lose to rounding, in units.
+constexpr float kRoundingRoom = 0.01f;
 
 /// The box around every body a trigger can touch (dynamic and kinematic ones), where physics
 /// has it and where its object is now.
@@ -260,14 +263,19 @@ void BulletScene::pushMovedTransforms(bool everything) {
         const Transform& transform = body->collider->transform();
         // Most bodies never move between steps: their transforms say so without a pose read.
         if (transform.changes() == body->transformChanges) continue;
-        const glm::vec3 position = transform.position();
         // A trigger no moving body is near, where physics has it or where it is now, touches
         // nothing either way: it stays put (and counted as moved) until one comes near. The
-        // obstacles away from the body then cost no teleport and no broadphase update.
+        // obstacles away from the body then cost no teleport and no broadphase update, and
+        // those plainly far (by a ball round where they can be) not even a pose computed.
         if (!everything && body->trigger && body->kind == PhysicsBody::Kind::Static) {
             const float distance = body->reach + kTriggerRoom;
-            if (!movers.near(position, distance) && !movers.near(body->position, distance)) continue;
+            if (!movers.near(body->position, distance)) {
+                const Transform::Ball ball = transform.boundingBall(0.0f);
+                if (!movers.near(ball.centre, distance + ball.radius + kRoundingRoom)) continue;
+                if (!movers.near(transform.position(), distance)) continue;
+            }
         }
+        const glm::vec3 position = transform.position();
         body->transformChanges = transform.changes();
         const glm::vec3 scale = transform.lossyScale();
         const glm::quat rotation = transform.rotation();
@@ -289,7 +297,7 @@ void BulletScene::deferAabb(PhysicsBody& body) {
 void BulletScene::updateMovedAabbs(bool awakeToo) {
     for (PhysicsBody* body : pendingAabbs_) {
         body->aabbPending = false;
-        if (awakeToo || !body->object->isActive()) dynamics_.updateBox(*body->object);
+        if (awakeToo || !body->object->isActive() || body->object->isStaticObject()) dynamics_.updateBox(*body->object);
     }
     pendingAabbs_.clear();
 }

@@ -46,7 +46,8 @@ public:
     /// ask about any of them).
     void pushMovedTransforms(bool everything = false);
     /// Brings the broadphase boxes of bodies teleported since the last step up to date (all of
-    /// them with `awakeToo`, for a query; only sleeping ones before a step, which does the rest).
+    /// them with `awakeToo`, for a query; before a step only the static and the sleeping ones,
+    /// as the step does the rest).
     void updateMovedAabbs(bool awakeToo);
     /// Runs one sub-step of `seconds` and records the trigger touches after it.
     void subStep(float seconds);
@@ -79,7 +80,8 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     DynamicsWorld dynamics_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
-    /// Dynamic bodies kept while their objects are inactive, by collider (keepBodyWhileInactive).
+    /// Dynamic bodies kept while their objects are inactive, by collider (keepBodyWhileInactive);
+    /// an empty entry for one taken back (forgetKept() drops the entry).
     std::unordered_map<std::uint64_t, std::unique_ptr<PhysicsBody>> kept_;
     /// Teleported since the last step or query, boxes not yet updated.
     std::vector<PhysicsBody*> pendingAabbs_;

@@ -18,7 +18,10 @@ btScalar DynamicsWorld::boxMargin(const btCollisionObject& object) {
 void DynamicsWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject& object = *m_collisionObjects[i];
-        if (m_forceUpdateAllAabbs || object.isActive()) updateBox(object);
+        // A static object (a trigger the game moves, awake so it sees sleeping bodies) has a
+        // new box only when the game teleports it, and gets it then: stepping them all again
+        // was a sixth of a running frame.
+        if (m_forceUpdateAllAabbs || (object.isActive() && !object.isStaticObject())) updateBox(object);
     }
 }
 

@@ -23,7 +23,8 @@ public:
     static btScalar boxMargin(const btCollisionObject& object);
 
     /// Bullet's step updates the boxes of every awake object through this: the same loop,
-    /// each box padded by boxMargin().
+    /// each box padded by boxMargin(), less the static ones (only a teleport moves them, and
+    /// updates their box itself).
     void updateAabbs() override;
     /// One object's box, padded likewise.
     void updateBox(btCollisionObject& object);
