@@ -9,7 +9,6 @@
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/remote/RemoteDatabase.hpp"
-#include "platform/store/PreferencesStore.hpp"
 #include "quorbel/BuildSettings.hpp"
 #include "services/Constant.hpp"
 #include "services/GamePreferences.hpp"
@@ -48,11 +47,10 @@ std::unique_ptr<engine::Component> GameManager::clone() const {
 
 void GameManager::awake() {
     engine::World& w = world();
-    auto store = w.serviceShared<engine::PreferencesStore>();
-    assert(store && "the world needs a preferences store before a GameManager is created");
-    // A later copy shares the first one's values, so a value the store refused (kept in memory
-    // until there is room) reads the same whichever copy asks.
-    preferences_ = manager ? manager->preferences_ : std::make_shared<GamePreferences>(store, w.log());
+    // The world's one GamePreferences: every copy, and the audio's switches, share the values
+    // the store refused (kept in memory until there is room), so each reads the same.
+    preferences_ = w.serviceShared<GamePreferences>();
+    assert(preferences_ && "the world needs its GamePreferences before a GameManager is created");
 
     // The ad units from the scene's ids, then the ad service, whose start is reported later.
     isSDKInitialize = false;

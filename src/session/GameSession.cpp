@@ -19,6 +19,7 @@
 #include "scenes/LevelRange.hpp"
 #include "scenes/SceneCatalog.hpp"
 #include "services/GameManager.hpp"
+#include "services/GamePreferences.hpp"
 #include "services/GameScenes.hpp"
 #include "services/GameSettings.hpp"
 #include "sound/GameAudio.hpp"
@@ -70,6 +71,10 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     session->device_->setReachability(s.network);
 
     world.provide(session->store_);
+    // The one reader and writer of the stored values: the audio's switches and the manager's
+    // progress share its values waiting for room on a full disk, so they reach the file together.
+    auto preferences = std::make_shared<GamePreferences>(session->store_, world.log());
+    world.provide(preferences);
     world.provide(session->remote_);
     world.provide(std::static_pointer_cast<engine::AdMediation>(session->ads_));
     world.provide(session->device_);
@@ -84,7 +89,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     materials->get("PlayerFlash")->additive = true;
     world.provide(materials);
     engine::PhysicsWorld::install(world);
-    GameAudio::install(world, session->store_, s.mute);
+    GameAudio::install(world, preferences, s.mute);
     world.resources().setRoot(s.assetsDir);
     GameComponentReaders::registerEveryReader(world.resources(), *materials);
     SceneCatalog::registerAll(world);
