@@ -175,7 +175,7 @@ Recipe recipe(const std::string& name) {
             best.run.held.resize(4000, true);
             best.run.finished = true;
             best.run.progress = 1000;
-            const quorbel::GamePreferences& prefs = quorbel::GameManager::manager->preferences();
+            quorbel::GamePreferences& prefs = quorbel::GameManager::manager->preferences();
             if (!quorbel::GhostStore::save(prefs, quorbel::GhostStore::key(1), best)) std::abort();
             running(s);
             const quorbel::GhostRace* race = quorbel::GhostRace::race.get();

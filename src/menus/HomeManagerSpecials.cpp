@@ -40,7 +40,7 @@ void HomeManager::showGhostLabel() {
 }
 
 void HomeManager::toggleGhost() {
-    const GameManager* gm = GameManager::manager.get();
+    GameManager* gm = GameManager::manager.get();
     if (gm == nullptr) return;
     GhostStore::setShown(gm->preferences(), !GhostStore::shown(gm->preferences()));
     showGhostLabel();

@@ -124,12 +124,13 @@ constexpr float bestProgressSteps = 1000.0f;
 }  // namespace
 
 float GameManager::getBestProgress() const {
-    if (!prefs().has(keys::bestProgress.name)) return 0.0f;
+    const std::optional<int> stored = prefs().stored(keys::bestProgress);
+    if (!stored) return 0.0f;
     // A value from a damaged store still places the marker on the bar.
-    return std::clamp(static_cast<float>(prefs().get(keys::bestProgress)) / bestProgressSteps, 0.0f, 1.0f);
+    return std::clamp(static_cast<float>(*stored) / bestProgressSteps, 0.0f, 1.0f);
 }
 
-void GameManager::setBestProgress(float progress) const {
+void GameManager::setBestProgress(float progress) {
     const float kept = std::isfinite(progress) ? std::clamp(progress, 0.0f, 1.0f) : 0.0f;
     prefs().set(keys::bestProgress, static_cast<int>(std::lround(kept * bestProgressSteps)));
 }

@@ -49,15 +49,27 @@ std::string GamePreferences::readText(const std::string& key) const {
     return it->second.number ? std::string() : it->second.text;
 }
 
-int GamePreferences::get(const IntKey& key, int firstRun) const {
+int GamePreferences::get(const IntKey& key, int firstRun) {
     const std::string name(key.name);
     if (!has(name)) set(key, firstRun);
     return readInt(name, key.fallback);
 }
 
-bool GamePreferences::get(const BoolKey& key) const {
+bool GamePreferences::get(const BoolKey& key) {
     const std::string name(key.name);
     if (!has(name)) set(key, key.firstRun);
+    return readInt(name, 0) == 1;
+}
+
+std::optional<int> GamePreferences::stored(const IntKey& key) const {
+    const std::string name(key.name);
+    if (!has(name)) return std::nullopt;
+    return readInt(name, key.fallback);
+}
+
+std::optional<bool> GamePreferences::stored(const BoolKey& key) const {
+    const std::string name(key.name);
+    if (!has(name)) return std::nullopt;
     return readInt(name, 0) == 1;
 }
 
@@ -81,17 +93,17 @@ std::vector<int> GamePreferences::get(const IntListKey& key) const {
     return numbers;
 }
 
-void GamePreferences::set(const IntKey& key, int value) const { remember(std::string(key.name), Unsaved{value, {}}); }
+void GamePreferences::set(const IntKey& key, int value) { remember(std::string(key.name), Unsaved{value, {}}); }
 
-void GamePreferences::set(const BoolKey& key, bool value) const {
+void GamePreferences::set(const BoolKey& key, bool value) {
     remember(std::string(key.name), Unsaved{value ? 1 : 0, {}});
 }
 
-void GamePreferences::set(const TextKey& key, const std::string& text) const {
+void GamePreferences::set(const TextKey& key, const std::string& text) {
     remember(std::string(key.name), Unsaved{std::nullopt, text});
 }
 
-void GamePreferences::set(const IntListKey& key, const std::vector<int>& numbers) const {
+void GamePreferences::set(const IntListKey& key, const std::vector<int>& numbers) {
     remember(std::string(key.name), Unsaved{std::nullopt, encodeIntList(numbers)});
 }
 
@@ -112,19 +124,19 @@ bool GamePreferences::commitAll() const {
     return store_->setAll(entries);
 }
 
-void GamePreferences::remember(const std::string& key, Unsaved value) const {
+void GamePreferences::remember(const std::string& key, Unsaved value) {
     // A newer value replaces one still waiting: only the latest is ever written.
     unsaved_.insert_or_assign(key, std::move(value));
     if (grouping_ == 0) retryUnsaved();
 }
 
-void GamePreferences::retryUnsaved() const {
+void GamePreferences::retryUnsaved() {
     // Everything still waiting goes in one transaction: values stored together, or refused
     // together by a full disk, reach the file together.
     if (!unsaved_.empty() && commitAll()) unsaved_.clear();
 }
 
-void GamePreferences::storeTogether(const std::function<void()>& changes) const {
+void GamePreferences::storeTogether(const std::function<void()>& changes) {
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(d) { ++depth; }

@@ -16,7 +16,7 @@ namespace {
 /// A switch as stored; a missing one is on, and reading it writes nothing, so a player who
 /// never touches the switches leaves no trace in the store.
 bool stored(const GamePreferences& preferences, const BoolKey& key) {
-    return !preferences.has(key.name) || preferences.get(key);
+    return preferences.stored(key).value_or(true);
 }
 
 }  // namespace
