@@ -81,9 +81,11 @@ private:
         std::optional<int> number;
         std::string text;
     };
-    int readInt(const std::string& key, int fallback) const;
-    std::string readText(const std::string& key) const;
-    /// Logs, once per key for this object's life, a stored value that is not of `expected` kind.
+    // One read each (the value waiting for room, else one lookup in the store): nullopt
+    // when the key holds nothing; a value of the other kind reads as `fallback`, or empty.
+    std::optional<int> storedInt(const std::string& key, int fallback) const;
+    std::optional<std::string> storedText(const std::string& key) const;
+    /// Logs, once per key for this object's life, that the stored value is not `expected`'s kind.
     void reportWrongType(const std::string& key, engine::StoreValueKind expected) const;
     bool commitAll() const;
     void remember(const std::string& key, Unsaved value);
