@@ -79,7 +79,8 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     world.provide(std::static_pointer_cast<engine::AdMediation>(session->ads_));
     world.provide(session->device_);
     world.provide(std::make_shared<GameSettings>(
-        GameSettings{s.databaseUrl, s.assetsDir.string(), s.reducedMotion, s.challengeLink, s.date}));
+        GameSettings{s.databaseUrl, s.assetsDir.string(), s.reducedMotion, s.challengeLink, s.date,
+                     GameScenes::shippedLevelCount(s.assetsDir)}));
     world.addPoller([remote = session->remote_.get()] { remote->poll(); });
     // Ads run on real time: a video lasts five seconds whatever the level's time scale.
     world.addPoller([ads = session->ads_.get(), &world] { ads->advance(world.time().unscaledDeltaTime()); });
@@ -97,7 +98,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
 }
 
 bool GameSession::start() {
-    startError_ = ContentCheck::run(*world_, GameScenes::shippedLevelCount(GameScenes::assetsDir(*world_)));
+    startError_ = ContentCheck::run(*world_, GameScenes::levelCount(*world_));
     // Said once, by the caller: a log line as well would say it twice.
     if (!startError_.empty()) return false;
     if (!world_->loadSceneNow(GameScenes::launcher)) {
