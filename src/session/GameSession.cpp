@@ -16,7 +16,7 @@
 #include "scenes/ContentCheck.hpp"
 #include "scenes/GameComponentReaders.hpp"
 #include "scenes/LauncherScene.hpp"
-#include "scenes/LevelRange.hpp"
+#include "services/LevelRange.hpp"
 #include "scenes/SceneCatalog.hpp"
 #include "services/GameManager.hpp"
 #include "services/GamePreferences.hpp"
