@@ -70,31 +70,14 @@ void HomeManager::applyTheme(const Constant::Response& list) {
     applyColors(colors_);
 }
 
-void HomeManager::applyColors(const Constant::Colors& c) {
-    const engine::Color roadColor = Constant::getColor(c.raodcolor);
-    const engine::Color playerColor = Constant::getColor(c.player);
-    const engine::Color obstacleColor = Constant::getColor(c.obstacle);
-    const engine::Color background = Constant::getColor(c.background);
-    const engine::Color textColor = Constant::getColor(c.textcolor);
-
-    paint(road, roadColor);
-    paint(player, playerColor);
-    paint(Obstacle, obstacleColor);
-    if (ObstacleTrails) ObstacleTrails->setColor("_TintColor", obstacleColor);
-    // The trail takes the player's colour here, not the theme's trail colour.
-    paint(playerTrail, playerColor);
-    if (camera) camera->backgroundColor = background;
-    paint(progressImage, playerColor);
-    paint(backgroundImage, withAlpha(roadColor, 0.3f));
-    paint(currentLevelText, background);
-    paint(nextLevelText, background);
-    paint(startText, background);
-    paintAll(allText, textColor);
-    paintAll(allImage, textColor);
-    paintAll(buttonBackground, textColor);
-    paintAll(buttonText, background);
-    paintAll(menuText, textColor);
-    paintAll(menuBackground, background);
+void HomeManager::applyColors(const Constant::Colors& colors) {
+    const ThemeColors c = ThemeColors::of(colors);
+    paintScene(c);
+    paintTexts(c);
+    paintAll(buttonBackground, c.text);
+    paintAll(buttonText, c.background);
+    paintAll(menuText, c.text);
+    paintAll(menuBackground, c.background);
 }
 
 void HomeManager::decideUpdatePrompt() {

@@ -78,26 +78,18 @@ void LevelManager::applyTheme() {
     applyColors(colors_);
 }
 
-void LevelManager::applyColors(const Constant::Colors& c) {
-    const engine::Color roadColor = Constant::getColor(c.raodcolor);
-    const engine::Color playerColor = Constant::getColor(c.player);
-    const engine::Color obstacleColor = Constant::getColor(c.obstacle);
-    const engine::Color background = Constant::getColor(c.background);
-    const engine::Color textColor = Constant::getColor(c.textcolor);
+void LevelManager::applyColors(const Constant::Colors& colors) {
+    const ThemeColors c = ThemeColors::of(colors);
+    const engine::Color roadColor = c.road;
+    const engine::Color playerColor = c.player;
+    const engine::Color obstacleColor = c.obstacle;
+    const engine::Color background = c.background;
+    const engine::Color textColor = c.text;
 
-    paint(road, roadColor);
-    paint(player, playerColor);
-    paint(Obstacle, obstacleColor);
-    if (ObstacleTrails) ObstacleTrails->setColor("_TintColor", obstacleColor);
-    paint(playerTrail, playerColor);
-    if (camera) camera->backgroundColor = background;
-    paint(progressImage, playerColor);
+    // The best-progress mark is none of the shared elements, so it may go first.
     paintBestProgressMark(readingOn({withAlpha(textColor, 1.0f), withAlpha(roadColor, 1.0f)}, background, 3.0f),
                           withAlpha(background, 1.0f));
-    paint(backgroundImage, withAlpha(roadColor, 0.3f));
-    paint(currentLevelText, background);
-    paint(nextLevelText, background);
-    paint(startText, background);
+    paintScene(c);
     paint(letGoText, background);
     paint(flashText, background);
     if (engine::GameObject* meter = flashObject()) {
@@ -106,8 +98,7 @@ void LevelManager::applyColors(const Constant::Colors& c) {
         }
         setFlashAccent(playerColor);
     }
-    paintAll(allText, textColor);
-    paintAll(allImage, textColor);
+    paintTexts(c);
     paint(videoProgress, playerColor);
     const OfferColors offer = continueOffer(playerColor, obstacleColor, roadColor, textColor, background);
     paint(videoBackground, offer.fill);
