@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 #include "services/Constant.hpp"
+#include "services/RunnerRule.hpp"
 #include "services/ThemedScreen.hpp"
 
 namespace engine {
@@ -163,11 +164,10 @@ public:
     void incrementDiamondScore(int score);
 
     // Display.
-    /// One frame of filling the flash meter (held, not flashed); a full meter starts the
-    /// flashed state and turns the meter green.
-    void incrementValue();
-    /// One frame of draining it; an empty meter ends the flashed state and hides the meter.
-    void decrementValue();
+    /// Shows what one frame of the runner's rule did to the flash meter: filling shows it, a
+    /// full meter (the flashed state begins) turns it green, an empty one (the flashed state
+    /// ends) takes the theme's colour again and hides it.
+    void showMeter(const RunnerRule::Frame& frame);
     /// The meter's images to the flashed green, and back to the theme's player colour.
     void changeColor();
     void defaultColor();

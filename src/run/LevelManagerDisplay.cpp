@@ -191,16 +191,10 @@ void LevelManager::setFlashAccent(engine::Color color) {
     }
 }
 
-void LevelManager::incrementValue() {
-    if (!isFlashed) {
-        setFlashVisible(true);
-        if (RunnerRule::fill(currentValue, isFlashed, speed1 * world().time().deltaTime())) changeColor();
-    }
-    setFlashFill();
-}
-
-void LevelManager::decrementValue() {
-    if (RunnerRule::drain(currentValue, isFlashed, speed2 * world().time().deltaTime())) {
+void LevelManager::showMeter(const RunnerRule::Frame& frame) {
+    if (frame.filling) setFlashVisible(true);
+    if (frame.filled) changeColor();
+    if (frame.emptied) {
         defaultColor();
         setFlashVisible(false);
     }
