@@ -29,7 +29,8 @@ void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 void HomeManager::start() {
     GameManager* gm = GameManager::manager.get();
     json = gm != nullptr ? gm->getColors() : std::string();
-    const Constant::Response themes = Constant::readColorList(json);
+    // A copy: the list a later read parses anew must not change under this frame.
+    const Constant::Response themes = gm != nullptr ? gm->themes() : Constant::Response{};
     if (gm != nullptr && gm->isBannerShow) loadBanner();
     const int levels = gm != nullptr ? gm->levelIncrement : 0;
     // Saturating, as the count itself is: the end of int shows as the end of int.

@@ -241,7 +241,6 @@ private:
     RunControls beforePause_;
     float percentage_ = 0.0f;
     float bestProgress_ = 0.0f;
-    std::string json_;
     Constant::Colors colors_;
     bool hasColors_ = false;
 };

@@ -69,7 +69,9 @@ OfferColors continueOffer(engine::Color player, engine::Color obstacle, engine::
 }  // namespace
 
 void LevelManager::applyTheme() {
-    const Constant::Response list = Constant::readColorList(json_);
+    GameManager* gm = GameManager::manager.get();
+    if (gm == nullptr) return;
+    const Constant::Response& list = gm->themes();
     if (list.colors.empty()) return;
     const Constant::Colors* theme = Constant::themeAt(list, themeIndex());
     if (theme == nullptr) return;

@@ -133,7 +133,6 @@ void LevelManager::advanceProgress(GameManager& gm) {
     gm.setObstecleNumber({});
     // The new level's marker starts from nothing; this level's best means nothing there.
     gm.setBestProgress(0.0f);
-    json_ = gm.getColors();
     gm.chooseNextColor();
 }
 

@@ -135,8 +135,17 @@ void GameManager::setBestProgress(float progress) {
     prefs().set(keys::bestProgress, static_cast<int>(std::lround(kept * bestProgressSteps)));
 }
 
+const Constant::Response& GameManager::themes() {
+    std::string text = getColors();
+    if (themesText_ != text) {
+        themes_ = Constant::readColorList(text);
+        themesText_ = std::move(text);
+    }
+    return themes_;
+}
+
 void GameManager::chooseNextColor() {
-    const Constant::Response list = Constant::readColorList(getColors());
+    const Constant::Response& list = themes();
     if (list.colors.empty()) return;
     const int count = static_cast<int>(list.colors.size());
     setColorIndex(world().random().range(0, count));

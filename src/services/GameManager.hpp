@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/core/SaturatingAdd.hpp"
 #include "platform/remote/DependencyStatus.hpp"
+#include "services/Constant.hpp"
 #include "services/GamePreferences.hpp"
 
 namespace engine {
@@ -140,6 +142,9 @@ public:
     std::vector<int> getObstecleNumber() const { return prefs().get(keys::obstecleNumber); }
     /// The stored theme list text; empty when missing.
     std::string getColors() const { return prefs().get(keys::colors); }
+    /// The stored theme list, parsed: it is parsed again only when its text has changed (the
+    /// remote configuration stores a new one), so every screen reads it without a parse.
+    const Constant::Response& themes();
     /// The current level's best progress, 0 to 1; a missing key reads 0 and is not written,
     /// so only the end of a run stores it.
     float getBestProgress() const;
@@ -250,6 +255,9 @@ private:
 
     std::shared_ptr<GamePreferences> preferences_;
     std::shared_ptr<RemoteConfiguration> remote_;
+    /// The theme list text themes_ was parsed from (nullopt before the first parse).
+    std::optional<std::string> themesText_;
+    Constant::Response themes_;
 };
 
 }  // namespace quorbel
