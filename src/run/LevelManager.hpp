@@ -160,8 +160,6 @@ public:
     void restartGame();
     /// Back to the home screen.
     void gotohome();
-    /// Adds `score` to the diamond total in memory and shows it.
-    void incrementDiamondScore(int score);
 
     // Display.
     /// Shows what one frame of the runner's rule did to the flash meter: filling shows it, a

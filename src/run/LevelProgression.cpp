@@ -157,10 +157,4 @@ void LevelManager::switchTo(const std::string& scene) {
     }
 }
 
-void LevelManager::incrementDiamondScore(int score) {
-    // Saturating, as the stored total is: both stay equal at the limit.
-    if (GameManager* gm = GameManager::manager.get()) gm->diamondScore = engine::saturatingAdd(gm->diamondScore, score);
-    showDiamondScore();
-}
-
 }  // namespace quorbel

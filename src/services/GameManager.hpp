@@ -155,6 +155,13 @@ public:
     /// Stores diamondScore + score; the mirror is left for the caller to add to.
     /// Saturating: a total at the end of int stays there.
     void setDiamondScore(int score) { prefs().set(keys::score, engine::saturatingAdd(diamondScore, score)); }
+    /// Pays `diamonds` into the balance, the one way a run, a reward or a daily prize does:
+    /// stored first (setDiamondScore), then the mirror every screen shows grows by as much,
+    /// so both end equal (saturating at the end of int alike).
+    void addDiamonds(int diamonds) {
+        setDiamondScore(diamonds);
+        diamondScore = engine::saturatingAdd(diamondScore, diamonds);
+    }
     void setPlayerSkinIndex(int i) { prefs().set(keys::playerSkinIndex, i); }
     void setPlayerIndex(int i) { prefs().set(keys::playerIndex, i); }
     void setCounterStart(int i) { prefs().set(keys::counterStart, i); }
