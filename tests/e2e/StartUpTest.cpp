@@ -180,7 +180,9 @@ TEST_F(StartUp, StopSignalsEndEveryModeCleanlyWithTheStoreClosed) {
     std::vector<StopCase> cases = {{"headless", {"--headless"}, SIGTERM},
                                    {"headless", {"--headless"}, SIGINT},
                                    {"headless", {"--headless"}, SIGHUP},
-                                   {"autoplay", {"--headless", "--autoplay", "--levels", "500"}, SIGHUP}};
+                                   // One known draw: a fast build reaches level 50 and more before the
+                                   // signal, and which draws the planner solves is not this test's matter.
+                                   {"autoplay", {"--headless", "--autoplay", "--levels", "500", "--seed", "1"}, SIGHUP}};
     if (std::getenv("DISPLAY") != nullptr) cases.push_back({"window", {"--ads-viewer", "watch"}, SIGTERM, true});
     for (const StopCase& c : cases) {
         ProcessSettings settings;

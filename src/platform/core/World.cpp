@@ -358,6 +358,7 @@ bool World::loadSceneNow(std::string_view name) {
     sceneError_.clear();
     // The back press that left the last scene must not act again in this one.
     input_.sceneChanged();
+    if (physics_) physics_->sceneChanged();
     return true;
 }
 

@@ -55,6 +55,9 @@ public:
 
     /// One frame of `seconds` scaled game time: push, sub-steps, pull, trigger delivery.
     void step(float seconds) override;
+    /// Drops the time left over from the last scene's frames: at a time scale other than 1 it
+    /// would shift where the new scene's sub-steps fall.
+    void sceneChanged() override { accumulator_ = 0.0; }
     const void* stageType() const override;
 
     /// The world's gravity in m/s².

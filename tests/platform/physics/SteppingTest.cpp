@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PhysicsFixture.hpp"
 
 namespace {
@@ -58,6 +60,33 @@ TEST_F(SubStepTest, NothingMovesAtTimeScaleZeroAndMotionResumesAfter) {
     frames(1);
     EXPECT_LT(box.transform().position().y, before.y);
     EXPECT_GT(box.transform().position().x, before.x);
+}
+
+TEST_F(SubStepTest, AScenePlaysTheSameWhateverFramesRanBeforeIt) {
+    // At a time scale other than 1 the frames leave part of a step over; a scene loaded after
+    // one frame or after two must still fall step for step alike (a level played after its
+    // menus and the same level restarted).
+    world.scenes().add("Drop", [](engine::World& w, std::string_view) {
+        engine::GameObject& o = w.createObject("box");
+        o.transform().setPosition({0.0f, 10.0f, 0.0f});
+        o.addComponent<engine::BoxCollider>(glm::vec3(1.0f));
+        o.addComponent<engine::Rigidbody>();
+        return engine::SceneResult{};
+    });
+    world.time().setTimeScale(1.5f);
+    auto fall = [&](int framesBefore) {
+        frames(framesBefore);
+        EXPECT_TRUE(world.loadSceneNow("Drop"));
+        std::vector<float> heights;
+        for (int i = 0; i < 6; ++i) {
+            frames(1);
+            heights.push_back(world.find("box")->transform().position().y);
+        }
+        return heights;
+    };
+    const std::vector<float> afterOne = fall(1);
+    EXPECT_EQ(fall(2), afterOne);
+    EXPECT_EQ(fall(3), afterOne);
 }
 
 TEST_F(SubStepTest, GravityCanBeChangedAndReachesSleepingBodies) {
