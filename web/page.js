@@ -322,9 +322,9 @@ startGame();
 // The whole screen is the game. On a phone the first tap asks for fullscreen (where the
 // browser allows it; a refusal changes nothing), and the screen is kept awake while the
 // player plays: a wake lock taken at each tap, given back after a minute without one or when
-// the page hides (the browser drops it then anyway). A tap on the bars beside the game's
-// column (a landscape screen) runs as a tap on the game would: it reaches the canvas at the
-// bottom of its middle, where no button lies.
+// the page hides (the browser drops it then anyway). A tap on the bars beside the game (a
+// screen wider than the game goes) runs as a tap on the game would: it reaches the canvas at
+// the bottom of its middle, where no button lies.
 (function wholeScreen() {
   var canvas = document.getElementById('canvas');
   var phone = window.matchMedia && matchMedia('(pointer: coarse)').matches;
@@ -351,7 +351,7 @@ startGame();
     keepAwake();
     if (e.isPrimary) fullscreenOnce();
   }, true);
-  // Taps beside the column, passed on to the canvas as the mouse events SDL listens for.
+  // Taps beside the game, passed on to the canvas as the mouse events SDL listens for.
   function forward(type, e) {
     if (e.target === canvas || !document.getElementById('cover').classList.contains('hidden')) return;
     var r = canvas.getBoundingClientRect();

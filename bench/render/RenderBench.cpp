@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "menus/PlayerSkinManager.hpp"
 #include "platform/core/FrameStats.hpp"
 #include "platform/core/World.hpp"
+#include "platform/graphics/MeshRenderer.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/ui/UIButton.hpp"
@@ -132,6 +135,19 @@ void hit(bool video) {
     level().gameOver(1.5f);
 }
 
+/// Stores as level `level`'s best a finished run held from its 16th frame on: raced by a run
+/// held from the first, it runs a few units behind the body, in view.
+void storeLateGhost(int level) {
+    quorbel::Challenge best;
+    best.setup.level = level;
+    best.run.held.assign(15, false);
+    best.run.held.resize(4000, true);
+    best.run.finished = true;
+    best.run.progress = 1000;
+    quorbel::GamePreferences& prefs = quorbel::GameManager::manager->preferences();
+    if (!quorbel::GhostStore::save(prefs, quorbel::GhostStore::key(level), best)) std::abort();
+}
+
 /// How each screen is reached from a game on its home screen, and whether the pointer is held
 /// while its frames are timed.
 struct Recipe {
@@ -164,19 +180,35 @@ Recipe recipe(const std::string& name) {
             s.frames(40);
         }};
     }
+    if (name == "celebration") {
+        // A skin just bought: the model large and turning, the ring, the confetti in the air.
+        return {[](Screen& s) {
+            quorbel::GameManager::manager->setScore(5000);
+            s.open("PlayerSkinScene");
+            s.frames(5);
+            auto* shop = s.world().findObjectOfType<quorbel::PlayerSkinManager>();
+            engine::GameObject& page = shop->skinScrollContainer->child(0).child(0);
+            if (!page.child(2).child(4).getComponent<engine::UIButton>()->click()) std::abort();
+            s.frames(20);
+            shop->buyItem();
+            s.frames(2);
+        }};
+    }
     if (name == "level") return {[](Screen& s) { running(s); }, true};
+    // The running level as a slow device draws it once its frames have stepped the effects
+    // down (QualityWatch): what each step saves.
+    if (name == "level-reduced" || name == "level-low") {
+        const engine::RenderQuality quality = name == "level-low" ? engine::RenderQuality::Low : engine::RenderQuality::Reduced;
+        return {[quality](Screen& s) {
+            s.renderer->setQuality(quality);
+            running(s);
+        }, true};
+    }
     if (name == "ghost") {
         // The running level above with the player's ghost racing: a stored run of Level1 that
         // pressed 15 frames later, so it runs a few units behind the body, in view.
         return {[](Screen& s) {
-            quorbel::Challenge best;
-            best.setup.level = 1;
-            best.run.held.assign(15, false);
-            best.run.held.resize(4000, true);
-            best.run.finished = true;
-            best.run.progress = 1000;
-            quorbel::GamePreferences& prefs = quorbel::GameManager::manager->preferences();
-            if (!quorbel::GhostStore::save(prefs, quorbel::GhostStore::key(1), best)) std::abort();
+            storeLateGhost(1);
             running(s);
             const quorbel::GhostRace* race = quorbel::GhostRace::race.get();
             if (race == nullptr || race->ghostObject() == nullptr || !race->ghostObject()->activeSelf()) std::abort();
@@ -243,11 +275,136 @@ void BM_ScreenFrame(benchmark::State& state, const std::string& name) {
     state.counters["p99_ms"] = stats.p99Ms();
     state.counters["draws"] = screen.renderer->stats().drawCalls;
     state.counters["ui_quads"] = screen.renderer->stats().uiQuads;
+    // One window serves every screen: the next one is drawn whole again.
+    screen.renderer->setQuality(engine::RenderQuality::Full);
 }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/// Level0 anew with nine of its groups shown, as a player meets it, racing the stored ghost;
+/// the pointer held from its first frame.
+void raceLevel0(Screen& s) {
+    s.frames(1);
+    s.open("Level0");
+    s.frames(1);
+    engine::GameObject* groups = s.world().find("Obstacles");
+    for (std::size_t i = 0; groups != nullptr && i < groups->childCount(); ++i) groups->child(i).setActive(i < 9);
+    s.world().input().setPointerHeld(true);
+}
+
+bool runLive() {
+    const quorbel::PlayerMovement* body = quorbel::PlayerMovement::movement.get();
+    return body != nullptr && level().isGameStart && !body->isGameOver && body->gameObject().activeSelf();
+}
+
+/// What the player's ghost adds to a windowed running frame. Level0 is held all the way,
+/// racing a stored run that pressed 15 frames later, so the ghost runs a few units behind the
+/// body, in view. The frames go in blocks of 8, the ghost's shape drawn in one block and
+/// switched off in the next, in turns through the same runs: the machine's load falls on both
+/// alike (separate runs of two screens on a shared machine differ by more than the ghost). A
+/// block's first frame is not counted, nor any frame but a running one. The figure is the
+/// median over the blocks of a block's median against its two neighbours' (ghost over none). The ghost's stepping
+/// runs in both: it is bench_ghost's figure (a tenth of a microsecond), this one is its
+/// drawing. Premise, checked before any figure: the frames counted with the ghost average
+/// its draws more than those without it (at least one wherever it is in view).
+void BM_GhostOverWindowedFrame(benchmark::State& state) {
+    Screen screen;
+    std::string error;
+    if (!screen.open(error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    storeLateGhost(0);
+    constexpr int block = 8;
+    std::vector<double> with;
+    std::vector<double> without;
+    // Each block's median, in the order the blocks ran (a run's blocks, then the next run's):
+    // each block is set against the mean of its two neighbours, which ran the other way, so
+    // a frame cost rising or falling along the road (or with the machine's load, over
+    // seconds) cancels out.
+    struct Block {
+        bool drawn;
+        double median;
+    };
+    std::vector<std::vector<Block>> runs(1);
+    std::vector<double> current;
+    bool currentDrawn = true;
+    const auto closeBlock = [&] {
+        if (current.size() >= 4) runs.back().push_back({currentDrawn, median(current)});
+        current.clear();
+    };
+    double drawsWith = 0.0;
+    double drawsWithout = 0.0;
+    long frame = 0;
+    raceLevel0(screen);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!runLive()) {
+            closeBlock();
+            runs.emplace_back();
+            raceLevel0(screen);
+            frame = 0;
+        }
+        if (frame % block == 0) closeBlock();
+        const bool drawn = (frame / block) % 2 == 0;
+        currentDrawn = drawn;
+        const quorbel::GhostRace* race = quorbel::GhostRace::race.get();
+        engine::GameObject* ghost = race != nullptr ? race->ghostObject() : nullptr;
+        if (ghost == nullptr) std::abort();
+        for (auto* shape : ghost->getComponentsInChildren<engine::MeshRenderer>(true)) shape->setEnabled(drawn);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        screen.frame();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        // The frame that ends the run (its finish or its hit) is not a running frame.
+        if (frame % block != 0 && runLive()) {
+            (drawn ? drawsWith : drawsWithout) += screen.renderer->stats().drawCalls;
+            (drawn ? with : without).push_back(ms);
+            current.push_back(ms);
+        }
+        ++frame;
+        state.ResumeTiming();
+    }
+    closeBlock();
+    std::vector<double> ratios;
+    for (const std::vector<Block>& run : runs) {
+        for (std::size_t i = 1; i + 1 < run.size(); ++i) {
+            if (run[i - 1].drawn == run[i].drawn || run[i + 1].drawn == run[i].drawn) continue;
+            const double around = (run[i - 1].median + run[i + 1].median) / 2.0;
+            ratios.push_back(run[i].drawn ? run[i].median / around : around / run[i].median);
+        }
+    }
+    if (with.size() < 400 || without.size() < 400 || ratios.size() < 100) {
+        state.SkipWithError("premise broken: too few running frames");
+        return;
+    }
+    drawsWith /= static_cast<double>(with.size());
+    drawsWithout /= static_cast<double>(without.size());
+    // The ghost is in view nearly all the way: the frames with it must average a draw more.
+    if (drawsWith - drawsWithout < 0.8) {
+        state.SkipWithError("premise broken: the frames with the ghost did not draw it");
+        return;
+    }
+    state.counters["with_p50_ms"] = median(with);
+    state.counters["without_p50_ms"] = median(without);
+    state.counters["ghost_over_frame_p50"] = median(with) / median(without) - 1.0;
+    state.counters["ghost_over_frame_blocks_p50"] = median(ratios) - 1.0;
+    state.counters["blocks"] = static_cast<double>(ratios.size());
+    state.counters["draws_with"] = drawsWith;
+    state.counters["draws_without"] = drawsWithout;
+    state.counters["frames_with"] = static_cast<double>(with.size());
+    state.counters["frames_without"] = static_cast<double>(without.size());
+}
+BENCHMARK(BM_GhostOverWindowedFrame)->Iterations(4800)->Unit(benchmark::kMillisecond);
 
 // 180 frames: three seconds of each screen (the hit's whole shatter).
 const int registered = [] {
-    for (const char* name : {"home", "share", "shop", "unlock", "level", "ghost", "hit", "pause", "continue", "restart", "reward", "complete"}) {
+    for (const char* name : {"home", "share", "shop", "unlock", "celebration", "level", "level-reduced", "level-low", "ghost", "hit", "pause", "continue",
+                             "restart", "reward", "complete"}) {
         benchmark::RegisterBenchmark((std::string("BM_ScreenFrame/") + name).c_str(), BM_ScreenFrame, std::string(name))
             ->Iterations(180)
             ->Unit(benchmark::kMillisecond);

@@ -5,7 +5,9 @@
 // - download: every file of the site gzipped (-9), each and in all
 // - first frame: ms from the page's start to the game's first drawn frame, median of 5 loads
 // - level frames: mean and p99 ms of the game's frame work (the animation frame's callback)
-//   over 5 s of level 1 with the pointer held
+//   over 5 s of level 1 with the pointer held, and of the time from one frame to the next
+//   (which holds the software GPU's drawing too); in a 540x960 tab, and in a phone's
+//   390x844 viewport at three device pixels a CSS pixel (a 1170x2532 picture)
 // - autoplay: 12 levels headless in the page, and in the node build of the same code
 //   (build/web/game/src/app/quorbel-node.js), against DESKTOP_QUORBEL --headless --autoplay
 //   --levels 12, one after the other in this run, each on a fresh store and the same seed, so
@@ -53,13 +55,20 @@ async function firstFrames(server) {
   console.log(`first frame: ${median(times).toFixed(0)} ms median (${times.map(t => t.toFixed(0)).join(', ')})`);
 }
 
-async function levelFrames(server) {
+async function levelFrames(server, viewport) {
   const browser = await launch(profile());
-  const page = await open(browser, server.url + '?level=1');
+  // A phone's viewport is set before the page loads: a page turned into a phone's reloads.
+  const page = await open(browser, server.url + '?level=1', null, viewport);
   await page.evaluate(() => {
     window.frameWork = [];
+    window.frameGaps = [];
     let begun = 0;
-    Module.preMainLoop = () => { begun = performance.now(); };
+    let last = 0;
+    Module.preMainLoop = () => {
+      begun = performance.now();
+      if (last > 0) frameGaps.push(begun - last);
+      last = begun;
+    };
     Module.postMainLoop = () => { frameWork.push(performance.now() - begun); };
   });
   const box = await (await page.$('#canvas')).boundingBox();
@@ -68,11 +77,15 @@ async function levelFrames(server) {
   await sleep(5000);
   await page.mouse.up();
   const work = await page.evaluate('frameWork');
+  const gaps = await page.evaluate('frameGaps');
+  const picture = await page.evaluate(() => [canvas.width, canvas.height]);
   await browser.close();
-  const mean = work.reduce((a, b) => a + b, 0) / work.length;
-  const p99 = work.slice().sort((a, b) => a - b)[Math.floor(work.length * 0.99)];
-  console.log(`level frames: ${mean.toFixed(2)} ms mean, ${p99.toFixed(2)} ms p99 over ${work.length} frames ` +
-              `(${(work.length / 5).toFixed(0)} per second)`);
+  const mean = xs => xs.reduce((a, b) => a + b, 0) / xs.length;
+  const p99 = xs => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length * 0.99)];
+  const size = viewport ? `${viewport.width}x${viewport.height} x${viewport.deviceScaleFactor}` : '540x960';
+  console.log(`level frames, ${size} (picture ${picture[0]}x${picture[1]}): work ${mean(work).toFixed(2)} ms mean, ` +
+              `${p99(work).toFixed(2)} ms p99 over ${work.length} frames (${(work.length / 5).toFixed(0)} per second); ` +
+              `frame to frame ${mean(gaps).toFixed(2)} ms mean, ${p99(gaps).toFixed(2)} ms p99`);
 }
 
 // Each run's time, with its split: the first level (start-up included), then the other 11,
@@ -154,6 +167,7 @@ async function autoplay(server) {
   try {
     await firstFrames(server);
     await levelFrames(server);
+    await levelFrames(server, {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
     if (desktop) await autoplay(server);
   } finally {
     await server.close();

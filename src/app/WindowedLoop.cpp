@@ -38,7 +38,7 @@ bool saveScreenshot(const engine::Renderer& renderer, const std::filesystem::pat
 }  // namespace
 
 WindowedLoop::WindowedLoop(GameSession& session, WindowedSettings settings)
-    : session_(session), settings_(std::move(settings)), stats_(settings_.started) {
+    : session_(session), settings_(std::move(settings)), stats_(settings_.started), quality_(settings_.quality) {
     if (settings_.trace != nullptr) tracer_ = std::make_unique<LevelTrace>(*settings_.trace);
 }
 
@@ -176,6 +176,11 @@ void WindowedLoop::measureFrameCost(std::clock_t started) {
     frameCost_ = frameCost_ == 0.0 ? cost : 0.75 * frameCost_ + 0.25 * cost;
 }
 
+void WindowedLoop::watchQuality(double seconds) {
+    if (counted()) return;
+    if (quality_.take(seconds)) renderer_->setQuality(quality_.quality());
+}
+
 bool WindowedLoop::homePromptUp() const {
     const HomeManager* home = home_.get();
     const auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
@@ -227,6 +232,10 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
     if (const engine::Device* d = device(); d != nullptr && d->quitRequested()) return false;
     if (settings_.stopRequested != nullptr && settings_.stopRequested()) return false;
     engine::World& world = session_.world();
+    // The frame before this one drew at the full rate: the time from it to this one says
+    // whether the device keeps up (its work, its swap and, in a browser, the drawing the
+    // page's compositor waits for).
+    const bool fullRate = drew_ && secondsToNextFrame() <= 1.0 / kPlayingHz;
     const float paced = pace();
     // Scripted holds name frames, and a screenshot is of a set frame: both play on the fixed
     // frames a headless run uses, so the window shows the very run the same holds give
@@ -270,6 +279,9 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
         const LevelManager* manager = LevelManager::manager.get();
         const PlayerMovement* body = PlayerMovement::movement.get();
         if (manager != nullptr && body != nullptr) tracer_->write(frame_, *manager, *body);
+        // A window's run has no end the loop knows of (a page's never returns): each frame's
+        // line is out as it is written, for whoever reads the trace meanwhile.
+        settings_.trace->flush();
     }
     if (screenshot) saveScreenshot(*renderer_, playerScreenshotFile(), out, err);
     ++frame_;
@@ -281,6 +293,7 @@ bool WindowedLoop::step(std::ostream& out, std::ostream& err) {
         window_->swapBuffers();
         ++drawn_;
         measureFrameCost(started);
+        if (fullRate) watchQuality(paced);
     }
     stats_.endFrame();
     return true;
@@ -292,6 +305,8 @@ void WindowedLoop::printStats(std::ostream& out) const {
     const engine::RenderStats& r = renderer_->stats();
     out << "last frame: draws=" << r.drawCalls << " instances=" << r.meshInstances << " trails=" << r.trails
         << " particles=" << r.particles << " ui_quads=" << r.uiQuads << " meshes=" << r.cachedMeshes << '\n';
+    static constexpr const char* qualities[] = {"full", "reduced", "low"};
+    out << "quality: " << qualities[static_cast<int>(renderer_->quality())] << '\n';
     stats_.print(out);
 }
 

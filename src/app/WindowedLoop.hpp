@@ -27,6 +27,7 @@
 #include "platform/device/Device.hpp"
 #include "platform/render/FramePacer.hpp"
 #include "platform/render/PictureSignature.hpp"
+#include "platform/render/QualityWatch.hpp"
 #include "platform/core/FrameStats.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/render/Window.hpp"
@@ -61,6 +62,9 @@ struct WindowedSettings {
     bool audio = true;
     /// Prints frame-time figures at the end.
     bool stats = false;
+    /// When the renderer steps its effects down: frames counted by a schedule or for a
+    /// screenshot never do, so their pictures stay the same wherever they are drawn.
+    engine::QualityWatch::Settings quality;
     /// When the program started, for the time to the first frame.
     engine::FrameStats::Clock::time_point started = engine::FrameStats::Clock::now();
     /// What the test ads' viewer does: in a window the player closes interstitials.
@@ -118,6 +122,9 @@ private:
     bool homePromptUp() const;
     /// Takes the processor time of a drawn frame begun at `started` into frameCost_.
     void measureFrameCost(std::clock_t started);
+    /// Takes the `seconds` from one frame drawn at the full rate to the next into the quality
+    /// watch, and steps the renderer down when it says so.
+    void watchQuality(double seconds);
     /// The draw hook: renders the frame when its picture differs from the last one drawn.
     void drawIfChanged();
     /// Where F12 saves: the player's pictures folder, else the data folder.
@@ -149,6 +156,7 @@ private:
     double sinceScene_ = 0.0;
     /// Processor seconds a drawn frame costs, averaged.
     double frameCost_ = 0.0;
+    engine::QualityWatch quality_;
     std::string scene_;
     /// The home screen's manager while the home screen is up.
     engine::Ref<HomeManager> home_;

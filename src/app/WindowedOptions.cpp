@@ -1,5 +1,10 @@
 #include "app/WindowedOptions.hpp"
 
+#include <iostream>
+
+#include "app/Launch.hpp"
+#include "session/ExitCode.hpp"
+
 #include "services/GameScenes.hpp"
 #include "session/CommandLine.hpp"
 #include "session/GameSession.hpp"
@@ -22,6 +27,19 @@ WindowedSettings WindowedOptions::from(GameSession& session, const CommandLineOp
     s.started = started;
     if (options.adsViewerGiven) s.adViewer = session.ads().settings().viewer;
     return s;
+}
+
+int WindowedOptions::script(const CommandLineOptions& options, WindowedScript& script, WindowedSettings& s) {
+    std::string error;
+    script.holds = HoldSchedule::parse(options.holdFrames, error);
+    if (!script.holds) {
+        std::cerr << "quorbel: --hold-frames: " << error << '\n';
+        return exit_code::usage;
+    }
+    if (!options.holdFrames.empty()) s.holds = &*script.holds;
+    if (!Launch::openTrace(options, script.trace)) return exit_code::failed;
+    if (script.trace.is_open()) s.trace = &script.trace;
+    return exit_code::done;
 }
 
 }  // namespace quorbel

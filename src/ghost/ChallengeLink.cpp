@@ -1,6 +1,7 @@
 #include "ghost/ChallengeLink.hpp"
 
 #include "platform/core/FileText.hpp"
+#include "platform/device/Device.hpp"
 #include "quorbel/BuildSettings.hpp"
 #include "services/GameScenes.hpp"
 
@@ -16,7 +17,10 @@ constexpr const char* notHere = "This challenge is for a level your version of Q
 }  // namespace
 
 std::string ChallengeLink::forPage(std::string_view code) {
-    return std::string(build::playLink) + std::string(pageMarker) + std::string(code);
+    // A page shares the address it was opened at, wherever it is hosted; elsewhere the build
+    // names the page.
+    const std::string page = engine::Device::pageAddress().value_or(build::playLink);
+    return page + std::string(pageMarker) + std::string(code);
 }
 
 std::string ChallengeLink::forDesktop(std::string_view code) { return std::string(desktopPrefix) + std::string(code); }

@@ -21,7 +21,8 @@ public:
     static constexpr std::string_view desktopPrefix = "quorbel://c/";
     static constexpr std::string_view pageMarker = "#c=";
 
-    /// The link for the browser build (the build's page) and for the desktop.
+    /// The link for the browser build (the page the game runs in; outside one, the build's
+    /// QUORBEL_PLAY_LINK) and for the desktop.
     static std::string forPage(std::string_view code);
     static std::string forDesktop(std::string_view code);
     /// The form this build shares: the page's in a browser, the desktop's elsewhere.

@@ -150,10 +150,23 @@ void GhostRace::mark(const char* text) {
 }
 
 void GhostRace::update() {
+    leaveIfBehind();
     if (markLeft_ <= 0.0f) return;
     // Real time: a pause or the finish's slower clock doesn't keep a mark up.
     markLeft_ -= world().time().unscaledDeltaTime();
     if (markLeft_ <= 0.0f && markText) markText->gameObject().setActive(false);
+}
+
+void GhostRace::leaveIfBehind() {
+    engine::GameObject* ghost = ghostObject_.get();
+    const LevelManager* level = LevelManager::manager.get();
+    const PlayerMovement* body = PlayerMovement::movement.get();
+    if (ghost == nullptr || !ghost->activeSelf() || !replay_ || level == nullptr || body == nullptr) return;
+    // The ghost steps only with the body's steps: once the run stops (the finish, a hit), one
+    // behind would stand still between the camera and the body through the menus that follow.
+    // It goes; one ahead, or one whose run is over (standing at the finish), stays where it got
+    // to. A continued run's next step brings it back.
+    if (!level->runIsLive() && !replay_->over() && replay_->distance() < body->distanceTravelled) ghost->setActive(false);
 }
 
 void GhostRace::runEnded(float progress, bool finished) {
@@ -175,7 +188,9 @@ void GhostRace::runEnded(float progress, bool finished) {
         gm->diamondScore = engine::saturatingAdd(gm->diamondScore, paid);
         title_ = recorded_.finished ? "DAILY DONE!" : "DAILY LEVEL";
         const int streak = DailyLevel::streak(gm->preferences(), s->date);
-        line_ = "Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days") +
+        // A run that broke says how far it got: the title alone does not tell.
+        line_ = (recorded_.finished ? "" : percent(recorded_.progress) + " of the way   ") + "Streak: " +
+                std::to_string(streak) + (streak == 1 ? " day" : " days") +
                 (paid > 0 ? "   +" + std::to_string(paid) + " diamonds" : "");
     } else {
         judgeChallenge();

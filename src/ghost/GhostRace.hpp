@@ -79,6 +79,8 @@ private:
     void loadRival();
     void makeGhostBody();
     void placeGhost();
+    /// Takes the ghost away once the run has stopped with it behind the body.
+    void leaveIfBehind();
     void watchForMarks(float bodyDistance);
     void mark(const char* text);
     void keepIfBest(GameManager& gm);

@@ -8,6 +8,7 @@
 
 #include "ambient/SelfRotation.hpp"
 #include "menus/PlayerSkinManager.hpp"
+#include "menus/SkinUnlockCelebration.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/PagedScrollView.hpp"
 #include "platform/ui/UIButton.hpp"
@@ -174,11 +175,32 @@ void PlayerSkinManager::buyItem() {
     GameManager* gm = GameManager::manager.get();
     if (gm == nullptr) {
         payAndOwn();
+        celebrateBought();
         return;
     }
     // One transaction: a kill at any instant leaves the diamonds unspent and the skin not
     // owned, or the skin bought, paid for and selected.
     gm->storeTogether([this] { payAndOwn(); });
+    if (owns(gm->playerSkinIndex, itemRingPos)) celebrateBought();
+}
+
+void PlayerSkinManager::celebrateBought() {
+    SkinUnlockCelebration* party = celebration.get();
+    if (party == nullptr || itemRingPos < 0 || static_cast<std::size_t>(itemRingPos) >= bodys.size()) return;
+    // The theme's own colours, and white and gold to make it a party in every theme.
+    std::vector<engine::Color> colours = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.2f, 1.0f}};
+    const Response themes = readColorList(json);
+    const GameManager* gm = GameManager::manager.get();
+    const int index = gm != nullptr ? gm->colorIndex : 0;
+    if (index >= 0 && static_cast<std::size_t>(index) < themes.colors.size()) {
+        const Colors& c = themes.colors[static_cast<std::size_t>(index)];
+        for (const std::string* text : {&c.player, &c.obstacle, &c.raodcolor, &c.textcolor}) {
+            engine::Color colour = getColor(*text);
+            colour.w = 1.0f;
+            colours.push_back(colour);
+        }
+    }
+    party->celebrate(*bodys[static_cast<std::size_t>(itemRingPos)], colours);
 }
 
 void PlayerSkinManager::payAndOwn() {

@@ -25,6 +25,7 @@ class UIText;
 namespace quorbel {
 
 class LevelChanger;
+class SkinUnlockCelebration;
 
 class PlayerSkinManager : public engine::Behaviour {
 public:
@@ -77,6 +78,8 @@ public:
     engine::Ref<engine::Animator> buyMenu;
     /// The purchase prompt's line, which names the price of the skin on offer.
     engine::Ref<engine::UIText> buyLine;
+    /// Celebrates a skin once it is bought.
+    engine::Ref<SkinUnlockCelebration> celebration;
 
     /// Buys skin itemRingPos (the purchase prompt's confirm button).
     void buyItem();
@@ -120,6 +123,8 @@ public:
 private:
     /// The purchase itself: the balance paid, the skin owned and selected.
     void payAndOwn();
+    /// The celebration of skin itemRingPos, in the theme's colours.
+    void celebrateBought();
     void onPlayerSkinClick(int index);
     /// The pages and items, tinted with `colors` (untinted when null), and the scroll view.
     void buildPages(const Colors* colors);

@@ -16,6 +16,8 @@ namespace {
 constexpr glm::vec2 top{0.5f, 1.0f};
 constexpr glm::vec2 centre{0.5f, 0.5f};
 constexpr glm::vec2 bottom{0.5f, 0.0f};
+/// The words on a white panel: its buttons' label colour.
+constexpr engine::Color panelInk{0.1f, 0.1f, 0.12f, 1.0f};
 
 void resultMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, GhostRace& race) {
     const engine::Ref<LevelManager> self(&m);
@@ -47,6 +49,10 @@ void sharePanel(UiFactory& ui, engine::GameObject& canvas) {
     line->anchoredPosition = {0.0f, -380.0f};
     share.messageText = &p.line;
     p.line.fontSize = 40.0f;
+    // The panel stays white in every theme: its words are dark, as its buttons' are, not the
+    // theme's (often white) text colour outlined.
+    p.title.color = panelInk;
+    p.line.color = panelInk;
     const engine::Ref<SharePanel> panelRef(&share);
     engine::GameObject& copy = ui.button("CopyButton", panel, {bottom, {-220.0f, 120.0f}, {320.0f, 130.0f}},
                                          SharePanel::copyText, [panelRef] { if (panelRef) panelRef->copyMessage(); });

@@ -26,6 +26,7 @@
 #include "scenes/LevelData.hpp"
 #include "scenes/LevelFile.hpp"
 #include "scenes/LevelHud.hpp"
+#include "scenes/RoadsideScenery.hpp"
 #include "services/GameScenes.hpp"
 #include "services/SkinTemplates.hpp"
 #include "sound/LevelSounds.hpp"
@@ -148,6 +149,10 @@ engine::SceneResult LevelScene::buildFrom(engine::World& world, const LevelData&
     buildCamera(world, level, manager);
     manager.levelChanger = &world.createObject("LevelChanger").addComponent<LevelChanger>();
     LevelHud::build(world, manager, level);
+    // Last, so every object of the play keeps its place in the world's order.
+    auto& scenery = world.createObject("Scenery").addComponent<RoadsideScenery>();
+    scenery.path = &path;
+    scenery.roadWidth = level.roadWidth;
     return {};
 }
 

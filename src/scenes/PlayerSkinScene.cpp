@@ -3,6 +3,7 @@
 #include "menus/PageDots.hpp"
 #include "menus/PlayerSkinManager.hpp"
 #include "menus/PromptStates.hpp"
+#include "menus/SkinUnlockCelebration.hpp"
 #include "menus/SkinGridLayout.hpp"
 #include "platform/core/World.hpp"
 #include "platform/graphics/Camera.hpp"
@@ -128,6 +129,35 @@ void buyMenu(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& canvas,
     panels.showIn(*error.parent(), {"ErrorShow", "ErrorOpen"});
 }
 
+/// The celebration of a new skin, over everything of the shop: the theme's background over the
+/// whole screen (a tap anywhere on it closes), the ring, the stage, the confetti, the title and
+/// a button to go on.
+void celebration(UiFactory& ui, PlayerSkinManager& shop, engine::GameObject& canvas, Self self) {
+    engine::GameObject& control = shop.gameObject();
+    auto& party = control.addComponent<SkinUnlockCelebration>();
+    shop.celebration = &party;
+    const engine::Ref<SkinUnlockCelebration> closer(&party);
+    const auto close = [closer] { if (closer) closer->close(); };
+    engine::GameObject& overlay = ui.fill("Celebration", canvas, false);
+    party.overlay = &overlay;
+    engine::UIImage& backdrop = ui.shade("Backdrop", overlay, white);
+    backdrop.blocksTaps = true;
+    shop.menuBackground.emplace_back(&backdrop);
+    backdrop.gameObject().addComponent<engine::UIButton>().onClick.attach(close);
+    engine::UIImage& ring = ui.image("Burst", overlay, {centre, {0.0f, 80.0f}, {300.0f, 300.0f}}, "ring", white);
+    party.burst = &ring;
+    shop.allImage.emplace_back(&ring);
+    party.stage = &ui.rect("Stage", overlay, {centre, {0.0f, 80.0f}, {600.0f, 600.0f}});
+    party.covered.emplace_back(shop.skinScrollContainer);
+    for (int i = 0; i < 48; ++i) {
+        party.confetti.emplace_back(&ui.image("Confetti", overlay, {centre, {0.0f, 0.0f}, {20.0f, 34.0f}},
+                                              i % 3 == 0 ? "circle" : "rect", white));
+    }
+    shop.menuText.emplace_back(&ui.text("Title", overlay, {top, {0.0f, -360.0f}, {900.0f, 160.0f}}, "NEW SKIN!", 120.0f));
+    themedButton(ui, shop, "GreatButton", overlay, {bottom, {0.0f, 360.0f}, {420.0f, 140.0f}}, "GREAT!", close);
+    (void)self;
+}
+
 }  // namespace
 
 engine::SceneResult PlayerSkinScene::build(engine::World& world, std::string_view sceneName) {
@@ -147,6 +177,7 @@ engine::SceneResult PlayerSkinScene::build(engine::World& world, std::string_vie
     topBar(ui, shop, canvas, self);
     grid(ui, shop, canvas, self);
     buyMenu(ui, shop, canvas, self);
+    celebration(ui, shop, canvas, self);
     ui.fadeIn();
     ui.menuKeys();
     return {};

@@ -227,6 +227,28 @@ SoundClip prompt() {
     return b.toClip();
 }
 
+SoundClip unlock() {
+    // A new skin: a bright fanfare up the major chord (G5 C6 E6, then G6 held with a shimmer),
+    // a sparkle of grains over it and a soft low C under the last note; the buy's chime has
+    // faded by the time it comes.
+    SynthBuffer b(1.4f, rate);
+    const float notes[] = {783.99f, 1046.5f, 1318.5f, 1568.0f};
+    for (int i = 0; i < 4; ++i) {
+        const float at = 0.08f * static_cast<float>(i);
+        const float length = i == 3 ? 0.9f : 0.2f;
+        b.addTone({.start = at, .duration = length, .frequency = notes[i], .wave = Wave::Triangle, .volume = 0.4f,
+                   .attack = 0.004f, .fallCurve = 3.5f, .vibratoDepth = i == 3 ? 0.15f : 0.0f, .vibratoRate = 6.0f});
+        b.addTone({.start = at, .duration = length * 0.8f, .frequency = notes[i] * 2.0f, .volume = 0.08f,
+                   .attack = 0.004f, .fallCurve = 5.0f});
+    }
+    b.addTone({.start = 0.24f, .duration = 0.9f, .frequency = 261.63f, .volume = 0.22f, .attack = 0.02f,
+               .fallCurve = 3.0f});
+    addGrains(b, 57u, 28, 0.9f, 0.14f, 0.24f);
+    b.echo(0.14f, 0.25f, 2);
+    b.normalise(0.55f);
+    return b.toClip();
+}
+
 }  // namespace
 
 void GameSounds::registerAll(engine::Audio& audio) {
@@ -246,6 +268,7 @@ void GameSounds::registerAll(engine::Audio& audio) {
     audio.addSound(sounds::select, select);
     audio.addSound(sounds::denied, denied);
     audio.addSound(sounds::prompt, prompt);
+    audio.addSound(sounds::unlock, unlock);
 }
 
 }  // namespace quorbel

@@ -23,9 +23,9 @@ public:
     operator std::string() const { return std::string(name_); }  // NOLINT
 
 private:
-    static constexpr std::array<std::string_view, 20> names = {
-        "tap",    "run",     "meter", "flash",  "charge", "near",   "hit",  "shatter", "smash",        "tick",
-        "finish", "diamond", "buy",   "select", "denied", "prompt", "home", "level",   "level-bright", "level-dark"};
+    static constexpr std::array<std::string_view, 21> names = {
+        "tap",    "run",     "meter", "flash",  "charge", "near",   "hit",    "shatter", "smash",        "tick",      "finish",
+        "diamond", "buy",    "select", "denied", "prompt", "unlock", "home",   "level",   "level-bright", "level-dark"};
     static consteval bool known(std::string_view name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     }
@@ -51,6 +51,7 @@ inline constexpr SoundName buy{"buy"};
 inline constexpr SoundName select{"select"};
 inline constexpr SoundName denied{"denied"};
 inline constexpr SoundName prompt{"prompt"};
+inline constexpr SoundName unlock{"unlock"};
 // Music loops.
 inline constexpr SoundName homeMusic{"home"};
 inline constexpr SoundName levelMusic{"level"};

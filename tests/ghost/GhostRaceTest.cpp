@@ -113,6 +113,28 @@ TEST_F(GhostRaceTest, TheGhostTouchesNothingAndIsMarkedWhenPassed) {
     EXPECT_GE(race().passes(), 1);
 }
 
+TEST_F(GhostRaceTest, AGhostLeftBehindGoesWhenTheRunEndsOneAheadStays) {
+    const struct {
+        const char* what;
+        Pattern best;
+        Pattern run;
+        bool stays;
+    } rows[] = {
+        {"finished ahead of the ghost", dips, holdAll, false},
+        {"finished after the ghost, which stands at the finish", holdAll, dips, true},
+    };
+    for (const auto& row : rows) {
+        loadBareLevel();
+        play(row.best);
+        again();
+        play(row.run);
+        ASSERT_TRUE(body().isGameOver) << row.what;
+        frames(120, false);  // the reward panel and the level-complete menu
+        ASSERT_NE(race().ghostObject(), nullptr) << row.what;
+        EXPECT_EQ(race().ghostObject()->activeSelf(), row.stays) << row.what;
+    }
+}
+
 TEST_F(GhostRaceTest, SwitchedOffNoGhostRunsButTheBestIsStillKept) {
     loadBareLevel([](quorbel::GameManager& gm) { quorbel::GhostStore::setShown(gm.preferences(), false); });
     play(dips);

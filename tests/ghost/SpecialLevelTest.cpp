@@ -1,7 +1,7 @@
 // The daily level and friends' challenges through the home screen and the level: a challenge
 // plays the level it names against the friend's run and changes nothing stored; a bad link is
 // one notice on the home screen; the daily pays once a date, counts a streak and never pays a
-// date twice, whatever the clock says.
+// date twice, whatever the clock says; and every button of these screens goes by keys.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,10 @@
 #include "ghost/GhostStore.hpp"
 #include "ghost/SpecialLevel.hpp"
 #include "menus/MenuFixture.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/store/PreferencesStore.hpp"
+#include "platform/ui/Legibility.hpp"
+#include "platform/ui/MenuFocus.hpp"
 #include "run/LevelManager.hpp"
 #include "level/PlayerMovement.hpp"
 #include "services/GameScenes.hpp"
@@ -52,6 +55,21 @@ protected:
         }
         world().input().setPointerHeld(false);
         session_->runFrames(90);
+    }
+    /// The focused button's object ("-" for none) after `key` and a frame, as a key or a
+    /// controller's button works the menus.
+    std::string press(engine::MenuKey key) {
+        world().input().pressMenuKey(key);
+        session_->runFrames(1);
+        auto* focus = world().findObjectOfType<engine::MenuFocus>();
+        engine::UIButton* b = focus != nullptr ? focus->focused() : nullptr;
+        return b != nullptr ? b->gameObject().name() : "-";
+    }
+    /// Where the focus goes on each of `n` presses of Tab, space-separated.
+    std::string tabs(int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += (i ? " " : "") + press(engine::MenuKey::Next);
+        return out;
     }
     /// A friend's challenge on Level0 with no obstacle group shown (group 255 is none of
     /// its groups), the friend getting 40% of the way.
@@ -264,6 +282,104 @@ TEST_F(SpecialLevelTest, TheDailyButtonPlaysTodaysLevelAndPaysItsPrize) {
     const std::string scene = world().sceneName();
     ASSERT_TRUE(world().loadSceneNow(scene));
     EXPECT_EQ(quorbel::LevelManager::manager->bestProgress(), 1.0f);
+}
+
+TEST_F(SpecialLevelTest, ADailyRunThatBreaksSaysHowFarItGot) {
+    openWith("");
+    ASSERT_TRUE(tap("DailyButton"));
+    session_->runFrames(1);
+    holdToTheEnd();  // held blindly into today's groups
+    ASSERT_FALSE(quorbel::LevelManager::manager->isGameStart && !quorbel::PlayerMovement::movement->isGameOver);
+    quorbel::GhostRace& race = *quorbel::GhostRace::race;
+    ASSERT_FALSE(race.recorded().finished) << "the held run was to break on an obstacle";
+    EXPECT_EQ(race.resultTitle->text, "DAILY LEVEL");
+    EXPECT_EQ(race.resultLine->text, std::to_string(race.recorded().progress / 10) + "% of the way   Streak: 1 day");
+}
+
+// The keyboard and a controller reach every button of these screens, as a tap does.
+TEST_F(SpecialLevelTest, TheHomeScreensDailyAndGhostButtonsGoByKeys) {
+    openWith("");
+    session_->runFrames(30);
+    using engine::MenuKey;
+    ASSERT_EQ(press(MenuKey::Up), "StartButton") << "the first key shows the focus on PLAY";
+    EXPECT_EQ(press(MenuKey::Up), "DailyButton") << "DAILY and GHOST stand over PLAY";
+    EXPECT_EQ(press(MenuKey::Right), "GhostButton");
+    EXPECT_EQ(press(MenuKey::Down), "StartButton");
+    EXPECT_EQ(press(MenuKey::Previous), "GhostButton") << "Tab goes round through them";
+    auto* home = world().findObjectOfType<quorbel::HomeManager>();
+    ASSERT_NE(home, nullptr);
+    press(MenuKey::Choose);
+    EXPECT_EQ(home->ghostLabel->text, "GHOST OFF");
+    EXPECT_EQ(press(MenuKey::Left), "DailyButton");
+    press(MenuKey::Choose);
+    session_->runFrames(2);
+    ASSERT_NE(game().specialLevel, nullptr);
+    EXPECT_EQ(game().specialLevel->kind, quorbel::SpecialLevel::Kind::Daily);
+}
+
+TEST_F(SpecialLevelTest, ABadLinksNoticeHoldsTheFocusUntilItsOkIsChosen) {
+    openWith(ChallengeLink::forDesktop("AAAA"));
+    auto* home = world().findObjectOfType<quorbel::HomeManager>();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->noticeMenu->activeSelf());
+    EXPECT_EQ(tabs(3), "OkButton OkButton OkButton") << "the buttons under the notice are out of reach";
+    press(engine::MenuKey::Choose);
+    EXPECT_FALSE(home->noticeMenu->activeSelf());
+    EXPECT_NE(press(engine::MenuKey::Next), "OkButton");
+}
+
+TEST_F(SpecialLevelTest, TheRaceResultAndItsSharePanelGoByKeys) {
+    openHome();
+    world().service<quorbel::GameSettings>()->challengeLink = ChallengeLink::forDesktop(ChallengeCode::encode(friendsChallenge()));
+    ASSERT_TRUE(world().loadSceneNow("LauncherScene"));
+    session_->runFrames(2);
+    ASSERT_EQ(world().sceneName(), "Level0");
+    holdToTheEnd();
+    quorbel::GhostRace& race = *quorbel::GhostRace::race;
+    ASSERT_TRUE(race.resultMenu->activeSelf());
+    EXPECT_EQ(tabs(4), "Again Challenge Home Again") << "TRY AGAIN first, then down the menu, round";
+    press(engine::MenuKey::Next);
+    press(engine::MenuKey::Choose);
+    session_->runFrames(2);
+    const auto& shared = world().service<engine::Device>()->lastShare();
+    ASSERT_TRUE(shared) << "CHALLENGE A FRIEND chosen by keys shared nothing";
+    EXPECT_NE(shared->message.find(std::string(ChallengeLink::desktopPrefix)), std::string::npos) << shared->message;
+    // Its words read on its panel by their colour, not by an outline the renderer adds.
+    engine::GameObject* panel = object("SharePanel");
+    ASSERT_NE(panel, nullptr);
+    const engine::Color paper = panel->findChild("Panel")->getComponent<engine::UIImage>()->color;
+    for (const char* words : {"Title", "Line"}) {
+        const engine::Color ink = panel->findChild("Panel")->findChild(words)->getComponent<engine::UIText>()->color;
+        EXPECT_GE(engine::Legibility::contrast(ink, paper), 4.5f) << words;
+    }
+    // The desktop's share panel is over the result: only its own buttons are in reach.
+    const std::string round = tabs(4);
+    EXPECT_EQ(round.find("Again"), std::string::npos) << round;
+    for (const char* button : {"CloseButton", "CopyButton", "EmailButton"}) {
+        EXPECT_NE(round.find(button), std::string::npos) << button << " is out of reach: " << round;
+    }
+    for (int i = 0; i < 4 && press(engine::MenuKey::Next) != "CloseButton"; ++i) {
+    }
+    press(engine::MenuKey::Choose);
+    EXPECT_EQ(press(engine::MenuKey::Next), "Again") << "closed, the result's buttons are back in reach";
+}
+
+TEST_F(SpecialLevelTest, TheLevelCompleteChallengeGoesByKeys) {
+    openHome([](quorbel::GameManager& gm) { gm.obstacleTotalNumber = 0; });
+    ASSERT_TRUE(world().loadSceneNow("Level0"));
+    holdToTheEnd();
+    EXPECT_EQ(press(engine::MenuKey::Next), "Claim");
+    EXPECT_EQ(press(engine::MenuKey::Next), "NoThanks");
+    press(engine::MenuKey::Choose);
+    session_->runFrames(120);
+    ASSERT_TRUE(quorbel::LevelManager::manager->finishMenu->activeSelf());
+    EXPECT_EQ(tabs(3), "Next Challenge Next");
+    press(engine::MenuKey::Down);
+    press(engine::MenuKey::Choose);
+    session_->runFrames(2);
+    const auto& shared = world().service<engine::Device>()->lastShare();
+    ASSERT_TRUE(shared);
+    EXPECT_NE(shared->message.find("Can you beat my run?"), std::string::npos) << shared->message;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ protected:
     void openHome(const Prepare& prepare = {}) {
         quorbel::SessionSettings s;
         s.network = false;
+        s.reducedMotion = reducedMotion;
         startGame(s);
         if (prepare) prepare(game());
         session_->runFrames(1);
@@ -79,6 +80,9 @@ protected:
         auto* button = o != nullptr ? o->getComponent<engine::UIButton>() : nullptr;
         return button != nullptr && button->click();
     }
+
+    /// The game is started with --reduce-motion.
+    bool reducedMotion = false;
 
     quorbel::GameManager& game() { return *quorbel::GameManager::manager; }
     quorbel::HomeManager& home() { return *world().findObjectOfType<quorbel::HomeManager>(); }

@@ -10,6 +10,9 @@
 
 #include "MenuFixture.hpp"
 #include "ambient/SelfRotation.hpp"
+#include "menus/SkinUnlockCelebration.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/graphics/Camera.hpp"
 #include "platform/store/PreferencesStore.hpp"
 #include "platform/ui/Animator.hpp"
@@ -226,6 +229,83 @@ TEST_F(SkinShopMenu, BuyingSpendsStoresTheBalanceAndTheSkinAndSelectsIt) {
     ASSERT_EQ(world().sceneName(), "LauncherScene");
     EXPECT_EQ(home().diamondText->text, "x 250");
     EXPECT_EQ(home().bodyBox->name(), home().body[3]->name());
+}
+
+TEST_F(SkinShopMenu, ABoughtSkinIsCelebratedLargeWithConfettiAndAFanfareUntilClosed) {
+    // With reduced motion the model stands still at its full size and nothing flies.
+    for (const bool still : {false, true}) {
+        reducedMotion = still;
+        visit({.score = 1000, .owned = 0b1, .selected = 0});
+        auto* audio = engine::Audio::of(world());
+        ASSERT_TRUE(tapSkin(3));
+        session_->runFrames(1);
+        audio->clearStarted();
+        ASSERT_TRUE(tap("BuyButton"));
+        quorbel::SkinUnlockCelebration& party = *shop().celebration;
+        ASSERT_TRUE(party.showing()) << "still " << still;
+        engine::GameObject* model = party.model();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->name(), shop().bodys[3]->name()) << "the skin bought is the one shown";
+        const auto fanfares = [&] {
+            int n = 0;
+            for (const engine::SoundStart& s : audio->started()) n += s.name == "unlock" ? 1 : 0;
+            return n;
+        };
+        const auto flying = [&] {
+            std::vector<glm::vec2> at;
+            for (const auto& flake : party.confetti) {
+                if (flake->gameObject().activeInHierarchy()) {
+                    at.push_back(flake->gameObject().getComponent<engine::RectTransform>()->anchoredPosition);
+                }
+            }
+            return at;
+        };
+        EXPECT_EQ(fanfares(), 0) << "the fanfare waits for the purchase chime";
+        session_->runFrames(30);
+        EXPECT_EQ(fanfares(), 1);
+        const glm::quat turned = model->transform().localRotation();
+        const std::vector<glm::vec2> before = flying();
+        session_->runFrames(5);
+        // Popped in to its size (far larger than in its item), turning, confetti in the air.
+        EXPECT_NEAR(model->transform().localScale().x, quorbel::SkinUnlockCelebration::modelScale, 1e-3f);
+        EXPECT_GT(quorbel::SkinUnlockCelebration::modelScale, 3.0f * 70.0f);
+        const std::vector<glm::vec2> after = flying();
+        if (still) {
+            EXPECT_EQ(model->transform().localRotation(), turned) << "the model turns under reduced motion";
+            EXPECT_TRUE(after.empty()) << "confetti flies under reduced motion";
+        } else {
+            EXPECT_NE(model->transform().localRotation(), turned);
+            ASSERT_EQ(after.size(), party.confetti.size());
+            ASSERT_EQ(before.size(), after.size());
+            int moved = 0;
+            for (std::size_t i = 0; i < after.size(); ++i) moved += before[i] != after[i] ? 1 : 0;
+            EXPECT_EQ(moved, static_cast<int>(after.size()));
+            session_->runFrames(static_cast<int>(quorbel::SkinUnlockCelebration::confettiSeconds * 60.0f));
+            EXPECT_TRUE(flying().empty()) << "the confetti has landed";
+        }
+        EXPECT_TRUE(party.showing()) << "it stays until closed";
+        EXPECT_FALSE(shop().skinScrollContainer->activeSelf()) << "the grid is drawn under a screen that covers it";
+        ASSERT_TRUE(tap("GreatButton"));
+        session_->runFrames(1);
+        EXPECT_FALSE(party.showing());
+        EXPECT_EQ(party.model(), nullptr);
+        EXPECT_EQ(fanfares(), 1);
+        EXPECT_TRUE(selected(3)) << "the skin is on";
+        EXPECT_TRUE(shop().skinScrollContainer->activeSelf());
+        stopGame();
+    }
+}
+
+TEST_F(SkinShopMenu, NothingIsCelebratedWithoutAPurchase) {
+    visit({.score = 600, .owned = 0b11, .selected = 0});
+    ASSERT_TRUE(tapSkin(5));  // 1,250: short
+    ASSERT_TRUE(tapSkin(1));  // owned: selected
+    ASSERT_TRUE(tapSkin(2));  // 500: offered, and turned down
+    session_->runFrames(1);
+    ASSERT_TRUE(tap("CancelButton"));
+    session_->runFrames(40);
+    EXPECT_FALSE(shop().celebration->showing());
+    EXPECT_EQ(shop().diamondScore, 600);
 }
 
 TEST_F(SkinShopMenu, SkinZeroNotOwnedIsOfferedAndCostsNothing) {

@@ -53,7 +53,7 @@ TEST_F(GameSoundsTest, EverySoundTheGameNamesIsRegistered) {
     const std::set<std::string> expected = {"tap",    "run",    "meter",  "flash",        "charge",    "hit",
                                             "shatter", "smash",  "tick",   "finish",       "diamond",   "buy",
                                             "select", "denied", "prompt", "home",         "level",     "level-bright",
-                                            "level-dark", "near"};
+                                            "level-dark", "near",   "unlock"};
     EXPECT_EQ(audio.soundNames(), expected);
 }
 

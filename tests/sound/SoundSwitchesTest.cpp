@@ -110,6 +110,9 @@ TEST_F(SoundSwitchesTest, EveryButtonTapsAndTheShopSoundsItsAnswers) {
     EXPECT_EQ(count("prompt"), 1u);
     shop().buyItem();
     EXPECT_EQ(count("buy"), 1u);
+    // The new skin's celebration covers the shop until it is closed.
+    ASSERT_TRUE(tap("GreatButton"));
+    session_->runFrames(1);
     audio().clearStarted();
     ASSERT_TRUE(tapSkin(1));  // owned
     EXPECT_EQ(count("select"), 1u);

@@ -62,11 +62,12 @@ function launch(userDataDir, extraArgs = []) {
   });
 }
 
-/// Opens `url` in a new 540x960 tab and waits for the game's first frame or its end.
-async function open(browser, url, beforeScripts = null) {
+/// Opens `url` in a new 540x960 tab (or one of `viewport`) and waits for the game's first
+/// frame or its end.
+async function open(browser, url, beforeScripts = null, viewport = null) {
   const page = await browser.newPage();
   if (beforeScripts) await beforeScripts(page);
-  await page.setViewport({width: 540, height: 960});
+  await page.setViewport(viewport || {width: 540, height: 960});
   page.on('pageerror', e => console.log(`  page error: ${e.message}`));
   await page.goto(url, {waitUntil: 'load'});
   await page.waitForFunction('page.firstFrame > 0 || page.exitCode !== null', {timeout: 60000, polling: 20});

@@ -200,6 +200,48 @@ function challengeCode() {
   return Buffer.from([...bytes, ...word(crc32(bytes))]).toString('base64url');
 }
 
+// Before the page's scripts run: `extra` is added to the game's command line, as the page's
+// own parameters are (the page itself takes only those a player may give).
+function withArguments(extra) {
+  return page => page.evaluateOnNewDocument(args => {
+    let real;
+    Object.defineProperty(window, 'Module', {configurable: true, get: () => real, set: value => {
+      if (value && Array.isArray(value.arguments) && !value.testArguments) {
+        value.arguments = value.arguments.concat(args);
+        value.testArguments = true;
+      }
+      real = value;
+    }});
+  }, extra);
+}
+
+// The game's --trace lines (written to the page's standard output: one printed line a frame),
+// once `frames` frames of the page's loop have run.
+async function tracedRun(browser, url, args, frames) {
+  const page = await open(browser, url, withArguments([...args, '--frames', String(frames), '--trace', '/dev/stdout']));
+  await page.waitForFunction('page.exitCode !== null', {timeout: 120000, polling: 100});
+  await sleep(100);  // the last lines go out after their writes are stored
+  const lines = await page.evaluate('page.lines.filter(l => l.startsWith("{"))');
+  await page.close();
+  return lines;
+}
+
+// The node build's traces of the same runs, headless, one after the other on one store: the
+// browser build's game code off the page.
+function nodeTraces(runs) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorbel-node-'));
+  try {
+    const game = path.join(root, 'build/web/game/src/app/quorbel-node.js');
+    return runs.map(args => {
+      execFileSync(process.execPath, [game, '--assets', path.join(root, 'assets'), '--headless', ...args, '--data-dir', dir,
+                                      '--network', 'off', '--trace', path.join(dir, 'trace.jsonl')], {stdio: 'ignore'});
+      return fs.readFileSync(path.join(dir, 'trace.jsonl'), 'latin1').split('\n').filter(l => l);
+    });
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
 // Counts the page's animation-frame requests in window.animationFrames.
 function countAnimationFrames(page) {
   return page.evaluateOnNewDocument(() => {
@@ -308,6 +350,27 @@ const cases = [
       check(share < 0.03, `${(share * 100).toFixed(1)}% of the pixels differ from the desktop's`);
       const first = await page.evaluate('page.firstFrame');
       return `${(share * 100).toFixed(2)}% differ, first frame after ${first.toFixed(0)} ms`;
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['a landscape tab is the game across its width, the world drawn out to its sides', async site => {
+    const browser = await launch(profile());
+    try {
+      const page = await open(browser, site.url + '?level=1', null, {width: 960, height: 540});
+      await sleep(1000);
+      const box = await (await page.$('#canvas')).boundingBox();
+      check(box.width >= 959 && box.height >= 539, `the canvas is ${box.width}x${box.height} in a 960x540 tab`);
+      const shot = 'data:image/png;base64,' + await page.screenshot({encoding: 'base64'});
+      await installPixels(page);
+      // Near both sides, half-way down: the game's picture, not the page's colour (#1b1f3a).
+      const sides = await page.evaluate(src => Promise.all([20, 940].map(async x => Array.from((await testPixels(src, x, 270, 1, 1)).data))), shot);
+      for (const side of sides) {
+        const off = Math.max(Math.abs(side[0] - 0x1b), Math.abs(side[1] - 0x1f), Math.abs(side[2] - 0x3a));
+        check(off > 24, `a side of the tab shows the page's colour (${side.slice(0, 3)}), not the game`);
+      }
+      fs.writeFileSync(path.join(outDir, 'landscape.png'), Buffer.from(shot.split(',')[1], 'base64'));
+      return 'landscape.png';
     } finally {
       await browser.close();
     }
@@ -525,6 +588,85 @@ const cases = [
             'not refused: ' + said.join(' | ').slice(-300));
       check(await cut.evaluate('page.exitCode') === null, 'a bad link stopped the game');
       return 'opened; cut one refused on the home screen';
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['a ghost runs the stored best again in the page, to the frame, as the other builds run it', async site => {
+    const browser = await launch(profile());
+    try {
+      // Scripted holds play the fixed frames a headless run plays: both runs finish the first
+      // level, the second pressing 5 frames sooner, so its ghost (the first, stored in the
+      // page's store with the result) and its body part at once.
+      const level = ['--level', '0', '--seed', '4'];
+      const runs = ['30:300,330:900,960:2000', '25:300,330:900,960:2000'].map(h => [...level, '--hold-frames', h]);
+      const traced = [];
+      for (const run of runs) traced.push(await tracedRun(browser, site.url, run, 800));
+      const [first, second] = traced.map(lines => lines.map(l => JSON.parse(l)));
+      check(first.some(r => r.state === 'finished'), 'the first run did not finish');
+      const at = new Map(first.map(r => [r.frame, r.distance]));
+      let compared = 0;
+      let apart = 0;
+      for (const r of second) {
+        if (r.state !== 'running' || !at.has(r.frame)) continue;
+        check(r.ghost === at.get(r.frame), `frame ${r.frame}: the ghost is at ${r.ghost}, the stored run was at ${at.get(r.frame)}`);
+        apart = Math.max(apart, Math.abs(r.distance - r.ghost));
+        ++compared;
+      }
+      check(compared >= 600, `only ${compared} frames had a ghost to compare`);
+      check(apart > 0, 'the two runs never parted: the ghost was not tested');
+      // The page's frames are the node build's, line for line, ghost and all (and the node
+      // build's are the desktop's: tests/web/node.js).
+      const node = nodeTraces(runs);
+      for (const [i, page] of traced.entries()) {
+        const d = page.findIndex((l, j) => l !== node[i][j]);
+        check(d < 0, `run ${i + 1}, line ${d + 1}:\n    page: ${page[d]}\n    node: ${node[i][d]}`);
+      }
+      return `${compared} frames the ghost where the stored run was (up to ${apart.toFixed(2)} from the body); ` +
+             `${first.length} frames as the node build's`;
+    } finally {
+      await browser.close();
+    }
+  }],
+  ['a challenge shared from the page links to the address it was served from', async site => {
+    const browser = await launch(profile());
+    try {
+      // The page's share sheet: what the game hands it is kept.
+      const keepShared = page => page.evaluateOnNewDocument(() => {
+        window.testShared = [];
+        Object.defineProperty(navigator, 'share', {value: data => { testShared.push(data.text); return Promise.resolve(); }});
+      });
+      // Opened with a query, which a shared link must leave behind.
+      const page = await open(browser, site.url + '?seed=4#c=' + challengeCode(), keepShared);
+      await page.waitForFunction('page.scene === "Level0"', {timeout: 20000, polling: 50});
+      const box = await (await page.$('#canvas')).boundingBox();
+      const at = (x, y) => [box.x + box.width * x / 540, box.y + box.height * y / 960];
+      await page.mouse.move(...at(270, 600));
+      await page.mouse.down();
+      // Held to the end: the race's result, then its CHALLENGE A FRIEND (the menu's second
+      // button, 80 px under the middle of the 540x960 page) and the share panel's Copy.
+      let shared = [];
+      for (let i = 0; i < 400 && !shared.length; ++i) {
+        await sleep(100);
+        if (i === 180) await page.mouse.up();
+        if (i >= 180 && i % 10 === 0) {
+          await page.mouse.click(...at(270, 560));
+          await sleep(300);
+          await page.mouse.click(...at(160, 626));  // the share panel's Copy: the page's share sheet
+        }
+        shared = await page.evaluate('testShared');
+      }
+      await canvasShot(page, 'challenge-result.png');
+      check(shared.length === 1, 'nothing was shared from the result');
+      const link = (shared[0].match(/\S+#c=\S+/) || [''])[0];
+      check(link.startsWith(site.url + '#c='), `the link is not the page's own: ${shared[0]}`);
+      await page.close();
+      const said = [];
+      const opened = await open(browser, link, p => p.on('console', m => said.push(m.text())));
+      await sleep(1500);
+      check(said.join('\n').includes('info: challenge: level 1'), 'the shared link did not open: ' + said.join(' | ').slice(-300));
+      await opened.close();
+      return `shared ${link.slice(0, site.url.length + 12)}…, which opens its challenge`;
     } finally {
       await browser.close();
     }

@@ -9,7 +9,6 @@
 #include "session/CommandLine.hpp"
 #include "session/ExitCode.hpp"
 #include "session/GameSession.hpp"
-#include "session/HoldSchedule.hpp"
 #include "session/StopSignals.hpp"
 
 namespace quorbel {
@@ -30,22 +29,15 @@ void WindowFace::showStartFailure(const std::string& message) { WindowModule::sh
 int WindowFace::run(std::unique_ptr<GameSession>& owned, const CommandLineOptions& options,
                     engine::FrameStats::Clock::time_point started) {
     GameSession& session = *owned;
+    WindowedSettings s = WindowedOptions::from(session, options, started);
+    WindowedScript script;
+    if (const int mistake = WindowedOptions::script(options, script, s); mistake != done) return mistake;
     std::string error;
-    auto holds = HoldSchedule::parse(options.holdFrames, error);
-    if (!holds) {
-        std::cerr << "quorbel: --hold-frames: " << error << '\n';
-        return usage;
-    }
     const WindowModuleEntry* module = WindowModule::load(error);
     if (module == nullptr) {
         std::cerr << "quorbel: no window: " << error << '\n';
         return failed;
     }
-    WindowedSettings s = WindowedOptions::from(session, options, started);
-    if (!options.holdFrames.empty()) s.holds = &*holds;
-    std::ofstream trace;
-    if (!Launch::openTrace(options, trace)) return failed;
-    if (trace.is_open()) s.trace = &trace;
     s.stopRequested = &StopSignals::requested;
     auto loop = module->open(session, s, std::cerr);
     if (!loop) return failed;
@@ -53,7 +45,7 @@ int WindowFace::run(std::unique_ptr<GameSession>& owned, const CommandLineOption
     while (loop->step(std::cout, std::cerr)) {
     }
     if (s.stats) loop->printStats(std::cout);
-    if (!Launch::traceWritten(options, trace)) return failed;
+    if (!Launch::traceWritten(options, script.trace)) return failed;
     return loop->exitCode();
 }
 

@@ -5,6 +5,7 @@
 #include "app/Launch.hpp"
 #include "app/WindowedOptions.hpp"
 #include "app/web/WebLoop.hpp"
+#include "session/ExitCode.hpp"
 #include "session/GameSession.hpp"
 
 namespace quorbel {
@@ -20,8 +21,11 @@ void WindowFace::showStartFailure(const std::string&) {}
 // The animation frame runs the game from here on, owning the session.
 int WindowFace::run(std::unique_ptr<GameSession>& session, const CommandLineOptions& options,
                     engine::FrameStats::Clock::time_point started) {
-    Launch::logSeed(*session, options);
     auto settings = WindowedOptions::from(*session, options, started);
+    // The page's loop outlives main(), and so does what it scripts: a page plays one game.
+    static WindowedScript script;
+    if (const int mistake = WindowedOptions::script(options, script, settings); mistake != exit_code::done) return mistake;
+    Launch::logSeed(*session, options);
     return WebLoop::start(std::move(session), std::move(settings), std::cout, std::cerr);
 }
 

@@ -119,6 +119,9 @@ public:
 
     /// Asks the system: is a non-loopback interface up with an IPv4 or IPv6 address?
     static bool systemReachable();
+    /// The address of the web page the game runs in (scheme, host and path: no query, no
+    /// fragment), or nullopt outside a page served over http(s) (a desktop, node).
+    static std::optional<std::string> pageAddress();
     /// "market://details?id=<pkg>" as the store's web page; any other link unchanged.
     static std::string desktopUrl(const std::string& url);
     /// A "mailto:" link with the subject and body percent-encoded (line breaks as CR LF).

@@ -37,6 +37,9 @@ public:
     std::vector<std::shared_ptr<Material>> materials;
     /// Whether the object throws a shadow.
     bool castShadows = true;
+    /// Decoration with no part in what is played (scenery): a renderer drawing at low
+    /// quality leaves it out.
+    bool detail = false;
 };
 
 }  // namespace engine

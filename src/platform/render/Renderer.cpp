@@ -88,8 +88,8 @@ void Renderer::render(World& world, glm::ivec2 drawableSize) {
 
     gl::DrawCounts counts;
     if (view.hasCamera) {
-        passes_->sky.draw(view, counts);
-        passes_->meshPass.draw(world, view, passes_->meshes, counts);
+        if (quality_ != RenderQuality::Low) passes_->sky.draw(view, counts);
+        passes_->meshPass.draw(world, view, passes_->meshes, quality_ == RenderQuality::Full, counts);
         passes_->effects.draw(world, view, passes_->meshPass.shadows(), counts);
     }
     passes_->ui.draw(world, size_, view.background, counts);

@@ -15,6 +15,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/RenderQuality.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/ui/UIRect.hpp"
 
@@ -65,6 +66,9 @@ public:
     void setAdOverlay(const AdOverlay* overlay) { adOverlay_ = overlay; }
     /// What the last render() drew.
     const RenderStats& stats() const { return stats_; }
+    /// Draws at `quality` from the next frame on (Full when never set).
+    void setQuality(RenderQuality quality) { quality_ = quality; }
+    RenderQuality quality() const { return quality_; }
     /// Where the glyphs of `text` went in the last render() (window pixels, y up), or nullopt
     /// when it drew none: layouts can be checked for text that leaves its panel or runs into
     /// other text.
@@ -81,6 +85,7 @@ private:
     RenderStats stats_;
     glm::ivec2 size_{0, 0};
     const AdOverlay* adOverlay_ = nullptr;
+    RenderQuality quality_ = RenderQuality::Full;
 };
 
 }  // namespace engine

@@ -23,6 +23,12 @@ constexpr float lightBand = 12.0f;
 const Color dark{0.05f, 0.05f, 0.08f, 1.0f};
 const Color light{1.0f, 0.85f, 0.2f, 1.0f};
 
+/// How far apart `a` and `b` lie across `way` (an axis): 0 where their spans across it overlap.
+float sideGap(const UIRect& a, const UIRect& b, glm::vec2 way) {
+    const int axis = way.x != 0.0f ? 1 : 0;
+    return std::max({0.0f, b.min[axis] - a.max[axis], a.min[axis] - b.max[axis]});
+}
+
 bool reachable(const World& world, const UIButton& button, const UIRect& rect, glm::vec2 screen) {
     return UIButton::hitTest(world, rect.center(), screen) == &button;
 }
@@ -100,8 +106,10 @@ const MenuFocus::Candidate* MenuFocus::step(const std::vector<Candidate>& all, c
     if (key == MenuKey::Down) way = {0, -1};
     if (key == MenuKey::Left) way = {-1, 0};
     if (key == MenuKey::Right) way = {1, 0};
-    // The nearest button that way (within 45 degrees of it), one off to the side counting
-    // twice its offset.
+    // The nearest button that way (its centre within 45 degrees of it), one off to the side
+    // counting twice its offset. The offset is the gap between the two buttons' sides, not
+    // between their centres: a wide button under a small one off its middle is straight under
+    // it, and comes before one further down.
     const Candidate* best = &from;
     float bestScore = 0.0f;
     for (const Candidate& c : all) {
@@ -109,7 +117,7 @@ const MenuFocus::Candidate* MenuFocus::step(const std::vector<Candidate>& all, c
         const float along = d.x * way.x + d.y * way.y;
         const float across = std::abs(d.x * way.y - d.y * way.x);
         if (c.button == from.button || along <= 1.0f || across >= along) continue;
-        const float score = along + 2.0f * across;
+        const float score = along + 2.0f * sideGap(from.rect, c.rect, way);
         if (best == &from || score < bestScore) {
             best = &c;
             bestScore = score;

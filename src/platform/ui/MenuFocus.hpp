@@ -4,7 +4,8 @@
 // button, so a menu's shade keeps the buttons under it out) and Choose clicks the focused one.
 // Nothing is focused until a menu key comes: the first puts the focus on the screen's
 // `focusFirst` button (else the first in reading order), and Choose before anything is
-// focused chooses that button at once. Arrows go to the nearest button that way; Next and
+// focused chooses that button at once. Arrows go to the nearest button that way (a button's side
+// offset is the gap between the two, so a wide one is under all of a small one); Next and
 // Previous go through them in reading order, round. A ring over everything shows the focus:
 // a light band between two dark ones, so it reads on any colour. A focused button that goes
 // (its menu closes) takes the focus with it. The ring is a root object of the scene, gone with

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/PlayerSkinManager.hpp"
+#include "menus/SkinUnlockCelebration.hpp"
 #include "platform/core/World.hpp"
 #include "services/Constant.hpp"
 #include "services/GameManager.hpp"
@@ -79,6 +80,49 @@ TEST_F(MenuRender, TheShopShowsEachSkinsModelInsideItsItem) {
     const int small = modelPixels(image, 4, 60.0f);
     EXPECT_GT(small, normal / 2);
     EXPECT_LT(small, normal * 2);
+}
+
+TEST_F(MenuRender, ANewSkinStandsLargeInTheMiddleWithConfettiAroundIt) {
+    openShop();
+    auto* shop = world().findObjectOfType<quorbel::PlayerSkinManager>();
+    quorbel::GameManager::manager->setScore(1000);
+    shop->diamondScore = 1000;
+    ASSERT_TRUE(item(1).child(4).getComponent<engine::UIButton>()->click());
+    session_->runFrames(1);
+    shop->buyItem();
+    session_->runFrames(24);
+    const engine::Image image = drawFrame();
+    ASSERT_EQ(renderer_->stats().glErrors, 0);
+    saveArtifact(image, "unlock.png");
+    // The model fills a good part of a square as wide as an item around the stage's centre:
+    // many times what it fills in its item.
+    engine::GameObject* stage = nullptr;
+    for (const auto& root : world().roots()) {
+        if (stage == nullptr) stage = find(*root, "Stage");
+    }
+    ASSERT_NE(stage, nullptr);
+    const glm::vec2 size(window_->drawableSize());
+    const auto rect = engine::UILayout::screenRect(*stage, size);
+    ASSERT_TRUE(rect.has_value());
+    const float unit = engine::UILayout::rootCanvas(*stage)->scaleFor(size);
+    const engine::Color backdrop = find(*stage->parent(), "Backdrop")->getComponent<engine::UIImage>()->color;
+    const int half = static_cast<int>(150.0f * unit);
+    int model = 0;
+    for (int dy = -half; dy <= half; ++dy) {
+        for (int dx = -half; dx <= half; ++dx) {
+            const glm::ivec2 at = glm::ivec2(rect->center()) + glm::ivec2(dx, dy);
+            if (difference(image.pixel(at.x, image.height - 1 - at.y), backdrop) > 0.08f) ++model;
+        }
+    }
+    EXPECT_GT(model, (2 * half) * (2 * half) / 3) << "the new skin is not shown large";
+    // Confetti: what changes when the pieces in the air are taken away.
+    for (const auto& flake : shop->celebration->confetti) flake->gameObject().setActive(false);
+    const engine::Image bare = drawFrame();
+    int confetti = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) confetti += difference(image.pixel(x, y), bare.pixel(x, y)) > 0.08f ? 1 : 0;
+    }
+    EXPECT_GT(confetti, 200) << "no confetti in the air";
 }
 
 /// The share of red, green and blue in a colour: what light and shade leave of it.

@@ -186,6 +186,37 @@ TEST_F(Renderer, ThePauseMenuIsDrawnOverTheContinueOffer) {
     saveArtifact(paused, "pause-over-continue.png");
 }
 
+TEST_F(Renderer, ObjectsWhollyOutOfViewCostNoDrawAndOnesAcrossTheEdgeStillShow) {
+    loadLevel(straightLevel());
+    frames(20, false);
+    drawStill();
+    const int before = renderer_->stats().meshInstances;
+    const engine::Transform& eye = engine::Camera::main(world())->transform();
+    const auto cube = [this](const char* name, glm::vec3 at) {
+        engine::GameObject& o = world().createObject(name);
+        o.addComponent<engine::MeshRenderer>(engine::Primitives::cube(), std::make_shared<engine::Material>("Marker"));
+        o.getComponent<engine::MeshRenderer>()->material()->setColor({1.0f, 0.0f, 1.0f, 1.0f});
+        o.transform().setPosition(at);
+        o.transform().setLocalScale(glm::vec3(2.0f));
+        return &o;
+    };
+    cube("Behind", eye.position() - eye.forward() * 6.0f);
+    cube("FarAside", eye.position() + eye.forward() * 20.0f + eye.right() * 300.0f);
+    const engine::Image without = drawStill();
+    EXPECT_EQ(renderer_->stats().meshInstances, before) << "objects nobody can see are drawn";
+    // Ahead and to the left until its centre sits on the picture's left edge: half of it shows.
+    glm::vec3 edge = eye.position() + eye.forward() * 15.0f;
+    while (project(edge).x > 0) edge -= eye.right() * 0.05f;
+    cube("OnTheEdge", edge);
+    const engine::Image with = drawStill();
+    EXPECT_EQ(renderer_->stats().meshInstances, before + 1);
+    const int row = project(edge).y;
+    ASSERT_GT(row, 0);
+    ASSERT_LT(row, with.height);
+    EXPECT_GT(difference(with.pixel(2, row), without.pixel(2, row)), 0.2f) << "the half in view is not drawn";
+    EXPECT_EQ(renderer_->stats().glErrors, 0);
+}
+
 TEST_F(Renderer, MeshesOfAnUnloadedSceneAreReleased) {
     loadShippedLevel(0);
     frames(2, false);

@@ -1,7 +1,7 @@
 #pragma once
 // A tour of every screen of the game (home, share panel, shop, unlock prompt, a level at its
 // start and running, paused, the continue offer, the restart offer, the reward panel, level
-// complete) in any theme of the built-in list followed by the shipped ones, for render tests
+// complete, a friend's challenge's result and the share panel it opens) in any theme of the built-in list followed by the shipped ones, for render tests
 // that check every screen.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ghost/ChallengeLink.hpp"
+#include "ghost/GhostRace.hpp"
 #include "menus/HomeManager.hpp"
 #include "menus/PlayerSkinManager.hpp"
 #include "platform/core/World.hpp"
@@ -20,13 +22,15 @@
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UILayout.hpp"
 #include "services/Constant.hpp"
+#include "services/GameSettings.hpp"
 
 namespace test_support {
 
 class ScreenTour : public RenderFixture {
 protected:
-    static constexpr const char* screenNames[] = {"home",  "share",    "shop",    "unlock", "level-start", "level-running",
-                                                  "pause", "continue", "restart", "reward", "complete"};
+    static constexpr const char* screenNames[] = {"home",     "share",   "shop",   "unlock",   "level-start",
+                                                  "level-running", "pause", "continue", "restart", "reward",
+                                                  "complete", "race-result", "race-share"};
 
     /// The built-in theme list followed by the themes shipped with the game.
     static nlohmann::json allThemes() {
@@ -122,6 +126,28 @@ protected:
             runLevel1(30);
             level().finishGame();
             run(60, false);
+        } else if (screen == "race-result" || screen == "race-share") {
+            // A friend's run of Level1 that got 40% of the way, raced until the body breaks.
+            quorbel::Challenge friends;
+            friends.setup.level = 1;
+            friends.setup.shownLevel = 2;
+            friends.setup.fingerprint = *quorbel::ChallengeLink::levelFingerprint(world(), 1);
+            friends.run.held.assign(300, true);
+            friends.run.progress = 400;
+            world().service<quorbel::GameSettings>()->challengeLink =
+                quorbel::ChallengeLink::forDesktop(quorbel::ChallengeCode::encode(friends));
+            openScene("LauncherScene");
+            run(2);
+            ASSERT_EQ(world().sceneName(), "Level1");
+            run(30, true);
+            body().explode();
+            level().gameOver(1.5f);
+            run(100, false);
+            ASSERT_TRUE(quorbel::GhostRace::race->resultMenu->activeSelf());
+            if (screen == "race-share") {
+                ASSERT_TRUE(quorbel::GhostRace::race->resultMenu->findChild("Challenge")->getComponent<engine::UIButton>()->click());
+                run(40, false);
+            }
         }
     }
 

@@ -20,6 +20,7 @@
 #include "app/WindowedLoop.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/graphics/Camera.hpp"
 #include "platform/render/AdOverlay.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screenshot.hpp"
@@ -52,6 +53,7 @@ protected:
         s.window.allowOffscreen = true;
         s.window.vsync = false;
         s.window.followFocus = followFocus;
+        s.quality = quality;
         s.urlOpener = [this](const std::string& url) {
             opened.push_back(url);
             return true;
@@ -160,6 +162,8 @@ protected:
         ASSERT_EQ(ads().overlay(), engine::TestAdNetwork::Overlay::Interstitial);
     }
 
+    /// When the loop steps its effects down (by default: never in a test's few frames).
+    engine::QualityWatch::Settings quality{.budgetSeconds = 1e9};
     std::unique_ptr<quorbel::WindowedLoop> loop_;
     std::vector<std::string> opened;
     std::vector<std::string> copied;
@@ -365,6 +369,65 @@ TEST_F(WindowedGame, LosingFocusLetsGoAndPausesARunningLevel) {
     level().resumeGame();
     steps(2);
     EXPECT_FALSE(body().isPlaying);
+}
+
+TEST_F(WindowedGame, FramesOverTheirBudgetStepTheEffectsDownOneStretchAtATime) {
+    // A budget no frame meets stands for a device too slow for the effects; the default
+    // budget, met by any frame of a test, keeps them.
+    struct Case {
+        double budget;
+        engine::RenderQuality afterOne;
+        engine::RenderQuality afterTwo;
+    };
+    for (const Case c : {Case{0.0, engine::RenderQuality::Reduced, engine::RenderQuality::Low},
+                         Case{1e9, engine::RenderQuality::Full, engine::RenderQuality::Full}}) {
+        loadShippedLevel(3);
+        quality = {.budgetSeconds = c.budget, .stretch = 12};
+        openWindow();
+        const engine::Color background = engine::Camera::main(world())->backgroundColor;
+        // Held, the level runs and every frame is drawn and judged (from the second on: each
+        // is timed from the one before; stretches of 12, a little slack in the steps).
+        key(SDLK_UP, true);
+        steps(1);
+        engine::GameObject* scenery = world().find("Scenery");
+        ASSERT_NE(scenery, nullptr);
+        const int pieces = static_cast<int>(scenery->childCount());
+        ASSERT_GT(pieces, 10);
+        ASSERT_EQ(loop_->renderer().quality(), engine::RenderQuality::Full);
+        const engine::Image full = picture();
+        // What the scenery adds to a picture: the instances drawn with it and without it.
+        const auto sceneryDrawn = [&] {
+            picture();
+            const int with = loop_->renderer().stats().meshInstances;
+            scenery->setActive(false);
+            picture();
+            const int without = loop_->renderer().stats().meshInstances;
+            scenery->setActive(true);
+            return with - without;
+        };
+        EXPECT_GT(sceneryDrawn(), 0) << "no scenery in view at full quality";
+        steps(14);
+        EXPECT_EQ(loop_->renderer().quality(), c.afterOne);
+        if (c.afterOne == engine::RenderQuality::Reduced) {
+            EXPECT_EQ(sceneryDrawn(), 0) << "the scenery is still drawn";
+        }
+        steps(14);
+        EXPECT_EQ(loop_->renderer().quality(), c.afterTwo);
+        // The top corner is sky: a gradient at full quality, the bare background at low.
+        const engine::Image now = picture();
+        const auto corner = [](const engine::Image& image) {
+            const std::size_t at = (static_cast<std::size_t>(2) * image.width + image.width - 3) * 4;
+            return engine::Color(image.rgba[at] / 255.0f, image.rgba[at + 1] / 255.0f, image.rgba[at + 2] / 255.0f, 1.0f);
+        };
+        EXPECT_GT(difference(corner(full), background), 0.02f) << "no sky at full quality";
+        if (c.afterTwo == engine::RenderQuality::Low) {
+            EXPECT_LT(difference(corner(now), background), 1.5f / 255.0f) << "the sky is still drawn";
+        }
+        key(SDLK_UP, false);
+        steps(1);
+        loop_.reset();
+        stopGame();
+    }
 }
 
 /// A run that plays fixed frames: "holds" (a hold schedule) or "screenshot" (a picture to save).

@@ -104,6 +104,22 @@ TEST_F(MenuFocusTest, AMenusShadeKeepsTheButtonsUnderItOut) {
     EXPECT_EQ(press(MenuKey::Next), "A");
 }
 
+TEST_F(MenuFocusTest, AnArrowGoesToAWideButtonThatWayBeforeOneFurtherOnStraightAhead) {
+    // A small button off the middle over a wide one across the screen, and another small one
+    // under both, straight under the first: as a home screen's two small buttons over PLAY.
+    GameObject& menu = world.createObject("Menu", screen);
+    menu.addComponent<engine::RectTransform>().stretch();
+    menu.addComponent<engine::UIImage>().blocksTaps = true;
+    button("Small", menu, {250, 500}, {200, 120});
+    button("Wide", menu, {0, 150}, {900, 150});
+    button("Under", menu, {250, -300}, {200, 120});
+    ASSERT_EQ(press(MenuKey::Next), "Small");
+    EXPECT_EQ(press(MenuKey::Down), "Wide") << "the wide button lies under the small one's whole width";
+    EXPECT_EQ(press(MenuKey::Down), "Under");
+    EXPECT_EQ(press(MenuKey::Up), "Wide") << "not past it to the button straight above";
+    EXPECT_EQ(press(MenuKey::Up), "Small");
+}
+
 TEST_F(MenuFocusTest, TheRingStandsRoundTheFocusedButton) {
     press(MenuKey::Next);
     press(MenuKey::Next);

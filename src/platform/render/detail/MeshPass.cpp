@@ -65,11 +65,30 @@ float MeshPass::fadeNear(const GpuMesh& mesh, const glm::mat4& model, const Fram
     return std::clamp((distance - gone) / (view.fadeNear - gone), 0.0f, 1.0f);
 }
 
-void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
+bool MeshPass::outsideView(const GpuMesh& mesh, const glm::mat4& model) const {
+    const glm::vec3 centre(model * glm::vec4(0.5f * (mesh.bounds.min + mesh.bounds.max), 1.0f));
+    const glm::vec3 half = 0.5f * (mesh.bounds.max - mesh.bounds.min);
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+    const float radius = glm::length(half) * scale;
+    for (const glm::vec4& plane : frustumPlanes_) {
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return true;
+    }
+    return false;
+}
+
+void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes, bool details) {
     items_.clear();
     shadows_.clear();
+    // Planes of the view from its matrix's rows (left, right, bottom, top, near, far), made
+    // unit so a distance compares with a radius.
+    const glm::mat4 m = glm::transpose(view.viewProjection);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec4 plane = m[3] + (i % 2 == 0 ? 1.0f : -1.0f) * m[i / 2];
+        frustumPlanes_[i] = plane / std::max(glm::length(glm::vec3(plane)), 1e-12f);
+    }
     for (MeshRenderer* renderer : world.findObjectsOfType<MeshRenderer>()) {
         if (!renderer->isActiveAndEnabled() || !renderer->mesh || renderer->materials.empty()) continue;
+        if (renderer->detail && !details) continue;
         // Models in the UI are drawn with it, in canvas space.
         if (UILayout::rootCanvas(renderer->gameObject()) != nullptr) continue;
         const GpuMesh* gpu = meshes.get(renderer->mesh);
@@ -80,9 +99,11 @@ void MeshPass::collect(World& world, const FrameView& view, MeshCache& meshes) {
         const float nearness = fadeNear(*gpu, model, view);
         if (nearness <= 0.0f) continue;
         const Material* first = renderer->material();
-        if (nearness >= 1.0f && renderer->castShadows && first != nullptr && !first->unlit && !first->additive && first->color().w >= 1.0f) {
+        if (details && nearness >= 1.0f && renderer->castShadows && first != nullptr && !first->unlit && !first->additive && first->color().w >= 1.0f) {
             addShadow(*gpu, model);
         }
+        // Its shadow may fall in view; the object itself may be behind the camera or aside.
+        if (outsideView(*gpu, model)) continue;
         // A mesh without submeshes is one range over all its indices.
         const std::size_t ranges = std::max<std::size_t>(mesh.submeshes.size(), 1);
         for (std::size_t i = 0; i < ranges; ++i) {
@@ -151,8 +172,8 @@ void MeshPass::drawRun(std::size_t first, std::size_t count, DrawCounts& counts)
     counts.instances += static_cast<int>(count);
 }
 
-void MeshPass::draw(World& world, const FrameView& view, MeshCache& meshes, DrawCounts& counts) {
-    collect(world, view, meshes);
+void MeshPass::draw(World& world, const FrameView& view, MeshCache& meshes, bool details, DrawCounts& counts) {
+    collect(world, view, meshes, details);
     if (items_.empty()) return;
     instanceData_.resize(items_.size() * floatsPerInstance);
     for (std::size_t i = 0; i < items_.size(); ++i) {

@@ -31,8 +31,9 @@ public:
 
     /// Builds the program; false with the reason in `error`.
     [[nodiscard]] bool init(bool es, std::string& error);
-    /// Draws the scene's meshes as seen in `view`.
-    void draw(World& world, const FrameView& view, MeshCache& meshes, DrawCounts& counts);
+    /// Draws the scene's meshes as seen in `view`; without `details`, no detail meshes
+    /// (MeshRenderer::detail) and no shadows.
+    void draw(World& world, const FrameView& view, MeshCache& meshes, bool details, DrawCounts& counts);
 
     /// The blob shadows of the last draw: one under each compact opaque object that throws a
     /// shadow (MeshRenderer::castShadows), at the bottom of its box.
@@ -59,10 +60,13 @@ private:
         Color color{1.0f};
     };
 
-    void collect(World& world, const FrameView& view, MeshCache& meshes);
+    void collect(World& world, const FrameView& view, MeshCache& meshes, bool details);
     void addShadow(const GpuMesh& mesh, const glm::mat4& model);
     /// How opaque an object stays near the camera (Camera::fadeNear): 1 far enough, 0 gone.
     static float fadeNear(const GpuMesh& mesh, const glm::mat4& model, const FrameView& view);
+    /// Whether the sphere round the object's box lies wholly outside one of the planes of
+    /// the view (frustumPlanes_): nothing of it can show.
+    bool outsideView(const GpuMesh& mesh, const glm::mat4& model) const;
     void setLightUniforms(const FrameView& view) const;
     void drawRun(std::size_t first, std::size_t count, DrawCounts& counts);
 
@@ -71,6 +75,8 @@ private:
     std::vector<Item> items_;
     std::vector<float> instanceData_;
     std::vector<BlobShadow> shadows_;
+    /// The view's six planes this frame (xyz inward normal, w offset), from its viewProjection.
+    glm::vec4 frustumPlanes_[6];
 };
 
 }  // namespace engine::gl
