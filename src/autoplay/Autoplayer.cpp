@@ -111,7 +111,8 @@ AutoplayResult Autoplayer::plan(const LevelRecording& recording, const std::vect
     outOfFrames = false;
     ContactModel contacts(recording, shownGroups, settings_.margin);
     SearchLimits limits = settings_.search;
-    for (int round = 0; round < settings_.maxRealAttempts; ++round) {
+    int realAttempts = 0;
+    while (realAttempts < settings_.maxRealAttempts) {
         PlanSearch search(contacts, limits);
         const bool planned = search.run();
         result.effort.plans += 1;
@@ -119,11 +120,19 @@ AutoplayResult Autoplayer::plan(const LevelRecording& recording, const std::vect
         result.effort.modelFrames += search.effort().frames;
         result.effort.decisions += search.effort().decisions;
         result.effort.backtracks += search.effort().backtracks;
-        if (!planned && limits.branching < maxBranching && search.failure().rfind("no way past ", 0) == 0) {
+        const bool deadEnd = !planned && search.failure().rfind("no way past ", 0) == 0;
+        if (deadEnd && limits.branching < maxBranching) {
             // Every variation kept at some obstacle led into a dead end later on: a way may
             // start with one the narrow search dropped. Widen it and search again; levels the
             // narrow search solves keep their plans (and replays) unchanged.
             limits.branching *= 2;
+            continue;
+        }
+        if (deadEnd && !limits.everyStart) {
+            // Still none: the way may need a release from a point the narrow search never
+            // lets go at. Try every frame, narrow again first.
+            limits.everyStart = true;
+            limits.branching = settings_.search.branching;
             continue;
         }
         if (!planned) {
@@ -131,6 +140,7 @@ AutoplayResult Autoplayer::plan(const LevelRecording& recording, const std::vect
             result.failure = search.failure();
             return result;
         }
+        ++realAttempts;
         if (attempt(recording, search.plan(), contacts, result)) return result;
         if (!result.failure.empty()) return result;
     }

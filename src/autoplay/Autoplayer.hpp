@@ -7,6 +7,8 @@
 //     from the first press alone, whatever the runner does; every plan presses on frame 0);
 //  2. a search on a contact model built from that recording plans the timeline, trying
 //     variations only where the runner would be hit (see PlanSearch);
+//     When no plan is found the search widens (more variations kept at each obstacle),
+//     then lets go from every frame before a hit, so levels it solves narrowly keep their plans;
 //  3. the plan is played in the real level from its start; a finish ends the search, and a
 //     hit the model did not foresee gives that obstacle a wider margin and plans again.
 // Every real attempt also checks that the model's distances match the real runner's. The

@@ -125,6 +125,10 @@ std::vector<long> PlanSearch::releaseStarts(const Node& node, const std::vector<
     // The obstacles' clock starts at the first press, which the recording put on the first
     // frame: a plan always presses then, and a wait before it would only start them later.
     std::vector<long> starts;
+    if (limits_.everyStart) {
+        for (long f = std::max(node.frame, 1L); f < hit.frame; ++f) starts.push_back(f);
+        return starts;
+    }
     if (node.frame > 0) starts.push_back(node.frame);
     const float approach = contacts_.approach(hit.group);
     const auto& recording = contacts_.recording();

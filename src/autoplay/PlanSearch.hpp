@@ -26,6 +26,10 @@ struct SearchLimits {
     long maxModelFrames = 3'000'000;
     /// Variations followed at each obstacle, best first.
     int branching = 4;
+    /// Let go from every frame before a hit, not only the few points the narrow search picks
+    /// (a fast, strict obstacle can want a release well before it that a stop or a dip near
+    /// it cannot stand in for); many times the work, so kept for levels the narrow search fails.
+    bool everyStart = false;
 };
 
 /// What a search did.

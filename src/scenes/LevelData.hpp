@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace quorbel {
@@ -26,6 +27,9 @@ struct LevelData {
     /// Path anchors in world space, at least two.
     std::vector<glm::vec3> anchors;
     float roadWidth = 4.0f;
+    /// Narrower and wider stretches of the road: (distance, width) points in order of
+    /// distance, the width changing linearly between them (empty: `roadWidth` all the way).
+    std::vector<glm::vec2> roadStretches;
     float roadThickness = 0.5f;
     float textureTiling = 0.25f;
     /// Spacing of the sampled path, in units.

@@ -29,6 +29,27 @@ constexpr float maxRoadPoints = 100000.0f;
 
 using engine::ReaderFields;
 
+/// "stretches": [[distance, width], ...], distances in order along the road.
+void readStretches(ReaderFields& road, LevelData& out) {
+    if (!road.has("stretches")) return;
+    const json& stretches = road.member("stretches");
+    const std::string expected = "\"stretches\" must be a list of at most " + std::to_string(maxAnchors) +
+                                 " [distance, width] pairs, distances 0 to 100000 in order, widths 0.5 to 50";
+    if (!stretches.is_array() || stretches.size() > maxAnchors) return road.fail(expected);
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        const json& p = stretches[i];
+        const bool pair = p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+        const float distance = pair ? p[0].get<float>() : -1.0f;
+        const float width = pair ? p[1].get<float>() : 0.0f;
+        const bool inOrder = out.roadStretches.empty() || distance >= out.roadStretches.back().x;
+        if (!(distance >= 0.0f && distance <= maxCoordinate && width >= 0.5f && width <= 50.0f) || !inOrder) {
+            out.roadStretches.clear();
+            return road.fail("stretches[" + std::to_string(i) + "]: " + expected);
+        }
+        out.roadStretches.emplace_back(distance, width);
+    }
+}
+
 void readRoad(ReaderFields& level, LevelData& out) {
     if (!level.has("road") || level.failed()) return;
     ReaderFields road(level.member("road"), "road: ", false);
@@ -36,6 +57,7 @@ void readRoad(ReaderFields& level, LevelData& out) {
     road.number("thickness", out.roadThickness, 0.05f, 10.0f);
     road.number("tiling", out.textureTiling, 0.0f, 100.0f);
     road.number("spacing", out.pathSpacing, 0.05f, 5.0f);
+    readStretches(road, out);
     if (std::string error = road.finish(); !error.empty()) level.fail(error);
 }
 

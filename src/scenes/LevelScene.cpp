@@ -114,7 +114,7 @@ engine::SceneResult LevelScene::buildFrom(engine::World& world, const LevelData&
     engine::GameObject& roadObject = makeMesh(world, "Road", nullptr, nullptr, "Road");
     auto& roadBuilder = pathObject.addComponent<engine::RoadMeshComponent>(engine::RoadSettings{
         .width = level.roadWidth, .thickness = level.roadThickness, .flattenSurface = true,
-        .textureTiling = level.textureTiling});
+        .textureTiling = level.textureTiling, .widths = level.roadStretches});
     roadBuilder.roadObject = &roadObject;
     auto& placement = pathObject.addComponent<PathGenerate>();
     pathObject.addComponent<GetPathPoint>().pathCreator = &path;
@@ -179,11 +179,14 @@ void LevelScene::buildLetGoMarker(engine::World& world, const LevelData& level, 
     engine::GameObject& marker = world.createObject("LetGoMarker");
     marker.addComponent<LetGoHint>().pathCreator = &path;
     // Two stripes across the deck in the runner's colour, the second a step nearer: a line to
-    // let go at, read from the camera behind the runner.
+    // let go at, read from the camera behind the runner. The hint places them when the run
+    // starts, so they are as wide as the road's narrowest stretch allows.
+    float narrowest = level.roadWidth;
+    for (const glm::vec2& stretch : level.roadStretches) narrowest = std::min(narrowest, stretch.y);
     for (float along : {0.0f, -1.1f}) {
         engine::GameObject& stripe = makeMesh(world, "Stripe", &marker, engine::Primitives::cube(), "Player");
         stripe.transform().setLocalPosition({0.0f, 0.03f, along});
-        stripe.transform().setLocalScale({level.roadWidth * 0.85f, 0.06f, along == 0.0f ? 0.5f : 0.25f});
+        stripe.transform().setLocalScale({narrowest * 0.85f, 0.06f, along == 0.0f ? 0.5f : 0.25f});
     }
 }
 
@@ -195,10 +198,12 @@ void LevelScene::buildFinish(engine::World& world, const LevelData& level, engin
     finish.setTag("Finish");
     finish.transform().setPosition(path.pointAtDistance(at, engine::EndOfPathInstruction::Stop));
     finish.transform().setRotation(headingAt(path, at));
-    finish.addComponent<engine::BoxCollider>(glm::vec3(level.roadWidth, 3.0f, 0.6f),
+    // As wide as the road where it stands (a stretch may run on to it).
+    const float width = engine::roadWidthAt(engine::RoadSettings{.width = level.roadWidth, .widths = level.roadStretches}, at);
+    finish.addComponent<engine::BoxCollider>(glm::vec3(width, 3.0f, 0.6f),
                                              engine::ColliderSettings{.isTrigger = true, .center = {0, 1.5f, 0}});
     engine::GameObject& arch = world.createObject("Arch", &finish);
-    const float half = level.roadWidth * 0.5f + 0.2f;
+    const float half = width * 0.5f + 0.2f;
     for (float side : {-half, half}) {
         engine::GameObject& post = makeMesh(world, "Post", &arch, engine::Primitives::cylinder(), "Finish");
         post.transform().setLocalPosition({side, 1.5f, 0.0f});

@@ -29,11 +29,30 @@ protected:
         game().obstacleTotalNumber = total;
         game().setObstecleNumber(set);
     }
+    /// Plays the shipped content with level `level` replaced by tests/autoplay/levels/`file`
+    /// (a level as it shipped when a case was found, so later content leaves the case alone).
+    void useLevelAsShipped(int level, const std::string& file) {
+        namespace fs = std::filesystem;
+        const fs::path shipped = QUORBEL_SOURCE_DIR "/assets";
+        for (const auto& entry : fs::directory_iterator(shipped)) {
+            if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), assets_.path() / entry.path().filename());
+        }
+        fs::create_directory(assets_.path() / "levels");
+        for (const auto& entry : fs::directory_iterator(shipped / "levels")) {
+            fs::create_symlink(entry.path(), assets_.path() / "levels" / entry.path().filename());
+        }
+        const std::string name = "Level" + std::to_string(level) + ".json";
+        fs::remove(assets_.path() / "levels" / name);
+        fs::copy_file(QUORBEL_SOURCE_DIR "/tests/autoplay/levels/" + file, assets_.path() / "levels" / name);
+        settings.assetsDir = assets_.path();
+    }
     static quorbel::InputTimeline heldAllTheWay() {
         quorbel::InputTimeline t;
         t.append(true, 4000);
         return t;
     }
+
+    test_support::TempDir assets_{"assets"};
 };
 
 TEST_F(AutoplayerTest, RunnerModelStepsExactlyAsTheRealRunnerThroughAFlash) {
@@ -113,19 +132,7 @@ TEST_F(AutoplayerTest, FindsATimelineThatFinishesTheRealLevelTheSameEveryTime) {
 // ran into a dead end later; the level is beatable, and a wider search finds the way. The
 // level is kept as it was then (levels/DeadEndLevel41.json), in place of the shipped one.
 TEST_F(AutoplayerTest, WidensTheSearchWhenEveryKeptVariationDeadEnds) {
-    namespace fs = std::filesystem;
-    const fs::path shipped = QUORBEL_SOURCE_DIR "/assets";
-    test_support::TempDir assets{"dead-end-assets"};
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-        if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), assets.path() / entry.path().filename());
-    }
-    fs::create_directory(assets.path() / "levels");
-    for (const auto& entry : fs::directory_iterator(shipped / "levels")) {
-        fs::create_symlink(entry.path(), assets.path() / "levels" / entry.path().filename());
-    }
-    fs::remove(assets.path() / "levels/Level41.json");
-    fs::copy_file(QUORBEL_SOURCE_DIR "/tests/autoplay/levels/DeadEndLevel41.json", assets.path() / "levels/Level41.json");
-    settings.assetsDir = assets.path();
+    useLevelAsShipped(41, "DeadEndLevel41.json");
     const std::vector<int> set{4, 18, 17, 12, 7, 15, 9, 6, 1, 19, 10};
     startWith(11, set);
     // The 52nd level shown: the level time scale is up to 1.005.
@@ -134,6 +141,22 @@ TEST_F(AutoplayerTest, WidensTheSearchWhenEveryKeptVariationDeadEnds) {
     const AutoplayResult result = Autoplayer(*session_).solve(41, set);
     ASSERT_TRUE(result.found) << result.failure;
     EXPECT_GT(result.effort.plans, 1) << "the first, narrow search found no way";
+}
+
+// The 52nd level of `quorbel --autoplay --seed 16724336634083263487`: the Turnstile at 117
+// turns its arms along the road, and no release the narrow search tries gets past it, at any
+// width; letting go from every frame before it finds a way, and the level is beaten. The level is kept as it shipped then (levels/StrictTurnstileLevel51.json).
+TEST_F(AutoplayerTest, LetsGoFromEveryFrameWhenNoNarrowSearchGetsPastAStrictObstacle) {
+    useLevelAsShipped(51, "StrictTurnstileLevel51.json");
+    const std::vector<int> set{1, 2, 3, 5, 7, 8, 9, 10, 11};
+    startWith(9, set);
+    game().setLevelIncrement(51);
+    game().levelIncrement = 51;
+    const AutoplayResult result = Autoplayer(*session_).solve(51);
+    ASSERT_TRUE(result.found) << result.failure;
+    EXPECT_GE(result.effort.plans, 4) << "the narrow searches, at every width, found no way";
+    const quorbel::AttemptOutcome real = quorbel::LevelAttempt::play(*session_, 51, result.timeline, 4000);
+    EXPECT_EQ(real.kind, quorbel::AttemptOutcome::Kind::Finished);
 }
 
 TEST_F(AutoplayerTest, SetsOfOneLevelShareOneRecording) {

@@ -84,6 +84,18 @@ TEST_F(AutoplayCommand, FiveLevelsInARowCreditDoubledDiamondsAndAdvanceTheProgre
     EXPECT_NE(again.out.find("real=0 model=0"), std::string::npos) << "a replay does not search";
 }
 
+// A long run that once gave up on its 52nd level ("no way past Turnstile at distance 117.1":
+// the narrow search never let go where the way past it starts) and, on other seeds, on a level
+// past the 51st, where a faster clock left part of a physics step over from the level before
+// and the planned run hit a door the plan had cleared.
+TEST_F(AutoplayCommand, ALongRunOnAFasterClockFinishesEveryLevel) {
+    const auto run = quorbel(data, {"--autoplay", "--levels", "52", "--seed", "16724336634083263487"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = levelLines(run.out);
+    ASSERT_EQ(lines.size(), 52u) << run.err;
+    for (const auto& line : lines) EXPECT_EQ(line.result, "finished") << "level " << line.shown;
+}
+
 TEST_F(AutoplayCommand, TheAdSettingsDecideWhetherTheClaimDoubles) {
     struct Case {
         std::vector<std::string> args;

@@ -50,7 +50,7 @@ protected:
         // Past either end of the road the nearest path point is the end itself: off the road.
         if (along <= 1e-3f || along >= path.length() - 1e-3f) return Side::Outside;
         // A cube tipping over an edge keeps its centre over the deck until the centre is past it.
-        if (std::abs(glm::dot(offset, right)) >= road().settings.width * 0.5f) return Side::Outside;
+        if (std::abs(glm::dot(offset, right)) >= engine::roadWidthAt(road().settings, along) * 0.5f) return Side::Outside;
         return offset.y < 0.0f ? Side::Under : Side::Over;
     }
 

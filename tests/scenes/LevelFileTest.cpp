@@ -14,7 +14,8 @@ using quorbel::LevelFile;
 TEST(LevelFile, ReadsEveryPart) {
     LevelData level;
     std::string error;
-    ASSERT_TRUE(LevelFile::parse(R"({"diamonds": 35, "road": {"width": 5, "thickness": 0.4, "tiling": 0.5, "spacing": 0.3},
+    ASSERT_TRUE(LevelFile::parse(R"({"diamonds": 35, "road": {"width": 5, "thickness": 0.4, "tiling": 0.5, "spacing": 0.3,
+                                           "stretches": [[10, 5], [14, 3.5], [20, 3.5], [20, 6]]},
         "anchors": [[0,0,0],[1,0,20],[0,0,40]],
         "camera": {"offset": [0, 6, -8], "pitch": 25, "smoothSpeed": 4},
         "obstacles": [{"prefab": "Slider", "distance": 12.5, "offset": -1, "speed": 1.5, "phase": 0.25}]})",
@@ -22,6 +23,7 @@ TEST(LevelFile, ReadsEveryPart) {
         << error;
     EXPECT_EQ(level.diamonds, 35);
     EXPECT_EQ(level.roadWidth, 5.0f);
+    EXPECT_EQ(level.roadStretches, (std::vector<glm::vec2>{{10, 5}, {14, 3.5f}, {20, 3.5f}, {20, 6}}));
     EXPECT_EQ(level.anchors.size(), 3u);
     EXPECT_EQ(level.cameraOffset, glm::vec3(0, 6, -8));
     ASSERT_EQ(level.obstacles.size(), 1u);
@@ -57,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLevel{R"({"anchors": [[0,0,0],[0,0,1e999]]})", "not valid JSON"},
                       BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "road": {"width": -1}})", "width"},
                       BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "obstacles": [{"distance": 3}]})", "prefab"},
+                      // Stretches: pairs, in order along the road, of widths the road can take.
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "road": {"stretches": 4}})", "road: \"stretches\" must be"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "road": {"stretches": [[1, 4, 0]]}})", "stretches[0]"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "road": {"stretches": [[5, 4], [2, 4]]}})", "stretches[1]"},
+                      BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "road": {"stretches": [[5, 0.1]]}})", "stretches[0]"},
                       BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "obstacles": [{"prefab": "../../etc/passwd", "distance": 3}]})",
                                "plain template name"},
                       BadLevel{R"({"anchors": [[0,0,0],[0,0,9]], "obstacles": [{"prefab": "Slider"}]})", "distance"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <ostream>
 #include <random>
@@ -23,6 +24,11 @@ namespace {
 constexpr long slack = 600;
 /// The latest first touch of a jittered copy: a player looking at the level a moment first.
 constexpr long latestFirstTouch = 90;
+/// Room kept around every obstacle part when planning a draw, roomiest first (road units; a
+/// frame at top speed is 0.28). The last is the autoplayer's own.
+constexpr float planningMargins[] = {0.5f, 0.3f, 0.15f, 0.06f};
+/// Model frames a roomier plan may take before a tighter margin is tried.
+constexpr long roomySearchFrames = 400'000;
 
 /// `timeline` with every press and release moved by up to `jitter` frames either way, in order
 /// and a frame apart at least. A first press on frame 0 can't come earlier and stays.
@@ -161,12 +167,25 @@ DifficultyRow DifficultyCheck::measure(int player) {
             return row;
         }
         planner->runFrames(1);
-        quorbel::Autoplayer autoplayer(*planner);
+        // A player aims for the middle of a gap, not its edge: each draw is planned with the
+        // most room around every obstacle that still leaves a way (the roomiest of the
+        // margins below), so a late or early press measures the level, not the planner's
+        // habit of shaving every obstacle by the least it may.
+        std::vector<std::unique_ptr<quorbel::Autoplayer>> planners;
+        for (float margin : planningMargins) {
+            quorbel::AutoplaySettings settings;
+            settings.margin = margin;
+            if (margin != planningMargins[std::size(planningMargins) - 1]) settings.search.maxModelFrames = roomySearchFrames;
+            planners.push_back(std::make_unique<quorbel::Autoplayer>(*planner, settings));
+        }
         for (std::size_t d = 0; d < row.draws.size(); ++d) {
             if (sets[d].empty()) continue;
             storeStage(row.stage);
             storeObstacles(row.stage.obstacleTotal, sets[d]);
-            plans[d] = autoplayer.solve(row.stage.scene, sets[d]);
+            for (auto& autoplayer : planners) {
+                plans[d] = autoplayer->solve(row.stage.scene, sets[d]);
+                if (plans[d].found) break;
+            }
         }
     }
     for (std::size_t d = 0; d < row.draws.size(); ++d) {

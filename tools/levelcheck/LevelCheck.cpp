@@ -1,6 +1,7 @@
 #include "LevelCheck.hpp"
 
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -20,6 +21,16 @@
 namespace levelcheck {
 
 namespace {
+
+/// A player level whose clock is the game's fastest.
+constexpr int fastestClockLevel = 1000;
+
+/// Stores the progress of a player who sees level `player` next, for its clock.
+void storePlayer(int player) {
+    quorbel::GameManager& gm = *quorbel::GameManager::manager;
+    gm.setLevelIncrement(player - 1);
+    gm.levelIncrement = gm.getLevelIncrement();
+}
 
 std::string joined(const std::vector<int>& values) {
     std::string s;
@@ -55,10 +66,13 @@ std::vector<CaseResult> LevelCheck::check(int level) {
     for (std::uint64_t seed : options_.seeds) {
         Draw d = draw(level, seed);
         if (cases.empty()) first = d;
-        cases.push_back(Case{"seed " + std::to_string(seed), seed, options_.obstacleTotal, std::move(d.set)});
+        cases.push_back(Case{"seed " + std::to_string(seed), seed, options_.obstacleTotal, std::move(d.set), level + 1});
     }
-    // Every obstacle shown: a total at or above the count shows them all.
-    cases.push_back(Case{"all", 0, std::max(first.groups, 1), {}});
+    // Every obstacle shown: a total at or above the count shows them all. From the cap level
+    // on the cycle brings the level round again and again, up to the fastest clock, where a
+    // frame covers more than twice the game time and strict obstacles leave the fewest ways.
+    const int allAt = level >= quorbel::LevelRange::capLevel ? fastestClockLevel : level + 1;
+    cases.push_back(Case{"all", 0, std::max(first.groups, 1), {}, allAt});
     for (int g = 0; g < first.groups; ++g) cases.back().set.push_back(g);
     std::vector<CaseResult> results(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -87,7 +101,8 @@ void LevelCheck::search(int level, std::vector<Case>& cases, std::vector<CaseRes
         return;
     }
     session->runFrames(1);
-    quorbel::Autoplayer autoplayer(*session);
+    auto autoplayer = std::make_unique<quorbel::Autoplayer>(*session);
+    int clockOf = cases.empty() ? 1 : cases.front().player;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         Case& c = cases[i];
         CaseResult& r = results[i];
@@ -95,10 +110,17 @@ void LevelCheck::search(int level, std::vector<Case>& cases, std::vector<CaseRes
             r.failure = "no obstacle set was drawn";
             continue;
         }
+        // A recording holds the parts' poses frame by frame at one clock: another clock needs
+        // one of its own.
+        if (c.player != clockOf) {
+            autoplayer = std::make_unique<quorbel::Autoplayer>(*session);
+            clockOf = c.player;
+        }
+        storePlayer(c.player);
         storeObstacles(c.total, c.name == "all" ? std::vector<int>{} : c.set);
         // Obstacles move the same whichever are shown: the autoplayer's one recording of the
         // level with all of them serves every set.
-        quorbel::AutoplayResult found = autoplayer.solve(level, c.set);
+        quorbel::AutoplayResult found = autoplayer->solve(level, c.set);
         r.effort = found.effort;
         r.beaten = found.found;
         r.failure = found.failure;
@@ -116,6 +138,7 @@ void LevelCheck::replay(const Case& c, const quorbel::InputTimeline& timeline, C
         return;
     }
     // The seeded cases leave the set to be drawn as a first play draws it.
+    storePlayer(c.player);
     storeObstacles(c.total, {});
     auto holds = quorbel::HoldSchedule::parse(timeline.holdRanges(), error);
     quorbel::LevelRun::Report report;
@@ -138,13 +161,6 @@ void LevelCheck::replay(const Case& c, const quorbel::InputTimeline& timeline, C
     // The replay runs on a second after the finish; the search knows the finish frame.
     result.seconds = static_cast<float>(std::max(0L, report.frames - 60)) / 60.0f;
 }
-
-namespace {
-
-/// A player level whose clock is the game's fastest.
-constexpr int fastestClockLevel = 1000;
-
-}  // namespace
 
 void LevelCheck::holdThrough(const Case& c, CaseResult& result) {
     if (c.set.empty()) return;

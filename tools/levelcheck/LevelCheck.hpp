@@ -1,7 +1,9 @@
 #pragma once
 // Proves shipped levels beatable without a continue, and not beaten by waiting and holding.
 // For each level, three obstacle sets as three seeds draw them at the default obstacle total,
-// and every obstacle shown at once: the autoplayer finds a timeline in a game of its own, and
+// on the clock of the level's first play, and every obstacle shown at once, on the fastest
+// clock from the cap level on (which the cycle reaches): the autoplayer finds a timeline in a
+// game of its own, and
 // the timeline is then played in a fresh game, through the same frame loop as
 // `quorbel --level N`, which must report the finish. Each set is also held through from every
 // first-touch delay of `checkedHoldDelays`: from the third level on none may finish, and the
@@ -78,6 +80,8 @@ private:
         std::uint64_t seed = 0;
         int total = 0;
         std::vector<int> set;
+        /// The level number the player sees, which sets the game clock the case is played at.
+        int player = 1;
     };
 
     /// What a fresh game with `seed` shows of level `level` at the default total.

@@ -3,7 +3,8 @@
 // underside with the two sides (submesh 1), for the renderer and the physics collider alike.
 //
 // Shape: at each path vertex the top edge runs from centre - right * width/2 to
-// centre + right * width/2, with the path on the top surface; the underside lies `thickness`
+// centre + right * width/2 (the width there, see RoadSettings::widths), with the path on the
+// top surface; the underside lies `thickness`
 // below along the road's down axis. The ends are left open. Each of the four faces is its own
 // strip of two vertices per path vertex, so faces meet with hard edges and no vertex is shared
 // between faces (no search for duplicates). Vertices: 8 per path vertex. Triangles: 8 per path
@@ -18,8 +19,10 @@
 // textureTiling, so a texture repeats along the road.
 
 #include <cstddef>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/core/Mesh.hpp"
 
@@ -37,7 +40,15 @@ struct RoadSettings {
     bool flattenSurface = false;
     /// Texture repeats per unit of path length (non-finite: the default).
     float textureTiling = 1.0f;
+    /// Narrower and wider stretches: (distance along the path, width) points in order of
+    /// distance; the width changes linearly between two points and holds at the first before
+    /// it and at the last after it. Empty: `width` all the way. A point out of order or with
+    /// an unusable number is dropped.
+    std::vector<glm::vec2> widths{};
 };
+
+/// The top's width at `distance` along the path, for sanitised settings.
+float roadWidthAt(const RoadSettings& settings, float distance);
 
 /// Index of the top surface among the road mesh's submeshes.
 inline constexpr std::size_t kRoadTopSubmesh = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
@@ -24,13 +25,31 @@ RoadSettings sanitizedRoadSettings(RoadSettings s) {
     if (!std::isfinite(s.width) || s.width <= 0.0f) s.width = d.width;
     if (!std::isfinite(s.thickness) || s.thickness < 0.0f) s.thickness = d.thickness;
     if (!std::isfinite(s.textureTiling)) s.textureTiling = d.textureTiling;
+    std::vector<glm::vec2> widths;
+    for (const glm::vec2& w : s.widths) {
+        const bool usable = std::isfinite(w.x) && std::isfinite(w.y) && w.y > 0.0f;
+        if (usable && (widths.empty() || w.x >= widths.back().x)) widths.push_back(w);
+    }
+    s.widths = std::move(widths);
     return s;
+}
+
+float roadWidthAt(const RoadSettings& s, float distance) {
+    if (s.widths.empty()) return s.width;
+    if (distance <= s.widths.front().x) return s.widths.front().y;
+    for (std::size_t i = 1; i < s.widths.size(); ++i) {
+        const glm::vec2 a = s.widths[i - 1];
+        const glm::vec2 b = s.widths[i];
+        if (distance > b.x) continue;
+        return b.x > a.x ? a.y + (b.y - a.y) * (distance - a.x) / (b.x - a.x) : b.y;
+    }
+    return s.widths.back().y;
 }
 
 std::vector<RoadSection> roadSections(const VertexPath& path, const RoadSettings& s) {
     std::vector<RoadSection> out(path.vertexCount());
-    const float half = s.width * 0.5f;
     for (std::size_t i = 0; i < out.size(); ++i) {
+        const float half = roadWidthAt(s, path.distance(i)) * 0.5f;
         glm::vec3 right = path.normal(i);
         glm::vec3 up = path.up(i);
         if (s.flattenSurface) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -150,6 +151,31 @@ TEST(RoadMesh, BadSettingsFallBackToDefaults) {
     const Mesh m = buildRoadMesh(path, {.width = -3.0f, .thickness = nan, .textureTiling = nan});
     EXPECT_EQ(m.positions, reference.positions);
     EXPECT_EQ(m.uvs, reference.uvs);
+}
+
+TEST(RoadMesh, NarrowAndWideStretchesFollowTheWidthPointsAndDropUnusableOnes) {
+    const VertexPath path = hillyRoad();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // 4 wide to 20, narrowing to 2 by 30, 2 to 50, widening to 6 by 60 and on; the NaN, the
+    // zero width and the point out of order are dropped.
+    const RoadSettings s{.width = 9.0f, .flattenSurface = true,
+                         .widths = {{20, 4}, {25, nan}, {30, 2}, {40, 0}, {50, 2}, {45, 7}, {60, 6}}};
+    const Mesh m = buildRoadMesh(path, s);
+    struct At {
+        float distance;
+        float width;
+    };
+    for (const At at : {At{0, 4}, At{10, 4}, At{25, 3}, At{40, 2}, At{55, 4}, At{70, 6}, At{path.length(), 6}}) {
+        std::size_t nearest = 0;
+        for (std::size_t i = 0; i < path.vertexCount(); ++i) {
+            if (std::abs(path.distance(i) - at.distance) < std::abs(path.distance(nearest) - at.distance)) nearest = i;
+        }
+        const float off = std::abs(path.distance(nearest) - at.distance);
+        const float top = glm::distance(m.positions[2 * nearest], m.positions[2 * nearest + 1]);
+        // Within the slope of the widest change (0.4 a unit) over the vertex's distance off.
+        EXPECT_NEAR(top, at.width, 0.4f * off + 1e-3f) << "at " << at.distance;
+        EXPECT_LT(glm::distance((m.positions[2 * nearest] + m.positions[2 * nearest + 1]) * 0.5f, path.point(nearest)), 1e-4f);
+    }
 }
 
 TEST(RoadMesh, OneVertexPathGivesNoTriangles) {
