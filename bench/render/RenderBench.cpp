@@ -144,7 +144,7 @@ void storeLateGhost(int level) {
     best.run.held.resize(4000, true);
     best.run.finished = true;
     best.run.progress = 1000;
-    const quorbel::GamePreferences& prefs = quorbel::GameManager::manager->preferences();
+    quorbel::GamePreferences& prefs = quorbel::GameManager::manager->preferences();
     if (!quorbel::GhostStore::save(prefs, quorbel::GhostStore::key(level), best)) std::abort();
 }
 

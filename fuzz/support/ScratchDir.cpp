@@ -20,21 +20,12 @@ std::filesystem::path baseDirectory() {
 
 }  // namespace
 
-ScratchDir::ScratchDir(std::string_view label) {
-    std::string pattern = (baseDirectory() / ("quorbel-fuzz-" + std::string(label) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory " + pattern);
-    path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
+ScratchDir::ScratchDir(std::string_view label) : dir_("fuzz-" + std::string(label), baseDirectory()) {}
 
 void ScratchDir::write(const std::filesystem::path& file, std::string_view bytes) const {
-    std::ofstream out(path_ / file, std::ios::binary | std::ios::trunc);
+    std::ofstream out(path() / file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + (path_ / file).string());
+    if (!out) throw std::runtime_error("cannot write " + (path() / file).string());
 }
 
 }  // namespace quorbel_fuzz

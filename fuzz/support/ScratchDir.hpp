@@ -6,25 +6,23 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/core/TemporaryDirectory.hpp"
+
 namespace quorbel_fuzz {
 
 class ScratchDir {
 public:
-    /// Makes a fresh directory whose name starts with `label`.
+    /// Makes a fresh directory whose name starts with `label`; it goes with this object.
     explicit ScratchDir(std::string_view label);
-    /// Removes the directory and everything in it.
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
 
     /// The directory.
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return dir_.path(); }
 
     /// Writes `bytes` to `file` (relative to the directory), replacing it.
     void write(const std::filesystem::path& file, std::string_view bytes) const;
 
 private:
-    std::filesystem::path path_;
+    engine::TemporaryDirectory dir_;
 };
 
 }  // namespace quorbel_fuzz

@@ -32,7 +32,7 @@ public:
 
     /// A timeline from alternating run lengths (released first); nullopt with `error` set
     /// when a length is negative or a run after the first is empty.
-    static std::optional<InputTimeline> fromRuns(const std::vector<long>& runs, std::string& error);
+    [[nodiscard]] static std::optional<InputTimeline> fromRuns(const std::vector<long>& runs, std::string& error);
     /// The longest timeline a file may give: a billion frames, over six months of play.
     static constexpr long maxFrames = 1'000'000'000L;
     /// The first `frames` frames of a hold schedule.

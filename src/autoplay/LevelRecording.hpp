@@ -76,7 +76,7 @@ public:
     /// `showAll`) and records `frames` frames of it with the pointer released (0: enough for
     /// most plans, from the road's length). False with
     /// `error` set when the level can't be loaded or has no runner or finish.
-    bool record(GameSession& session, int level, long frames, bool showAll, std::string& error);
+    [[nodiscard]] bool record(GameSession& session, int level, long frames, bool showAll, std::string& error);
 
     int level() const { return level_; }
     long frames() const { return static_cast<long>(frameSeconds_.size()); }
@@ -116,7 +116,7 @@ private:
         return track[track.size() == 1 ? 0 : static_cast<std::size_t>(frame)];
     }
 
-    bool readScene(GameSession& session, std::string& error);
+    [[nodiscard]] bool readScene(GameSession& session, std::string& error);
     void addGroup(engine::GameObject& root, int containerIndex);
     void capture(GameSession& session, long frames);
 

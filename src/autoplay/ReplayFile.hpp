@@ -43,11 +43,11 @@ public:
     /// The file's text.
     std::string text() const;
     /// Reads replay text; nullopt with `error` (naming the line) when it is not a replay.
-    static std::optional<ReplayFile> parse(std::string_view text, std::string& error);
+    [[nodiscard]] static std::optional<ReplayFile> parse(std::string_view text, std::string& error);
     /// Writes the file; false with `error` when it can't be written.
-    bool save(const std::filesystem::path& file, std::string& error) const;
+    [[nodiscard]] bool save(const std::filesystem::path& file, std::string& error) const;
     /// Reads a file; nullopt with `error` naming the file when it can't be read or parsed.
-    static std::optional<ReplayFile> load(const std::filesystem::path& file, std::string& error);
+    [[nodiscard]] static std::optional<ReplayFile> load(const std::filesystem::path& file, std::string& error);
 };
 
 }  // namespace quorbel

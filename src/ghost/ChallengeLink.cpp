@@ -39,7 +39,7 @@ std::optional<std::string_view> ChallengeLink::codeOf(std::string_view text) {
 }
 
 std::optional<std::uint32_t> ChallengeLink::levelFingerprint(engine::World& world, int level) {
-    if (level < 0 || level >= GameScenes::shippedLevelCount(GameScenes::assetsDir(world))) return std::nullopt;
+    if (level < 0 || level >= GameScenes::levelCount(world)) return std::nullopt;
     const engine::FileText file =
         engine::readFileText(GameScenes::levelFile(GameScenes::assetsDir(world), level), maxLevelFileBytes);
     if (!file.ok()) return std::nullopt;

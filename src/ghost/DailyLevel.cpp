@@ -27,7 +27,7 @@ int dateOf(std::chrono::year_month_day day) {
 
 /// A stored integer, or `none` when the key is missing: reading must not write first-run values.
 int storedOr(const GamePreferences& prefs, const IntKey& key, int none) {
-    return prefs.has(key.name) ? prefs.get(key) : none;
+    return prefs.stored(key).value_or(none);
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ int DailyLevel::streak(const GamePreferences& prefs, int date) {
 }
 
 int DailyLevel::recordResult(GameManager& gm, const SpecialLevel& daily, const GhostRun& run) {
-    const GamePreferences& prefs = gm.preferences();
+    GamePreferences& prefs = gm.preferences();
     const int date = daily.date;
     const int last = storedOr(prefs, keys::dailyDate, 0);
     if (date < last) return 0;

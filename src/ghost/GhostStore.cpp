@@ -11,7 +11,7 @@ std::optional<Challenge> GhostStore::load(const GamePreferences& prefs, const st
     return ChallengeCode::decode(prefs.get(TextKey{key})).challenge;
 }
 
-bool GhostStore::save(const GamePreferences& prefs, const std::string& key, const Challenge& challenge) {
+bool GhostStore::save(GamePreferences& prefs, const std::string& key, const Challenge& challenge) {
     const std::string code = ChallengeCode::encode(challenge);
     if (code.size() > maxStoredChars) return false;
     prefs.set(TextKey{key}, code);
@@ -19,9 +19,9 @@ bool GhostStore::save(const GamePreferences& prefs, const std::string& key, cons
 }
 
 bool GhostStore::shown(const GamePreferences& prefs) {
-    return !prefs.has(keys::ghostShown.name) || prefs.get(keys::ghostShown);
+    return prefs.stored(keys::ghostShown).value_or(true);
 }
 
-void GhostStore::setShown(const GamePreferences& prefs, bool shown) { prefs.set(keys::ghostShown, shown); }
+void GhostStore::setShown(GamePreferences& prefs, bool shown) { prefs.set(keys::ghostShown, shown); }
 
 }  // namespace quorbel

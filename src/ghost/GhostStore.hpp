@@ -21,11 +21,11 @@ public:
     /// The run kept under `key`, when one is there and reads.
     static std::optional<Challenge> load(const GamePreferences& prefs, const std::string& key);
     /// Keeps `challenge` under `key`; false (nothing written) when its code is too long.
-    static bool save(const GamePreferences& prefs, const std::string& key, const Challenge& challenge);
+    static bool save(GamePreferences& prefs, const std::string& key, const Challenge& challenge);
 
     /// The home screen's ghost switch (missing: on, not written).
     static bool shown(const GamePreferences& prefs);
-    static void setShown(const GamePreferences& prefs, bool shown);
+    static void setShown(GamePreferences& prefs, bool shown);
 };
 
 }  // namespace quorbel

@@ -121,16 +121,10 @@ void PlayerMovement::update() {
         showTrail();
         isPlaying = true;
         level->isRunStarted = true;
-        speedUp(*level);
     } else if (input.pointerUp()) {
         isPlaying = false;
-        slowDown(*level);
-    } else if (isPlaying) {
-        speedUp(*level);
-    } else {
-        slowDown(*level);
     }
-    Speed = RunnerRule::clampSpeed(Speed, maxSpeed);
+    step(*level);
     const float before = distanceTravelled;
     if (pathCreator) travel(*level);
     if (GhostRace* race = GhostRace::race.get()) race->bodyStepped(isPlaying, before);
@@ -144,23 +138,13 @@ void PlayerMovement::glide() {
     setFlashEffectActive(false);
 }
 
-void PlayerMovement::speedUp(LevelManager& level) {
-    Speed += RunnerRule::speedStep;
-    // The cap follows the state the frame began in: the frame the meter fills still tops out
-    // at the plain speed, as the autoplayer's model expects.
-    const bool flashed = level.isFlashed;
-    if (!flashed) {
-        level.incrementValue();
-    } else {
-        level.decrementValue();
-    }
-    setFlashEffectActive(flashed);
-    maxSpeed = RunnerRule::topSpeedFor(flashed);
-}
-
-void PlayerMovement::slowDown(LevelManager& level) {
-    Speed -= RunnerRule::speedStep;
-    level.decrementValue();
+void PlayerMovement::step(LevelManager& level) {
+    // The rule the autoplayer's model steps too (RunnerModel), on the level's meter.
+    const float seconds = world().time().deltaTime();
+    const RunnerRule::Frame frame = RunnerRule::step(Speed, maxSpeed, level.currentValue, level.isFlashed, isPlaying,
+                                                     level.speed1 * seconds, level.speed2 * seconds);
+    level.showMeter(frame);
+    if (isPlaying) setFlashEffectActive(frame.flashedBefore);
 }
 
 void PlayerMovement::travel(LevelManager& level) {

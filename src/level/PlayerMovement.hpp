@@ -94,8 +94,8 @@ private:
     void setUpFlashEffect();
     void measureRoad();
     void glide();
-    void speedUp(LevelManager& level);
-    void slowDown(LevelManager& level);
+    /// One frame of the runner's rule: speed, cap and the level's flash meter.
+    void step(LevelManager& level);
     void travel(LevelManager& level);
     void OnPathChanged();
     void touchFinish(engine::GameObject& finish);

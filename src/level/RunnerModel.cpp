@@ -3,21 +3,9 @@
 namespace quorbel {
 
 void RunnerModel::step(RunnerState& state, bool held, float seconds) {
-    // PlayerMovement::speedUp / slowDown and LevelManager's meter, without the display.
-    if (held) {
-        state.speed += RunnerRule::speedStep;
-        const bool flashed = state.flashed;
-        if (!flashed) {
-            RunnerRule::fill(state.meter, state.flashed, RunnerRule::fillRate * seconds);
-        } else {
-            RunnerRule::drain(state.meter, state.flashed, RunnerRule::drainRate * seconds);
-        }
-        state.maxSpeed = RunnerRule::topSpeedFor(flashed);
-    } else {
-        state.speed -= RunnerRule::speedStep;
-        RunnerRule::drain(state.meter, state.flashed, RunnerRule::drainRate * seconds);
-    }
-    state.speed = RunnerRule::clampSpeed(state.speed, state.maxSpeed);
+    // The player's body steps the same rule, with the level's meter showing it.
+    RunnerRule::step(state.speed, state.maxSpeed, state.meter, state.flashed, held, RunnerRule::fillRate * seconds,
+                     RunnerRule::drainRate * seconds);
     state.distance += state.speed * seconds;
 }
 

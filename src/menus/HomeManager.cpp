@@ -29,7 +29,8 @@ void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 void HomeManager::start() {
     GameManager* gm = GameManager::manager.get();
     json = gm != nullptr ? gm->getColors() : std::string();
-    const Constant::Response themes = Constant::readColorList(json);
+    // A copy: the list a later read parses anew must not change under this frame.
+    const Constant::Response themes = gm != nullptr ? gm->themes() : Constant::Response{};
     if (gm != nullptr && gm->isBannerShow) loadBanner();
     const int levels = gm != nullptr ? gm->levelIncrement : 0;
     // Saturating, as the count itself is: the end of int shows as the end of int.
@@ -70,31 +71,14 @@ void HomeManager::applyTheme(const Constant::Response& list) {
     applyColors(colors_);
 }
 
-void HomeManager::applyColors(const Constant::Colors& c) {
-    const engine::Color roadColor = Constant::getColor(c.raodcolor);
-    const engine::Color playerColor = Constant::getColor(c.player);
-    const engine::Color obstacleColor = Constant::getColor(c.obstacle);
-    const engine::Color background = Constant::getColor(c.background);
-    const engine::Color textColor = Constant::getColor(c.textcolor);
-
-    paint(road, roadColor);
-    paint(player, playerColor);
-    paint(Obstacle, obstacleColor);
-    if (ObstacleTrails) ObstacleTrails->setColor("_TintColor", obstacleColor);
-    // The trail takes the player's colour here, not the theme's trail colour.
-    paint(playerTrail, playerColor);
-    if (camera) camera->backgroundColor = background;
-    paint(progressImage, playerColor);
-    paint(backgroundImage, withAlpha(roadColor, 0.3f));
-    paint(currentLevelText, background);
-    paint(nextLevelText, background);
-    paint(startText, background);
-    paintAll(allText, textColor);
-    paintAll(allImage, textColor);
-    paintAll(buttonBackground, textColor);
-    paintAll(buttonText, background);
-    paintAll(menuText, textColor);
-    paintAll(menuBackground, background);
+void HomeManager::applyColors(const Constant::Colors& colors) {
+    const ThemeColors c = ThemeColors::of(colors);
+    paintScene(c);
+    paintTexts(c);
+    paintAll(buttonBackground, c.text);
+    paintAll(buttonText, c.background);
+    paintAll(menuText, c.text);
+    paintAll(menuBackground, c.background);
 }
 
 void HomeManager::decideUpdatePrompt() {

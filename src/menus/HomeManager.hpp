@@ -13,10 +13,9 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 #include "services/Constant.hpp"
+#include "services/ThemedScreen.hpp"
 
 namespace engine {
-class Camera;
-class Material;
 class UIImage;
 class UIText;
 }  // namespace engine
@@ -25,7 +24,9 @@ namespace quorbel {
 
 class LevelChanger;
 
-class HomeManager : public engine::Behaviour {
+/// The theme's shared elements (road, body and obstacle materials, camera, labels, allText,
+/// allImage) are ThemedScreen's fields.
+class HomeManager : public engine::Behaviour, public ThemedScreen {
 public:
     HomeManager();
 
@@ -41,26 +42,9 @@ public:
     engine::Ref<engine::GameObject> bodyBox;
     /// The stored theme list text as read on the first frame.
     std::string json;
-    /// Materials tinted with the theme (road, player, obstacles, their trails).
-    std::shared_ptr<engine::Material> road;
-    std::shared_ptr<engine::Material> player;
-    std::shared_ptr<engine::Material> Obstacle;
-    std::shared_ptr<engine::Material> ObstacleTrails;
-    std::shared_ptr<engine::Material> playerTrail;
-    /// Its background colour is tinted.
-    engine::Ref<engine::Camera> camera;
-    /// Tinted images and captions (see applyColors for which colour each takes).
-    engine::Ref<engine::UIImage> progressImage;
-    engine::Ref<engine::UIImage> backgroundImage;
-    engine::Ref<engine::UIText> currentLevelText;
-    engine::Ref<engine::UIText> nextLevelText;
-    /// The "start" caption (a C++ field can't share its name with the start() hook).
-    engine::Ref<engine::UIText> startText;
-    /// Lists of tinted texts and images.
-    std::vector<engine::Ref<engine::UIText>> allText;
-    std::vector<engine::Ref<engine::UIImage>> allImage;
     /// The scene switcher.
     engine::Ref<LevelChanger> levelChanger;
+    /// The menus' own tinted texts and images (see applyColors for which colour each takes).
     std::vector<engine::Ref<engine::UIText>> menuText;
     std::vector<engine::Ref<engine::UIImage>> buttonBackground;
     std::vector<engine::Ref<engine::UIText>> buttonText;

@@ -40,7 +40,7 @@ void HomeManager::showGhostLabel() {
 }
 
 void HomeManager::toggleGhost() {
-    const GameManager* gm = GameManager::manager.get();
+    GameManager* gm = GameManager::manager.get();
     if (gm == nullptr) return;
     GhostStore::setShown(gm->preferences(), !GhostStore::shown(gm->preferences()));
     showGhostLabel();
@@ -49,7 +49,7 @@ void HomeManager::toggleGhost() {
 void HomeManager::playDaily() {
     GameManager* gm = GameManager::manager.get();
     if (gm == nullptr) return;
-    const int themes = static_cast<int>(Constant::readColorList(gm->getColors()).colors.size());
+    const int themes = static_cast<int>(gm->themes().colors.size());
     gm->specialLevel = std::make_shared<SpecialLevel>(DailyLevel::forDate(DailyLevel::today(world()), gm->totalLevel, themes));
     if (LevelChanger* changer = levelChanger.get()) changer->fadeToLevel(GameScenes::level(gm->specialLevel->setup.level));
 }

@@ -69,9 +69,8 @@ void DiamondAnimation::payOwed() {
     // stand for two shows: it pays all that is owed, never more.
     while (paid_ < owed()) {
         ++paid_;
-        // The stored total is written before the one in memory grows, so both end equal.
-        if (GameManager* gm = GameManager::manager.get()) gm->setDiamondScore(totalDiamond);
-        if (LevelManager* level = LevelManager::manager.get()) level->incrementDiamondScore(totalDiamond);
+        if (GameManager* gm = GameManager::manager.get()) gm->addDiamonds(totalDiamond);
+        if (LevelManager* level = LevelManager::manager.get()) level->showDiamondScore();
     }
 }
 

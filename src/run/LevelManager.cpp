@@ -64,7 +64,6 @@ void LevelManager::awake() {
     isFlashed = false;
     if (!manager) manager = this;
     if (!flash) flash = world().find("Flash");
-    if (GameManager* gm = GameManager::manager.get()) json_ = gm->getColors();
     applyLevelTimeScale();
     hideObstacles();
     applyTheme();

@@ -12,12 +12,12 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 #include "services/Constant.hpp"
+#include "services/RunnerRule.hpp"
+#include "services/ThemedScreen.hpp"
 
 namespace engine {
 class BezierPathComponent;
-class Camera;
 class Input;
-class Material;
 class UIImage;
 class UIText;
 }  // namespace engine
@@ -29,7 +29,9 @@ class LevelChanger;
 class PathGenerate;
 struct SpecialLevel;
 
-class LevelManager : public engine::Behaviour {
+/// The theme's shared elements (road, body and obstacle materials, camera, labels, allText,
+/// allImage) are ThemedScreen's fields.
+class LevelManager : public engine::Behaviour, public ThemedScreen {
 public:
     /// The controller of the current level scene; empty once its scene is gone.
     static inline engine::Ref<LevelManager> manager;
@@ -95,21 +97,8 @@ public:
     engine::Ref<engine::UIText> diamondScoreText;
     /// The reward panel, which carries the DiamondAnimation.
     engine::Ref<engine::GameObject> diamondMenu;
-    // What the colour theme paints, in the order it paints them: the shared materials of the
-    // road, the body, the obstacles and the two trails, the camera, then images and texts.
-    std::shared_ptr<engine::Material> road;
-    std::shared_ptr<engine::Material> player;
-    std::shared_ptr<engine::Material> Obstacle;
-    std::shared_ptr<engine::Material> ObstacleTrails;
-    std::shared_ptr<engine::Material> playerTrail;
-    engine::Ref<engine::Camera> camera;
-    engine::Ref<engine::UIImage> progressImage;
-    engine::Ref<engine::UIImage> backgroundImage;
-    engine::Ref<engine::UIText> currentLevelText;
-    engine::Ref<engine::UIText> nextLevelText;
-    /// Further texts and images that all take the theme's text colour.
-    std::vector<engine::Ref<engine::UIText>> allText;
-    std::vector<engine::Ref<engine::UIImage>> allImage;
+    // The level's own themed elements beside ThemedScreen's: the continue offer and the
+    // reward panel.
     engine::Ref<engine::UIImage> videoProgress;
     engine::Ref<engine::UIImage> videoIcon;
     engine::Ref<engine::UIImage> videoBackground;
@@ -118,8 +107,6 @@ public:
     engine::Ref<engine::UIText> diamondButtonText;
     engine::Ref<engine::UIText> diamondText;
     engine::Ref<engine::UIImage> backgroundShine;
-    /// The "start" label of the scene (a C++ field can't share its name with the start() hook).
-    engine::Ref<engine::UIText> startText;
     /// The first levels' lessons: "LET GO" before the first obstacle, and the flash named.
     engine::Ref<engine::UIText> letGoText;
     engine::Ref<engine::UIText> flashText;
@@ -173,15 +160,12 @@ public:
     void restartGame();
     /// Back to the home screen.
     void gotohome();
-    /// Adds `score` to the diamond total in memory and shows it.
-    void incrementDiamondScore(int score);
 
     // Display.
-    /// One frame of filling the flash meter (held, not flashed); a full meter starts the
-    /// flashed state and turns the meter green.
-    void incrementValue();
-    /// One frame of draining it; an empty meter ends the flashed state and hides the meter.
-    void decrementValue();
+    /// Shows what one frame of the runner's rule did to the flash meter: filling shows it, a
+    /// full meter (the flashed state begins) turns it green, an empty one (the flashed state
+    /// ends) takes the theme's colour again and hides it.
+    void showMeter(const RunnerRule::Frame& frame);
     /// The meter's images to the flashed green, and back to the theme's player colour.
     void changeColor();
     void defaultColor();
@@ -255,7 +239,6 @@ private:
     RunControls beforePause_;
     float percentage_ = 0.0f;
     float bestProgress_ = 0.0f;
-    std::string json_;
     Constant::Colors colors_;
     bool hasColors_ = false;
 };

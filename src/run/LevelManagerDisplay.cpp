@@ -69,7 +69,9 @@ OfferColors continueOffer(engine::Color player, engine::Color obstacle, engine::
 }  // namespace
 
 void LevelManager::applyTheme() {
-    const Constant::Response list = Constant::readColorList(json_);
+    GameManager* gm = GameManager::manager.get();
+    if (gm == nullptr) return;
+    const Constant::Response& list = gm->themes();
     if (list.colors.empty()) return;
     const Constant::Colors* theme = Constant::themeAt(list, themeIndex());
     if (theme == nullptr) return;
@@ -78,26 +80,18 @@ void LevelManager::applyTheme() {
     applyColors(colors_);
 }
 
-void LevelManager::applyColors(const Constant::Colors& c) {
-    const engine::Color roadColor = Constant::getColor(c.raodcolor);
-    const engine::Color playerColor = Constant::getColor(c.player);
-    const engine::Color obstacleColor = Constant::getColor(c.obstacle);
-    const engine::Color background = Constant::getColor(c.background);
-    const engine::Color textColor = Constant::getColor(c.textcolor);
+void LevelManager::applyColors(const Constant::Colors& colors) {
+    const ThemeColors c = ThemeColors::of(colors);
+    const engine::Color roadColor = c.road;
+    const engine::Color playerColor = c.player;
+    const engine::Color obstacleColor = c.obstacle;
+    const engine::Color background = c.background;
+    const engine::Color textColor = c.text;
 
-    paint(road, roadColor);
-    paint(player, playerColor);
-    paint(Obstacle, obstacleColor);
-    if (ObstacleTrails) ObstacleTrails->setColor("_TintColor", obstacleColor);
-    paint(playerTrail, playerColor);
-    if (camera) camera->backgroundColor = background;
-    paint(progressImage, playerColor);
+    // The best-progress mark is none of the shared elements, so it may go first.
     paintBestProgressMark(readingOn({withAlpha(textColor, 1.0f), withAlpha(roadColor, 1.0f)}, background, 3.0f),
                           withAlpha(background, 1.0f));
-    paint(backgroundImage, withAlpha(roadColor, 0.3f));
-    paint(currentLevelText, background);
-    paint(nextLevelText, background);
-    paint(startText, background);
+    paintScene(c);
     paint(letGoText, background);
     paint(flashText, background);
     if (engine::GameObject* meter = flashObject()) {
@@ -106,8 +100,7 @@ void LevelManager::applyColors(const Constant::Colors& c) {
         }
         setFlashAccent(playerColor);
     }
-    paintAll(allText, textColor);
-    paintAll(allImage, textColor);
+    paintTexts(c);
     paint(videoProgress, playerColor);
     const OfferColors offer = continueOffer(playerColor, obstacleColor, roadColor, textColor, background);
     paint(videoBackground, offer.fill);
@@ -200,16 +193,10 @@ void LevelManager::setFlashAccent(engine::Color color) {
     }
 }
 
-void LevelManager::incrementValue() {
-    if (!isFlashed) {
-        setFlashVisible(true);
-        if (RunnerRule::fill(currentValue, isFlashed, speed1 * world().time().deltaTime())) changeColor();
-    }
-    setFlashFill();
-}
-
-void LevelManager::decrementValue() {
-    if (RunnerRule::drain(currentValue, isFlashed, speed2 * world().time().deltaTime())) {
+void LevelManager::showMeter(const RunnerRule::Frame& frame) {
+    if (frame.filling) setFlashVisible(true);
+    if (frame.filled) changeColor();
+    if (frame.emptied) {
         defaultColor();
         setFlashVisible(false);
     }

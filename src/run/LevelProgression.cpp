@@ -16,12 +16,11 @@
 #include "run/LevelManager.hpp"
 #include "services/GameManager.hpp"
 #include "services/GameScenes.hpp"
+#include "services/LevelRange.hpp"
 
 namespace quorbel {
 
 namespace {
-
-constexpr int capLevel = 40;
 
 int labelNumber(const engine::Ref<engine::UIText>& label) {
     int n = 0;
@@ -125,7 +124,7 @@ void LevelManager::advanceProgress(GameManager& gm) {
         gm.setLevelNumber(gm.levelNumber);
     } else {
         // Past the last level scene play wraps to the cap level, with one more obstacle.
-        gm.setLevelNumber(capLevel);
+        gm.setLevelNumber(LevelRange::capLevel);
         gm.setObstecleTotalNumber(engine::saturatingAdd(gm.obstacleTotalNumber, 1));
         gm.obstacleTotalNumber = gm.getObstecleTotalNumber();
     }
@@ -134,7 +133,6 @@ void LevelManager::advanceProgress(GameManager& gm) {
     gm.setObstecleNumber({});
     // The new level's marker starts from nothing; this level's best means nothing there.
     gm.setBestProgress(0.0f);
-    json_ = gm.getColors();
     gm.chooseNextColor();
 }
 
@@ -157,12 +155,6 @@ void LevelManager::switchTo(const std::string& scene) {
     } else {
         world().loadScene(scene);
     }
-}
-
-void LevelManager::incrementDiamondScore(int score) {
-    // Saturating, as the stored total is: both stay equal at the limit.
-    if (GameManager* gm = GameManager::manager.get()) gm->diamondScore = engine::saturatingAdd(gm->diamondScore, score);
-    showDiamondScore();
 }
 
 }  // namespace quorbel

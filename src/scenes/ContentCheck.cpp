@@ -16,7 +16,7 @@
 #include "platform/core/World.hpp"
 #include "scenes/LevelData.hpp"
 #include "scenes/LevelFile.hpp"
-#include "scenes/LevelRange.hpp"
+#include "services/LevelRange.hpp"
 #include "scenes/LevelScene.hpp"
 #include "services/GameScenes.hpp"
 #include "services/SkinTemplates.hpp"

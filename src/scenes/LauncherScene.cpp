@@ -247,7 +247,7 @@ engine::SceneResult LauncherScene::build(engine::World& world, std::string_view 
     // of this scene reads the mirrors.
     engine::GameObject& services = world.createObject("GameManager");
     auto& manager = services.addComponent<GameManager>();
-    manager.totalLevel = GameScenes::shippedLevelCount(GameScenes::assetsDir(world));
+    manager.totalLevel = GameScenes::levelCount(world);
     manager.playerSkinIndex = playerSkinIndex;
     manager.playerIndex = playerIndex;
     buildHome(world);

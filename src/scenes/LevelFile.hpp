@@ -13,9 +13,9 @@ namespace quorbel {
 class LevelFile {
 public:
     /// Parses level text; false with `error` set ("<origin>: <what>") when it is not a level.
-    static bool parse(std::string_view text, const std::string& origin, LevelData& out, std::string& error);
+    [[nodiscard]] static bool parse(std::string_view text, const std::string& origin, LevelData& out, std::string& error);
     /// Reads and parses a level file.
-    static bool load(const std::filesystem::path& file, LevelData& out, std::string& error);
+    [[nodiscard]] static bool load(const std::filesystem::path& file, LevelData& out, std::string& error);
 };
 
 }  // namespace quorbel

@@ -9,7 +9,6 @@
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/remote/RemoteDatabase.hpp"
-#include "platform/store/PreferencesStore.hpp"
 #include "quorbel/BuildSettings.hpp"
 #include "services/Constant.hpp"
 #include "services/GamePreferences.hpp"
@@ -48,11 +47,10 @@ std::unique_ptr<engine::Component> GameManager::clone() const {
 
 void GameManager::awake() {
     engine::World& w = world();
-    auto store = w.serviceShared<engine::PreferencesStore>();
-    assert(store && "the world needs a preferences store before a GameManager is created");
-    // A later copy shares the first one's values, so a value the store refused (kept in memory
-    // until there is room) reads the same whichever copy asks.
-    preferences_ = manager ? manager->preferences_ : std::make_shared<GamePreferences>(store, w.log());
+    // The world's one GamePreferences: every copy, and the audio's switches, share the values
+    // the store refused (kept in memory until there is room), so each reads the same.
+    preferences_ = w.serviceShared<GamePreferences>();
+    assert(preferences_ && "the world needs its GamePreferences before a GameManager is created");
 
     // The ad units from the scene's ids, then the ad service, whose start is reported later.
     isSDKInitialize = false;
@@ -126,18 +124,28 @@ constexpr float bestProgressSteps = 1000.0f;
 }  // namespace
 
 float GameManager::getBestProgress() const {
-    if (!prefs().has(keys::bestProgress.name)) return 0.0f;
+    const std::optional<int> stored = prefs().stored(keys::bestProgress);
+    if (!stored) return 0.0f;
     // A value from a damaged store still places the marker on the bar.
-    return std::clamp(static_cast<float>(prefs().get(keys::bestProgress)) / bestProgressSteps, 0.0f, 1.0f);
+    return std::clamp(static_cast<float>(*stored) / bestProgressSteps, 0.0f, 1.0f);
 }
 
-void GameManager::setBestProgress(float progress) const {
+void GameManager::setBestProgress(float progress) {
     const float kept = std::isfinite(progress) ? std::clamp(progress, 0.0f, 1.0f) : 0.0f;
     prefs().set(keys::bestProgress, static_cast<int>(std::lround(kept * bestProgressSteps)));
 }
 
+const Constant::Response& GameManager::themes() {
+    std::string text = getColors();
+    if (themesText_ != text) {
+        themes_ = Constant::readColorList(text);
+        themesText_ = std::move(text);
+    }
+    return themes_;
+}
+
 void GameManager::chooseNextColor() {
-    const Constant::Response list = Constant::readColorList(getColors());
+    const Constant::Response& list = themes();
     if (list.colors.empty()) return;
     const int count = static_cast<int>(list.colors.size());
     setColorIndex(world().random().range(0, count));

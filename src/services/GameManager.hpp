@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/core/SaturatingAdd.hpp"
 #include "platform/remote/DependencyStatus.hpp"
+#include "services/Constant.hpp"
 #include "services/GamePreferences.hpp"
 
 namespace engine {
@@ -118,57 +120,69 @@ public:
     static GameManager* getInstance() { return manager.get(); }
 
     // Persisted values, by their keys in PreferenceKeys.hpp (first-run values and fallbacks
-    // there). Getters create a missing key with its first-run value; setters only store.
-    int getLevelNumber() const { return prefs().get(keys::levelNumber); }
-    int getLevelIncrement() const { return prefs().get(keys::levelIncrement); }
-    int getScoreFromPref() const { return prefs().get(keys::score); }
+    // there). Getters create a missing key with its first-run value (so they are not const);
+    // setters only store.
+    int getLevelNumber() { return prefs().get(keys::levelNumber); }
+    int getLevelIncrement() { return prefs().get(keys::levelIncrement); }
+    int getScoreFromPref() { return prefs().get(keys::score); }
     /// A first run stores the scene's `playerSkinIndex`.
-    int getPlayerSkinIndex() const { return prefs().get(keys::playerSkinIndex, playerSkinIndex); }
+    int getPlayerSkinIndex() { return prefs().get(keys::playerSkinIndex, playerSkinIndex); }
     /// A first run stores the scene's `playerIndex`.
-    int getPlayerIndex() const { return prefs().get(keys::playerIndex, playerIndex); }
-    int getCounterStart() const { return prefs().get(keys::counterStart); }
-    int getCounterMatch() const { return prefs().get(keys::counterMatch); }
-    int getCounterEnd() const { return prefs().get(keys::counterEnd); }
-    bool getIsBannerShow() const { return prefs().get(keys::isBannerShow); }
-    bool getIsInterstitialShow() const { return prefs().get(keys::isInterstitialShow); }
-    bool getIsRewardedShow() const { return prefs().get(keys::isRewardedShow); }
-    int getVersionCode() const { return prefs().get(keys::versionCode); }
-    int getObstecleTotalNumber() const { return prefs().get(keys::obstecleTotalNumber); }
-    int getColorIndex() const { return prefs().get(keys::colorIndex); }
+    int getPlayerIndex() { return prefs().get(keys::playerIndex, playerIndex); }
+    int getCounterStart() { return prefs().get(keys::counterStart); }
+    int getCounterMatch() { return prefs().get(keys::counterMatch); }
+    int getCounterEnd() { return prefs().get(keys::counterEnd); }
+    bool getIsBannerShow() { return prefs().get(keys::isBannerShow); }
+    bool getIsInterstitialShow() { return prefs().get(keys::isInterstitialShow); }
+    bool getIsRewardedShow() { return prefs().get(keys::isRewardedShow); }
+    int getVersionCode() { return prefs().get(keys::versionCode); }
+    int getObstecleTotalNumber() { return prefs().get(keys::obstecleTotalNumber); }
+    int getColorIndex() { return prefs().get(keys::colorIndex); }
     /// The stored obstacle set; empty (nothing written) when missing or unreadable.
     std::vector<int> getObstecleNumber() const { return prefs().get(keys::obstecleNumber); }
     /// The stored theme list text; empty when missing.
     std::string getColors() const { return prefs().get(keys::colors); }
+    /// The stored theme list, parsed: it is parsed again only when its text has changed (the
+    /// remote configuration stores a new one), so every screen reads it without a parse.
+    const Constant::Response& themes();
     /// The current level's best progress, 0 to 1; a missing key reads 0 and is not written,
     /// so only the end of a run stores it.
     float getBestProgress() const;
 
-    void setLevelNumber(int number) const { prefs().set(keys::levelNumber, number); }
-    void setLevelIncrement(int number) const { prefs().set(keys::levelIncrement, number); }
-    void setScore(int score) const { prefs().set(keys::score, score); }
+    void setLevelNumber(int number) { prefs().set(keys::levelNumber, number); }
+    void setLevelIncrement(int number) { prefs().set(keys::levelIncrement, number); }
+    void setScore(int score) { prefs().set(keys::score, score); }
     /// Stores diamondScore + score; the mirror is left for the caller to add to.
     /// Saturating: a total at the end of int stays there.
-    void setDiamondScore(int score) const { prefs().set(keys::score, engine::saturatingAdd(diamondScore, score)); }
-    void setPlayerSkinIndex(int i) const { prefs().set(keys::playerSkinIndex, i); }
-    void setPlayerIndex(int i) const { prefs().set(keys::playerIndex, i); }
-    void setCounterStart(int i) const { prefs().set(keys::counterStart, i); }
-    void setCounterMatch(int i) const { prefs().set(keys::counterMatch, i); }
-    void setCounterEnd(int i) const { prefs().set(keys::counterEnd, i); }
-    void setIsBannerShow(bool show) const { prefs().set(keys::isBannerShow, show); }
-    void setIsInterstitialShow(bool show) const { prefs().set(keys::isInterstitialShow, show); }
-    void setIsRewardedShow(bool show) const { prefs().set(keys::isRewardedShow, show); }
-    void setVersionCode(int code) const { prefs().set(keys::versionCode, code); }
-    void setObstecleTotalNumber(int number) const { prefs().set(keys::obstecleTotalNumber, number); }
-    void setColorIndex(int number) const { prefs().set(keys::colorIndex, number); }
-    void setObstecleNumber(const std::vector<int>& numbers) const { prefs().set(keys::obstecleNumber, numbers); }
-    void setColors(const std::string& str) const { prefs().set(keys::colors, str); }
-    void setAppConfig(const std::string& str) const { prefs().set(keys::appConfig, str); }
+    void setDiamondScore(int score) { prefs().set(keys::score, engine::saturatingAdd(diamondScore, score)); }
+    /// Pays `diamonds` into the balance, the one way a run, a reward or a daily prize does:
+    /// stored first (setDiamondScore), then the mirror every screen shows grows by as much,
+    /// so both end equal (saturating at the end of int alike).
+    void addDiamonds(int diamonds) {
+        setDiamondScore(diamonds);
+        diamondScore = engine::saturatingAdd(diamondScore, diamonds);
+    }
+    void setPlayerSkinIndex(int i) { prefs().set(keys::playerSkinIndex, i); }
+    void setPlayerIndex(int i) { prefs().set(keys::playerIndex, i); }
+    void setCounterStart(int i) { prefs().set(keys::counterStart, i); }
+    void setCounterMatch(int i) { prefs().set(keys::counterMatch, i); }
+    void setCounterEnd(int i) { prefs().set(keys::counterEnd, i); }
+    void setIsBannerShow(bool show) { prefs().set(keys::isBannerShow, show); }
+    void setIsInterstitialShow(bool show) { prefs().set(keys::isInterstitialShow, show); }
+    void setIsRewardedShow(bool show) { prefs().set(keys::isRewardedShow, show); }
+    void setVersionCode(int code) { prefs().set(keys::versionCode, code); }
+    void setObstecleTotalNumber(int number) { prefs().set(keys::obstecleTotalNumber, number); }
+    void setColorIndex(int number) { prefs().set(keys::colorIndex, number); }
+    void setObstecleNumber(const std::vector<int>& numbers) { prefs().set(keys::obstecleNumber, numbers); }
+    void setColors(const std::string& str) { prefs().set(keys::colors, str); }
+    void setAppConfig(const std::string& str) { prefs().set(keys::appConfig, str); }
     /// Stores `progress` (0 to 1, clamped) as the current level's best.
-    void setBestProgress(float progress) const;
+    void setBestProgress(float progress);
     /// The store by key, for values kept under keys made at run time (a ghost per level).
+    GamePreferences& preferences() { return prefs(); }
     const GamePreferences& preferences() const { return prefs(); }
     /// Runs `changes` (setter calls) and stores them in one transaction: all or none.
-    void storeTogether(const std::function<void()>& changes) const { prefs().storeTogether(changes); }
+    void storeTogether(const std::function<void()>& changes) { prefs().storeTogether(changes); }
 
     // Start-up and remote configuration (RemoteConfiguration does the work).
     /// Starts the fetch: the readiness check, then InitializeFirebase().
@@ -243,10 +257,14 @@ private:
     static inline bool rewardedHandlersAttached_ = false;
     static inline bool interstitialHandlersAttached_ = false;
     void loadMirrors();
+    GamePreferences& prefs() { return *preferences_; }
     const GamePreferences& prefs() const { return *preferences_; }
 
     std::shared_ptr<GamePreferences> preferences_;
     std::shared_ptr<RemoteConfiguration> remote_;
+    /// The theme list text themes_ was parsed from (nullopt before the first parse).
+    std::optional<std::string> themesText_;
+    Constant::Response themes_;
 };
 
 }  // namespace quorbel

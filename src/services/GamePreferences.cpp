@@ -22,51 +22,63 @@ bool GamePreferences::has(std::string_view key) const {
 }
 
 void GamePreferences::reportWrongType(const std::string& key, engine::StoreValueKind expected) const {
-    if (reportedWrongType_.contains(key) || store_->kindOf(key) == expected || !store_->has(key)) return;
-    reportedWrongType_.insert(key);
+    if (!reportedWrongType_.insert(key).second) return;
     const char* wanted = expected == engine::StoreValueKind::Int ? "an integer" : "a text";
     log_->error("the stored value under \"" + key + "\" is not " + wanted + "; reading it as the default");
 }
 
-int GamePreferences::readInt(const std::string& key, int fallback) const {
-    const auto it = unsaved_.find(key);
-    if (it == unsaved_.end()) {
-        const int value = store_->getInt(key, fallback);
-        // A wrong-typed value reads as the fallback: only then is its type worth a query.
-        if (value == fallback) reportWrongType(key, engine::StoreValueKind::Int);
-        return value;
+std::optional<int> GamePreferences::storedInt(const std::string& key, int fallback) const {
+    if (const auto it = unsaved_.find(key); it != unsaved_.end()) return it->second.number.value_or(fallback);
+    const engine::StoreLookup found = store_->lookup(key);
+    if (!found.present) return std::nullopt;
+    if (found.entry && found.entry->kind == engine::StoreValueKind::Int) return found.entry->intValue;
+    reportWrongType(key, engine::StoreValueKind::Int);
+    return fallback;
+}
+
+std::optional<std::string> GamePreferences::storedText(const std::string& key) const {
+    if (const auto it = unsaved_.find(key); it != unsaved_.end()) {
+        return it->second.number ? std::string() : it->second.text;
     }
-    return it->second.number.value_or(fallback);
+    engine::StoreLookup found = store_->lookup(key);
+    if (!found.present) return std::nullopt;
+    if (found.entry && found.entry->kind == engine::StoreValueKind::Text) return std::move(found.entry->text);
+    reportWrongType(key, engine::StoreValueKind::Text);
+    return std::string();
 }
 
-std::string GamePreferences::readText(const std::string& key) const {
-    const auto it = unsaved_.find(key);
-    if (it == unsaved_.end()) {
-        std::string value = store_->getString(key, "");
-        if (value.empty()) reportWrongType(key, engine::StoreValueKind::Text);
-        return value;
-    }
-    return it->second.number ? std::string() : it->second.text;
+int GamePreferences::get(const IntKey& key, int firstRun) {
+    if (const std::optional<int> value = storedInt(std::string(key.name), key.fallback)) return *value;
+    // Kept for the session even when the store refuses it, so it is what a read finds next.
+    set(key, firstRun);
+    return firstRun;
 }
 
-int GamePreferences::get(const IntKey& key, int firstRun) const {
-    const std::string name(key.name);
-    if (!has(name)) set(key, firstRun);
-    return readInt(name, key.fallback);
+bool GamePreferences::get(const BoolKey& key) {
+    if (const std::optional<bool> value = stored(key)) return *value;
+    set(key, key.firstRun);
+    return key.firstRun;
 }
 
-bool GamePreferences::get(const BoolKey& key) const {
-    const std::string name(key.name);
-    if (!has(name)) set(key, key.firstRun);
-    return readInt(name, 0) == 1;
+std::optional<int> GamePreferences::stored(const IntKey& key) const {
+    return storedInt(std::string(key.name), key.fallback);
 }
 
-std::string GamePreferences::get(const TextKey& key) const { return readText(std::string(key.name)); }
+std::optional<bool> GamePreferences::stored(const BoolKey& key) const {
+    const std::optional<int> value = storedInt(std::string(key.name), 0);
+    if (!value) return std::nullopt;
+    return *value == 1;
+}
+
+std::string GamePreferences::get(const TextKey& key) const {
+    return storedText(std::string(key.name)).value_or(std::string());
+}
 
 std::vector<int> GamePreferences::get(const IntListKey& key) const {
     const std::string name(key.name);
-    if (!has(name)) return {};
-    const auto bytes = engine::base64Decode(readText(name));
+    const std::optional<std::string> text = storedText(name);
+    if (!text) return {};
+    const auto bytes = engine::base64Decode(*text);
     if (!bytes || bytes->empty() || (bytes->size() - 1) % 4 != 0 || (*bytes)[0] != intListTag) {
         log_->error("the stored obstacle set under \"" + name + "\" is unreadable; using an empty set");
         return {};
@@ -81,17 +93,17 @@ std::vector<int> GamePreferences::get(const IntListKey& key) const {
     return numbers;
 }
 
-void GamePreferences::set(const IntKey& key, int value) const { remember(std::string(key.name), Unsaved{value, {}}); }
+void GamePreferences::set(const IntKey& key, int value) { remember(std::string(key.name), Unsaved{value, {}}); }
 
-void GamePreferences::set(const BoolKey& key, bool value) const {
+void GamePreferences::set(const BoolKey& key, bool value) {
     remember(std::string(key.name), Unsaved{value ? 1 : 0, {}});
 }
 
-void GamePreferences::set(const TextKey& key, const std::string& text) const {
+void GamePreferences::set(const TextKey& key, const std::string& text) {
     remember(std::string(key.name), Unsaved{std::nullopt, text});
 }
 
-void GamePreferences::set(const IntListKey& key, const std::vector<int>& numbers) const {
+void GamePreferences::set(const IntListKey& key, const std::vector<int>& numbers) {
     remember(std::string(key.name), Unsaved{std::nullopt, encodeIntList(numbers)});
 }
 
@@ -112,19 +124,19 @@ bool GamePreferences::commitAll() const {
     return store_->setAll(entries);
 }
 
-void GamePreferences::remember(const std::string& key, Unsaved value) const {
+void GamePreferences::remember(const std::string& key, Unsaved value) {
     // A newer value replaces one still waiting: only the latest is ever written.
     unsaved_.insert_or_assign(key, std::move(value));
     if (grouping_ == 0) retryUnsaved();
 }
 
-void GamePreferences::retryUnsaved() const {
+void GamePreferences::retryUnsaved() {
     // Everything still waiting goes in one transaction: values stored together, or refused
     // together by a full disk, reach the file together.
     if (!unsaved_.empty() && commitAll()) unsaved_.clear();
 }
 
-void GamePreferences::storeTogether(const std::function<void()>& changes) const {
+void GamePreferences::storeTogether(const std::function<void()>& changes) {
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(d) { ++depth; }

@@ -43,11 +43,15 @@ public:
     GamePreferences(const GamePreferences&) = delete;
     GamePreferences& operator=(const GamePreferences&) = delete;
 
-    // Reads: integers and switches create a missing key with its first-run value first.
-    int get(const IntKey& key) const { return get(key, key.firstRun); }
+    // Reads: integers and switches create a missing key with its first-run value first, so
+    // they are writes too.
+    int get(const IntKey& key) { return get(key, key.firstRun); }
     /// `firstRun` replaces the key's own (the skin keys take the scene's configured value).
-    int get(const IntKey& key, int firstRun) const;
-    bool get(const BoolKey& key) const;
+    int get(const IntKey& key, int firstRun);
+    bool get(const BoolKey& key);
+    /// The value as stored, or nullopt when the key holds none: a read that writes nothing.
+    std::optional<int> stored(const IntKey& key) const;
+    std::optional<bool> stored(const BoolKey& key) const;
     std::string get(const TextKey& key) const;
     /// Logs an unreadable list, leaving it as it is stored.
     std::vector<int> get(const IntListKey& key) const;
@@ -55,15 +59,15 @@ public:
     bool has(std::string_view key) const;
 
     // Writes only store. A write the store rejects (it logs why) is kept for the session.
-    void set(const IntKey& key, int value) const;
-    void set(const BoolKey& key, bool value) const;
-    void set(const TextKey& key, const std::string& text) const;
-    void set(const IntListKey& key, const std::vector<int>& numbers) const;
+    void set(const IntKey& key, int value);
+    void set(const BoolKey& key, bool value);
+    void set(const TextKey& key, const std::string& text);
+    void set(const IntListKey& key, const std::vector<int>& numbers);
 
     /// Runs `changes` (calls of the writes above) and stores all they set in one transaction,
     /// so a kill at any instant leaves all of it or none. Reads inside see the new values.
     /// Nested calls join the outermost one.
-    void storeTogether(const std::function<void()>& changes) const;
+    void storeTogether(const std::function<void()>& changes);
 
     /// The stored form of an integer list (see IntListKey).
     static std::string encodeIntList(const std::vector<int>& numbers);
@@ -77,21 +81,22 @@ private:
         std::optional<int> number;
         std::string text;
     };
-    int readInt(const std::string& key, int fallback) const;
-    std::string readText(const std::string& key) const;
-    /// Logs, once per key for this object's life, a stored value that is not of `expected` kind.
+    // One read each (the value waiting for room, else one lookup in the store): nullopt
+    // when the key holds nothing; a value of the other kind reads as `fallback`, or empty.
+    std::optional<int> storedInt(const std::string& key, int fallback) const;
+    std::optional<std::string> storedText(const std::string& key) const;
+    /// Logs, once per key for this object's life, that the stored value is not `expected`'s kind.
     void reportWrongType(const std::string& key, engine::StoreValueKind expected) const;
     bool commitAll() const;
-    void remember(const std::string& key, Unsaved value) const;
-    void retryUnsaved() const;
+    void remember(const std::string& key, Unsaved value);
+    void retryUnsaved();
 
     std::shared_ptr<engine::PreferencesStore> store_;
     engine::Log* log_;
-    // Mutable: the const setters of the game's persisted values keep what could not be saved.
-    mutable std::map<std::string, Unsaved, std::less<>> unsaved_;
+    std::map<std::string, Unsaved, std::less<>> unsaved_;
     // Depth of storeTogether calls: while above 0, writes wait in unsaved_ for the one commit.
-    mutable int grouping_ = 0;
-    // Keys whose wrong-typed value was already reported.
+    int grouping_ = 0;
+    // Keys whose wrong-typed value was already reported (mutable: a read reports once).
     mutable std::set<std::string, std::less<>> reportedWrongType_;
 };
 

@@ -34,6 +34,11 @@ int GameScenes::shippedLevelCount(const std::filesystem::path& assetsDir) {
     return count;
 }
 
+int GameScenes::levelCount(engine::World& world) {
+    const auto* settings = world.service<GameSettings>();
+    return settings != nullptr ? settings->levelCount : shippedLevelCount(world.resources().root());
+}
+
 std::filesystem::path GameScenes::assetsDir(engine::World& world) {
     const auto* settings = world.service<GameSettings>();
     return settings != nullptr ? std::filesystem::path(settings->assetsDir) : world.resources().root();

@@ -33,6 +33,9 @@ public:
     static std::filesystem::path levelFile(const std::filesystem::path& assetsDir, int number);
     /// How many levels `assetsDir` ships: the level files numbered 0, 1, 2, ... without a gap.
     static int shippedLevelCount(const std::filesystem::path& assetsDir);
+    /// How many levels `world` plays: the session's count (made once, when it opened), or the
+    /// resources root's when the world has no game settings (bare test worlds).
+    static int levelCount(engine::World& world);
     /// The folder the game's content is read from in `world`: the session's assets folder,
     /// or the resources root when the world has no game settings (bare test worlds).
     static std::filesystem::path assetsDir(engine::World& world);

@@ -1,6 +1,7 @@
 #pragma once
 // Settings of a game session that the command line (or a test) can change: the remote
-// database URL, where the game's content lives, a challenge to open and the daily's date. Provided to the world as a service.
+// database URL, where the game's content lives (and how many levels it ships), a challenge to
+// open and the daily's date. Provided to the world as a service.
 
 #include <string>
 
@@ -19,6 +20,9 @@ struct GameSettings {
     std::string challengeLink;
     /// Today's date as yyyymmdd for the daily level (--date); 0 reads the local calendar.
     int date = 0;
+    /// The levels `assetsDir` ships, counted once when the session opens: the count stats a
+    /// file a level, and the launcher, each challenge link and the content check ask for it.
+    int levelCount = 0;
 };
 
 }  // namespace quorbel

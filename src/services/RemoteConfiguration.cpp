@@ -78,7 +78,7 @@ void RemoteConfiguration::applyAppConfig(const std::string& text) {
     Constant::AppConfigResponse config;
     // Unreadable text: the raw copy is stored, everything else stays as it was.
     if (!Constant::fromJson(text, config)) return;
-    const GamePreferences& prefs = *services_.preferences;
+    GamePreferences& prefs = *services_.preferences;
     // Reloads fill the fields of this fetch's own GameManager, and only while it exists.
     prefs.set(keys::versionCode, config.version_code);
     if (GameManager* gm = owner_.get()) gm->versionCode = prefs.get(keys::versionCode);

@@ -43,6 +43,43 @@ public:
         return true;
     }
 
+    /// What one frame of the rule did, for the displays that show it.
+    struct Frame {
+        /// The flashed state the frame began in: a held frame's speed cap follows it.
+        bool flashedBefore = false;
+        /// Held and not flashed: the meter filled (or topped full).
+        bool filling = false;
+        /// The flashed state began.
+        bool filled = false;
+        /// The meter was found empty: the flashed state is over.
+        bool emptied = false;
+    };
+
+    /// One frame, as the player's body and the autoplayer's model both step it: the speed one
+    /// step up (held) or down; held and not flashed the meter fills by `fillStep`, else it
+    /// drains by `drainStep`; held, the cap becomes the one for the state the frame began in
+    /// (the frame the meter fills still tops out at the plain speed); the speed kept within it.
+    static Frame step(float& speed, float& cap, float& meter, bool& flashed, bool held, float fillStep,
+                      float drainStep) {
+        Frame frame;
+        frame.flashedBefore = flashed;
+        if (held) {
+            speed += speedStep;
+            if (!frame.flashedBefore) {
+                frame.filling = true;
+                frame.filled = fill(meter, flashed, fillStep);
+            } else {
+                frame.emptied = drain(meter, flashed, drainStep);
+            }
+            cap = topSpeedFor(frame.flashedBefore);
+        } else {
+            speed -= speedStep;
+            frame.emptied = drain(meter, flashed, drainStep);
+        }
+        speed = clampSpeed(speed, cap);
+        return frame;
+    }
+
     /// One frame of draining by `step`. Once the meter is at or below 0 it is set to 0 and the
     /// flashed state ends; true in every frame it is found empty.
     static bool drain(float& meter, bool& flashed, float step) {

@@ -16,9 +16,10 @@
 #include "scenes/ContentCheck.hpp"
 #include "scenes/GameComponentReaders.hpp"
 #include "scenes/LauncherScene.hpp"
-#include "scenes/LevelRange.hpp"
+#include "services/LevelRange.hpp"
 #include "scenes/SceneCatalog.hpp"
 #include "services/GameManager.hpp"
+#include "services/GamePreferences.hpp"
 #include "services/GameScenes.hpp"
 #include "services/GameSettings.hpp"
 #include "sound/GameAudio.hpp"
@@ -70,11 +71,16 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     session->device_->setReachability(s.network);
 
     world.provide(session->store_);
+    // The one reader and writer of the stored values: the audio's switches and the manager's
+    // progress share its values waiting for room on a full disk, so they reach the file together.
+    auto preferences = std::make_shared<GamePreferences>(session->store_, world.log());
+    world.provide(preferences);
     world.provide(session->remote_);
     world.provide(std::static_pointer_cast<engine::AdMediation>(session->ads_));
     world.provide(session->device_);
     world.provide(std::make_shared<GameSettings>(
-        GameSettings{s.databaseUrl, s.assetsDir.string(), s.reducedMotion, s.challengeLink, s.date}));
+        GameSettings{s.databaseUrl, s.assetsDir.string(), s.reducedMotion, s.challengeLink, s.date,
+                     GameScenes::shippedLevelCount(s.assetsDir)}));
     world.addPoller([remote = session->remote_.get()] { remote->poll(); });
     // Ads run on real time: a video lasts five seconds whatever the level's time scale.
     world.addPoller([ads = session->ads_.get(), &world] { ads->advance(world.time().unscaledDeltaTime()); });
@@ -84,7 +90,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
     materials->get("PlayerFlash")->additive = true;
     world.provide(materials);
     engine::PhysicsWorld::install(world);
-    GameAudio::install(world, session->store_, s.mute);
+    GameAudio::install(world, preferences, s.mute);
     world.resources().setRoot(s.assetsDir);
     GameComponentReaders::registerEveryReader(world.resources(), *materials);
     SceneCatalog::registerAll(world);
@@ -92,7 +98,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionSettings& settings, 
 }
 
 bool GameSession::start() {
-    startError_ = ContentCheck::run(*world_, GameScenes::shippedLevelCount(GameScenes::assetsDir(*world_)));
+    startError_ = ContentCheck::run(*world_, GameScenes::levelCount(*world_));
     // Said once, by the caller: a log line as well would say it twice.
     if (!startError_.empty()) return false;
     if (!world_->loadSceneNow(GameScenes::launcher)) {

@@ -57,7 +57,7 @@ public:
 
     /// Makes the world and its services; nullptr with `failure` and `message` set when the
     /// content folder can't be found or the store can't be opened.
-    static std::unique_ptr<GameSession> open(const SessionSettings& settings, Failure& failure, std::string& message);
+    [[nodiscard]] static std::unique_ptr<GameSession> open(const SessionSettings& settings, Failure& failure, std::string& message);
 
     /// Checks the content every scene will load, loads the first scene and brings a stored
     /// level number with no scene back into range. False, with one line in startError() (the

@@ -13,7 +13,7 @@ namespace quorbel {
 class HoldSchedule {
 public:
     /// Parses "A:B,C:D,..." (A < B, non-negative); nullopt with `error` set when malformed.
-    static std::optional<HoldSchedule> parse(std::string_view text, std::string& error);
+    [[nodiscard]] static std::optional<HoldSchedule> parse(std::string_view text, std::string& error);
 
     /// Whether the pointer is held in frame `frame`.
     bool held(long frame) const;

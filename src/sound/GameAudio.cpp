@@ -3,7 +3,6 @@
 #include "platform/ads/AdMediation.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/World.hpp"
-#include "platform/store/PreferencesStore.hpp"
 #include "services/GamePreferences.hpp"
 #include "services/GameScenes.hpp"
 #include "services/PreferenceKeys.hpp"
@@ -17,7 +16,7 @@ namespace {
 /// A switch as stored; a missing one is on, and reading it writes nothing, so a player who
 /// never touches the switches leaves no trace in the store.
 bool stored(const GamePreferences& preferences, const BoolKey& key) {
-    return !preferences.has(key.name) || preferences.get(key);
+    return preferences.stored(key).value_or(true);
 }
 
 }  // namespace
@@ -33,13 +32,13 @@ void GameAudio::registerSounds(engine::Audio& audio) {
     GameMusic::registerAll(audio);
 }
 
-void GameAudio::install(engine::World& world, std::shared_ptr<engine::PreferencesStore> store, bool muted) {
+void GameAudio::install(engine::World& world, std::shared_ptr<GamePreferences> preferences, bool muted) {
     auto audio = std::make_shared<engine::Audio>(world.time(), world.log());
     registerSounds(*audio);
     audio->setButtonSound(sounds::tap);
     audio->setMuted(muted);
     world.provide(audio);
-    world.provide(std::make_shared<GameAudio>(*audio, std::make_shared<GamePreferences>(std::move(store), world.log())));
+    world.provide(std::make_shared<GameAudio>(*audio, std::move(preferences)));
     // The music follows the scene: checked at the start of each frame, so a new scene's
     // music fades in on its first frame. An advert that fills the screen has the speakers to
     // itself: the game fades out under it and back in once it closes.

@@ -12,7 +12,6 @@
 
 namespace engine {
 class Audio;
-class PreferencesStore;
 class World;
 }  // namespace engine
 
@@ -26,8 +25,8 @@ public:
     static constexpr float musicFade = 1.2f;
 
     /// Provides the world's audio service (on the silent device) and this object, applies
-    /// the stored switches and, with `muted`, silences this run.
-    static void install(engine::World& world, std::shared_ptr<engine::PreferencesStore> store, bool muted);
+    /// the stored switches (kept by `preferences`, the world's) and, with `muted`, silences this run.
+    static void install(engine::World& world, std::shared_ptr<GamePreferences> preferences, bool muted);
     /// Registers every effect and both music loops with `audio`.
     static void registerSounds(engine::Audio& audio);
     /// This world's game audio, or nullptr.

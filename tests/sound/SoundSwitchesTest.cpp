@@ -73,6 +73,19 @@ TEST_F(SoundSwitchesTest, ATapFlipsTheSwitchAtOnceAndTheNextStartKeepsIt) {
     EXPECT_EQ(store().getInt(quorbel::keys::soundOn.name, -1), 1);
 }
 
+// A switch the store refused waits with the progress in the game's one set of stored
+// values: the next progress write the store takes carries it to the file as well.
+TEST_F(SoundSwitchesTest, ASwitchTheStoreRefusedReachesTheFileWithTheNextProgressWrite) {
+    openHome();
+    ASSERT_TRUE(store().injectWriteFaultForTesting(engine::PreferencesStore::WriteFault::ReadOnly));
+    ASSERT_TRUE(tap("SoundButton"));
+    EXPECT_FALSE(audio().soundOn());
+    EXPECT_FALSE(store().has(quorbel::keys::soundOn.name));
+    ASSERT_TRUE(store().injectWriteFaultForTesting(engine::PreferencesStore::WriteFault::None));
+    game().setLevelIncrement(game().getLevelIncrement() + 1);
+    EXPECT_EQ(store().getInt(quorbel::keys::soundOn.name, -1), 0);
+}
+
 TEST_F(SoundSwitchesTest, MuteSilencesTheRunAndLeavesTheSwitchesAlone) {
     quorbel::SessionSettings s;
     s.network = false;

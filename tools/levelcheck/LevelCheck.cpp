@@ -7,7 +7,7 @@
 
 #include "Playthrough.hpp"
 #include "ScratchDirectory.hpp"
-#include "scenes/LevelRange.hpp"
+#include "services/LevelRange.hpp"
 #include "session/GameSession.hpp"
 #include "session/HoldSchedule.hpp"
 #include "autoplay/LevelRecording.hpp"

@@ -9,7 +9,7 @@
 #include "session/LevelRun.hpp"
 #include "autoplay/InputTimeline.hpp"
 #include "platform/core/World.hpp"
-#include "scenes/LevelRange.hpp"
+#include "services/LevelRange.hpp"
 #include "services/GameManager.hpp"
 
 namespace levelcheck {

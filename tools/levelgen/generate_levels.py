@@ -12,6 +12,7 @@ level beatable and not beaten by holding; `levelcheck --difficulty` measures the
 import json
 import math
 import random
+import re
 import sys
 from pathlib import Path
 
@@ -40,7 +41,9 @@ from pathlib import Path
 #  - Roads swing from side to side and, from level 6 on, climb and drop; some levels run on a
 #    narrower road, some on a wider one.
 LEVELS = 300
-WRAP_FIRST = 40
+# The cap level past the last scene wraps to: the game's own number (one home for it).
+LEVEL_RANGE = Path(__file__).resolve().parents[2] / "src" / "services" / "LevelRange.hpp"
+WRAP_FIRST = int(re.search(r"capLevel = (\d+);", LEVEL_RANGE.read_text(encoding="utf-8")).group(1))
 GROUPS = 12
 
 FORGIVING = {"Windmill", "Sweeper", "Press", "Boom"}

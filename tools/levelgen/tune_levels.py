@@ -24,12 +24,14 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import generate_levels as gen  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
-SCENES = gen.LEVELS
+# The scenes the game plays: its level files, counted as the game counts them (Level0 up to the
+# first missing number).
+SCENES = next(n for n in range(100000) if not (ASSETS / "levels" / f"Level{n}.json").is_file())
 LAST_LEVEL = 1000
 
 
 def target(level):
-    return 1.0 - 0.5 * (min(level, 40) - 1) / 39
+    return 1.0 - 0.5 * (min(level, gen.WRAP_FIRST) - 1) / (gen.WRAP_FIRST - 1)
 
 
 def levels_of(scene):

@@ -51,7 +51,7 @@ class Renderer {
 public:
     /// A renderer for `window`'s context; nullptr with the reason in `error` when a shader
     /// does not build or the font can't be read.
-    static std::unique_ptr<Renderer> create(const Window& window, const RendererSettings& settings, std::string& error);
+    [[nodiscard]] static std::unique_ptr<Renderer> create(const Window& window, const RendererSettings& settings, std::string& error);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -61,7 +61,7 @@ public:
     /// Reads the picture drawn so far (call before the swap): rows from the top, alpha 255.
     Image capture() const;
     /// Reads the picture and writes it to `file` as a PNG; false with the reason in `error`.
-    bool capture(const std::filesystem::path& file, std::string& error) const;
+    [[nodiscard]] bool capture(const std::filesystem::path& file, std::string& error) const;
     /// Draws `overlay` over every frame from now on (nullptr: none); it must outlive its use.
     void setAdOverlay(const AdOverlay* overlay) { adOverlay_ = overlay; }
     /// What the last render() drew.

@@ -24,7 +24,7 @@ struct Image {
 class Screenshot {
 public:
     /// Writes `image` to `file` as a PNG; false with the reason in `error`.
-    static bool writePng(const Image& image, const std::filesystem::path& file, std::string& error);
+    [[nodiscard]] static bool writePng(const Image& image, const std::filesystem::path& file, std::string& error);
     /// The RGBA picture a PNG's `size` bytes at `data` hold; an empty Image (no width) when
     /// they are no PNG stb_image reads.
     static Image readPng(const unsigned char* data, std::size_t size);

@@ -64,7 +64,7 @@ class Window {
 public:
     /// Opens a window with a current GL context and loaded GL functions; nullptr with the
     /// reason in `error` when no video driver or context works.
-    static std::unique_ptr<Window> open(const WindowSettings& settings, std::string& error);
+    [[nodiscard]] static std::unique_ptr<Window> open(const WindowSettings& settings, std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -60,7 +60,10 @@ public:
     /// Closes the database (checkpointing the WAL) and then releases the lock.
     ~PreferencesStore();
 
-    /// True when the key holds a value (of any kind). Keys are case-sensitive bytes.
+    /// What the key holds, in one read: the others below are this, narrowed. Keys are
+    /// case-sensitive bytes.
+    StoreLookup lookup(std::string_view key) const;
+    /// True when the key holds a value (of any kind).
     bool has(std::string_view key) const;
     /// The integer under `key`; `fallback` when missing or when the key holds a text.
     int getInt(std::string_view key, int fallback) const;

@@ -1,6 +1,7 @@
 #pragma once
 // One key of the preferences store with its value, as listed by PreferencesStore::entries().
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -16,6 +17,14 @@ struct StoreEntry {
     std::string text;
 
     bool operator==(const StoreEntry&) const = default;
+};
+
+/// What one key holds, as one read of the store finds it.
+struct StoreLookup {
+    /// The key holds a value, of whatever kind.
+    bool present = false;
+    /// That value, when it is one a setter writes (an integer within int, or a text).
+    std::optional<StoreEntry> entry;
 };
 
 }  // namespace engine

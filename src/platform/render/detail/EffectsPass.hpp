@@ -32,7 +32,7 @@ public:
     EffectsPass& operator=(const EffectsPass&) = delete;
 
     /// Builds the program and buffers; false with the reason in `error`.
-    bool init(bool es, std::string& error);
+    [[nodiscard]] bool init(bool es, std::string& error);
     /// Draws `shadows` on the ground, then the scene's trails and particles as seen in `view`.
     void draw(World& world, const FrameView& view, const std::vector<BlobShadow>& shadows, DrawCounts& counts);
     /// How dark a blob shadow is at its centre (its alpha over black).

@@ -14,7 +14,7 @@ class FontLookup {
 public:
     /// The file of the best face for the fontconfig `pattern`; nullopt with the reason in
     /// `error` when there is none, or the best is lighter than asked or not TrueType.
-    static std::optional<std::filesystem::path> find(const std::string& pattern, std::string& error);
+    [[nodiscard]] static std::optional<std::filesystem::path> find(const std::string& pattern, std::string& error);
 };
 
 }  // namespace engine::gl

@@ -30,7 +30,7 @@ public:
     MeshPass& operator=(const MeshPass&) = delete;
 
     /// Builds the program; false with the reason in `error`.
-    bool init(bool es, std::string& error);
+    [[nodiscard]] bool init(bool es, std::string& error);
     /// Draws the scene's meshes as seen in `view`; without `details`, no detail meshes
     /// (MeshRenderer::detail) and no shadows.
     void draw(World& world, const FrameView& view, MeshCache& meshes, bool details, DrawCounts& counts);

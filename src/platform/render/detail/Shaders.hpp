@@ -42,6 +42,6 @@ struct ShaderSources {
 
 /// Builds the mesh program (scene meshes and the 3D models under a canvas share it) with its
 /// attribute locations bound; false with the compiler's log in `error`.
-bool buildMeshProgram(ShaderProgram& program, bool es, std::string& error);
+[[nodiscard]] bool buildMeshProgram(ShaderProgram& program, bool es, std::string& error);
 
 }  // namespace engine::gl

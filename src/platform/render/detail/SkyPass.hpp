@@ -40,7 +40,7 @@ public:
     SkyPass(const SkyPass&) = delete;
     SkyPass& operator=(const SkyPass&) = delete;
 
-    bool init(bool es, std::string& error);
+    [[nodiscard]] bool init(bool es, std::string& error);
     /// Fills the picture with the sky seen from `view`.
     void draw(const FrameView& view, DrawCounts& counts);
 

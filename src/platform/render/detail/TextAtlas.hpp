@@ -36,7 +36,7 @@ public:
     TextAtlas& operator=(const TextAtlas&) = delete;
 
     /// Reads the font and builds the atlas texture; false with the reason in `error`.
-    bool load(const std::filesystem::path& fontFile, std::string& error);
+    [[nodiscard]] bool load(const std::filesystem::path& fontFile, std::string& error);
     /// The atlas texture: red the glyphs' coverage, green their outline rings (see ringWidth).
     unsigned texture() const { return texture_; }
 

@@ -48,7 +48,7 @@ public:
     UiModelPass& operator=(const UiModelPass&) = delete;
 
     /// Builds the program and buffers; false with the reason in `error`.
-    bool init(bool es, std::string& error);
+    [[nodiscard]] bool init(bool es, std::string& error);
     /// Starts a frame over a picture of `viewport` pixels: the first model drawn clears the
     /// depth buffer; bakes of models not drawn for a while are released.
     void beginFrame(glm::ivec2 viewport);

@@ -64,7 +64,7 @@ public:
     using DrawOther = std::function<void(std::size_t batch, DrawCounts& counts)>;
 
     /// Builds the program and buffers; false with the reason in `error`.
-    bool init(bool es, std::string& error);
+    [[nodiscard]] bool init(bool es, std::string& error);
     /// Starts the quads of a picture of `viewport` pixels; what was added and not drawn is dropped.
     void begin(glm::ivec2 viewport);
     /// Adds a shape filling `rect`.

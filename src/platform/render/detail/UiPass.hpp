@@ -33,7 +33,7 @@ namespace engine::gl {
 class UiPass {
 public:
     /// Builds the painter and the glyph atlas from `fontFile`; false with the reason in `error`.
-    bool init(bool es, const std::filesystem::path& fontFile, std::string& error);
+    [[nodiscard]] bool init(bool es, const std::filesystem::path& fontFile, std::string& error);
     /// Draws the UI over a picture of `viewport` pixels whose scene shows `scene` where nothing
     /// covers it.
     void draw(World& world, glm::ivec2 viewport, Color scene, DrawCounts& counts);

@@ -488,60 +488,26 @@ void PreferencesStore::close() noexcept {
     lock_.release();  // only after the file is closed, so the next game finds it complete
 }
 
-bool PreferencesStore::has(std::string_view key) const {
-    if (db_ == nullptr) return false;
+StoreLookup PreferencesStore::lookup(std::string_view key) const {
+    if (db_ == nullptr) return {};
     sqlite3_stmt* statement = statements_.get;
     StatementScope scope(statement);
     int rc = bindBytes(statement, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) reportError("could not read " + quotedKey(key), errorText(db_, rc));
-    return false;
-}
-
-int PreferencesStore::getInt(std::string_view key, int fallback) const {
-    if (db_ == nullptr) return fallback;
-    sqlite3_stmt* statement = statements_.get;
-    StatementScope scope(statement);
-    int rc = bindBytes(statement, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) return fallback;
-        sqlite3_int64 value = sqlite3_column_int64(statement, 0);
-        return fitsInt(value) ? static_cast<int>(value) : fallback;
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) reportError("could not read " + quotedKey(key), errorText(db_, rc));
+        return {};
     }
-    if (rc != SQLITE_DONE) reportError("could not read " + quotedKey(key), errorText(db_, rc));
-    return fallback;
-}
-
-std::string PreferencesStore::getString(std::string_view key, std::string_view fallback) const {
-    if (db_ == nullptr) return std::string(fallback);
-    sqlite3_stmt* statement = statements_.get;
-    StatementScope scope(statement);
-    int rc = bindBytes(statement, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return std::string(fallback);
-        return columnBytes(statement, 0);
+    StoreLookup found{.present = true, .entry = std::nullopt};
+    const int type = sqlite3_column_type(statement, 0);
+    if (type == SQLITE_INTEGER && fitsInt(sqlite3_column_int64(statement, 0))) {
+        found.entry = StoreEntry{.key = std::string(key), .kind = StoreValueKind::Int,
+                                 .intValue = static_cast<int>(sqlite3_column_int64(statement, 0)), .text = {}};
+    } else if (type == SQLITE_TEXT) {
+        found.entry = StoreEntry{.key = std::string(key), .kind = StoreValueKind::Text, .intValue = 0,
+                                 .text = columnBytes(statement, 0)};
     }
-    if (rc != SQLITE_DONE) reportError("could not read " + quotedKey(key), errorText(db_, rc));
-    return std::string(fallback);
-}
-
-std::optional<StoreValueKind> PreferencesStore::kindOf(std::string_view key) const {
-    if (db_ == nullptr) return std::nullopt;
-    sqlite3_stmt* statement = statements_.get;
-    StatementScope scope(statement);
-    int rc = bindBytes(statement, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) {
-        const int type = sqlite3_column_type(statement, 0);
-        if (type == SQLITE_INTEGER && fitsInt(sqlite3_column_int64(statement, 0))) return StoreValueKind::Int;
-        if (type == SQLITE_TEXT) return StoreValueKind::Text;
-        return std::nullopt;
-    }
-    if (rc != SQLITE_DONE) reportError("could not read " + quotedKey(key), errorText(db_, rc));
-    return std::nullopt;
+    return found;
 }
 
 bool PreferencesStore::setInt(std::string_view key, int value) { return write(key, &value, {}); }

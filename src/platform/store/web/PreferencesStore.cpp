@@ -182,31 +182,22 @@ PreferencesStore::~PreferencesStore() { close(); }
 // Nothing to flush: every write was handed to the browser as it was made.
 void PreferencesStore::close() noexcept { lock_.release(); }
 
-bool PreferencesStore::has(std::string_view key) const {
-    return lock_.held() && web_prefs_kind(directory_.c_str(), key.data(), length(key)) != 0;
-}
-
-int PreferencesStore::getInt(std::string_view key, int fallback) const {
-    if (!lock_.held() || web_prefs_kind(directory_.c_str(), key.data(), length(key)) != 1) return fallback;
-    return web_prefs_int(directory_.c_str(), key.data(), length(key));
-}
-
-std::string PreferencesStore::getString(std::string_view key, std::string_view fallback) const {
-    if (!lock_.held() || web_prefs_kind(directory_.c_str(), key.data(), length(key)) != 2) {
-        return std::string(fallback);
-    }
-    std::string text(static_cast<std::size_t>(web_prefs_text_length(directory_.c_str(), key.data(), length(key))),
-                     '\0');
-    web_prefs_copy_text(directory_.c_str(), key.data(), length(key), text.data());
-    return text;
-}
-
-std::optional<StoreValueKind> PreferencesStore::kindOf(std::string_view key) const {
-    if (!lock_.held()) return std::nullopt;
-    switch (web_prefs_kind(directory_.c_str(), key.data(), length(key))) {
-        case 1: return StoreValueKind::Int;
-        case 2: return StoreValueKind::Text;
-        default: return std::nullopt;
+StoreLookup PreferencesStore::lookup(std::string_view key) const {
+    if (!lock_.held()) return {};
+    const char* dir = directory_.c_str();
+    switch (web_prefs_kind(dir, key.data(), length(key))) {
+        case 1:
+            return {.present = true,
+                    .entry = StoreEntry{.key = std::string(key), .kind = StoreValueKind::Int,
+                                        .intValue = web_prefs_int(dir, key.data(), length(key)), .text = {}}};
+        case 2: {
+            std::string text(static_cast<std::size_t>(web_prefs_text_length(dir, key.data(), length(key))), '\0');
+            web_prefs_copy_text(dir, key.data(), length(key), text.data());
+            return {.present = true,
+                    .entry = StoreEntry{.key = std::string(key), .kind = StoreValueKind::Text, .intValue = 0,
+                                        .text = std::move(text)}};
+        }
+        default: return {};
     }
 }
 

@@ -1,4 +1,4 @@
-#include "scenes/LevelRange.hpp"
+#include "services/LevelRange.hpp"
 
 namespace quorbel {
 
