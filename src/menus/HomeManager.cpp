@@ -1,5 +1,6 @@
 #include "menus/HomeManager.hpp"
 
+#include "menus/SharePanel.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/core/SaturatingAdd.hpp"
 #include "platform/core/World.hpp"
@@ -45,7 +46,9 @@ void HomeManager::start() {
 }
 
 void HomeManager::update() {
-    // The key's state, not a press: holding it keeps the one prompt up.
+    // The key's state, not a press: holding it keeps the one prompt up. Over the share panel
+    // it only closes the panel.
+    if (sharePanel) sharePanel->closeOnBack();
     if (world().input().backHeld()) showExitMenu();
 }
 

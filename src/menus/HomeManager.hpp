@@ -23,6 +23,7 @@ class UIText;
 namespace quorbel {
 
 class LevelChanger;
+class SharePanel;
 
 /// The theme's shared elements (road, body and obstacle materials, camera, labels, allText,
 /// allImage) are ThemedScreen's fields.
@@ -61,6 +62,8 @@ public:
     /// The ghost switch's label ("GHOST ON" / "GHOST OFF") and the daily button's.
     engine::Ref<engine::UIText> ghostLabel;
     engine::Ref<engine::UIText> dailyLabel;
+    /// The desktop's share sheet, which Back closes before it opens the exit prompt.
+    engine::Ref<SharePanel> sharePanel;
 
     // Buttons.
     /// Loads "Level" + levelNumber.

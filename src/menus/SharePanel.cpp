@@ -1,5 +1,6 @@
 #include "menus/SharePanel.hpp"
 
+#include "platform/core/Input.hpp"
 #include "platform/core/World.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/ui/UIText.hpp"
@@ -38,6 +39,13 @@ void SharePanel::show(const engine::ShareRequest& request) {
 
 void SharePanel::hide() {
     if (panel) panel->setActive(false);
+}
+
+void SharePanel::closeOnBack() {
+    engine::Input& input = world().input();
+    if (!panel || !panel->activeInHierarchy() || !input.backHeld()) return;
+    hide();
+    input.consumeBack();
 }
 
 void SharePanel::copyMessage() {

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's stand-in for a phone's share sheet: when the device is asked to share, this
 // panel opens with the sheet's title and the message, and offers to copy the message or to
-// send it by e-mail. It sits on an object that stays active; `panel` is what it shows.
+// send it by e-mail. It sits on an object that stays active; `panel` is what it shows. Back
+// closes it, and only it: the screen under it hands its back to closeOnBack() first.
 
 #include <cstdint>
 #include <string>
@@ -37,6 +38,9 @@ public:
     void show(const engine::ShareRequest& request);
     /// Closes the panel.
     void hide();
+    /// Back over the open panel closes it and uses up the press, so the same hold opens nothing
+    /// beneath (a screen's own back reads Back after this). Nothing when the panel is closed.
+    void closeOnBack();
     /// Puts the message on the clipboard, says so on the button, and closes the panel a moment
     /// later.
     void copyMessage();

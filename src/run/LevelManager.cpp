@@ -8,6 +8,7 @@
 #include "ghost/SpecialLevel.hpp"
 #include "level/PathGenerate.hpp"
 #include "level/PlayerMovement.hpp"
+#include "menus/SharePanel.hpp"
 #include "services/RunnerRule.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/core/SaturatingAdd.hpp"
@@ -176,6 +177,7 @@ void LevelManager::update() {
     if (!flash) flash = world().find("Flash");
     if (GameManager* gm = GameManager::manager.get()) world().time().setTimeScale(gm->timeScale);
     if (isGameStart && levelProgressImage) levelProgressImage->setFillAmount(levelProgressValue);
+    if (sharePanel) sharePanel->closeOnBack();
     if (world().input().backHeld()) showPauseMenu();
     // The player looked away from a run they could pause: pause it for them.
     const bool running = isGameStart && !isGamePaused && pauseButton && pauseButton->activeSelf();

@@ -27,6 +27,7 @@ namespace quorbel {
 class GameManager;
 class LevelChanger;
 class PathGenerate;
+class SharePanel;
 struct SpecialLevel;
 
 /// The theme's shared elements (road, body and obstacle materials, camera, labels, allText,
@@ -93,6 +94,8 @@ public:
     engine::Ref<engine::GameObject> diamonScoreMenu;
     engine::Ref<engine::GameObject> pauseMenu;
     engine::Ref<engine::GameObject> pauseButton;
+    /// The desktop's share sheet, which Back closes before it opens the pause menu.
+    engine::Ref<SharePanel> sharePanel;
     /// The diamond counter's label.
     engine::Ref<engine::UIText> diamondScoreText;
     /// The reward panel, which carries the DiamondAnimation.

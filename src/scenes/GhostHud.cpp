@@ -37,9 +37,10 @@ void resultMenu(UiFactory& ui, engine::GameObject& canvas, LevelManager& m, Ghos
 }
 
 /// The desktop's share sheet for a challenge: the message, to copy or to send by e-mail.
-void sharePanel(UiFactory& ui, engine::GameObject& canvas) {
+void sharePanel(UiFactory& ui, engine::GameObject& canvas, LevelManager& m) {
     engine::GameObject& holder = ui.fill("Share", canvas);
     auto& share = holder.addComponent<SharePanel>();
+    m.sharePanel = &share;
     const UiPrompt p = ui.prompt("SharePanel", holder, "", "", {900.0f, 820.0f});
     engine::GameObject& panel = p.panel.gameObject();
     share.panel = panel.parent();
@@ -79,7 +80,7 @@ void GhostHud::build(UiFactory& ui, engine::GameObject& canvas, LevelManager& ma
                   [raceRef] { if (raceRef) raceRef->challengeFriend(); });
     }
     resultMenu(ui, canvas, manager, race);
-    sharePanel(ui, canvas);
+    sharePanel(ui, canvas, manager);
 }
 
 }  // namespace quorbel

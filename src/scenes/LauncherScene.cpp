@@ -199,6 +199,7 @@ void prompts(UiFactory& ui, HomeManager& home, engine::GameObject& canvas, Self 
 void sharePanel(UiFactory& ui, HomeManager& home, engine::GameObject& canvas) {
     engine::GameObject& holder = ui.fill("Share", canvas);
     auto& share = holder.addComponent<SharePanel>();
+    home.sharePanel = &share;
     engine::GameObject& panel = prompt(ui, home, holder, "SharePanel", "", "", 820.0f);
     engine::GameObject& menu = *panel.parent();
     share.panel = &menu;

@@ -56,14 +56,15 @@ protected:
         world().input().setPointerHeld(false);
         session_->runFrames(90);
     }
-    /// The focused button's object ("-" for none) after `key` and a frame, as a key or a
-    /// controller's button works the menus.
-    std::string press(engine::MenuKey key) {
-        world().input().pressMenuKey(key);
-        session_->runFrames(1);
-        auto* focus = world().findObjectOfType<engine::MenuFocus>();
-        engine::UIButton* b = focus != nullptr ? focus->focused() : nullptr;
-        return b != nullptr ? b->gameObject().name() : "-";
+    /// Opens a friend's challenge from the command line and races it to its result.
+    void raceToTheResult() {
+        openHome();
+        world().service<quorbel::GameSettings>()->challengeLink = ChallengeLink::forDesktop(ChallengeCode::encode(friendsChallenge()));
+        ASSERT_TRUE(world().loadSceneNow("LauncherScene"));
+        session_->runFrames(2);
+        ASSERT_EQ(world().sceneName(), "Level0");
+        holdToTheEnd();
+        ASSERT_TRUE(quorbel::GhostRace::race->resultMenu->activeSelf());
     }
     /// Where the focus goes on each of `n` presses of Tab, space-separated.
     std::string tabs(int n) {
@@ -329,14 +330,7 @@ TEST_F(SpecialLevelTest, ABadLinksNoticeHoldsTheFocusUntilItsOkIsChosen) {
 }
 
 TEST_F(SpecialLevelTest, TheRaceResultAndItsSharePanelGoByKeys) {
-    openHome();
-    world().service<quorbel::GameSettings>()->challengeLink = ChallengeLink::forDesktop(ChallengeCode::encode(friendsChallenge()));
-    ASSERT_TRUE(world().loadSceneNow("LauncherScene"));
-    session_->runFrames(2);
-    ASSERT_EQ(world().sceneName(), "Level0");
-    holdToTheEnd();
-    quorbel::GhostRace& race = *quorbel::GhostRace::race;
-    ASSERT_TRUE(race.resultMenu->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(raceToTheResult());
     EXPECT_EQ(tabs(4), "Again Challenge Home Again") << "TRY AGAIN first, then down the menu, round";
     press(engine::MenuKey::Next);
     press(engine::MenuKey::Choose);
@@ -361,7 +355,26 @@ TEST_F(SpecialLevelTest, TheRaceResultAndItsSharePanelGoByKeys) {
     for (int i = 0; i < 4 && press(engine::MenuKey::Next) != "CloseButton"; ++i) {
     }
     press(engine::MenuKey::Choose);
-    EXPECT_EQ(press(engine::MenuKey::Next), "Again") << "closed, the result's buttons are back in reach";
+    EXPECT_EQ(press(engine::MenuKey::Next), "Home") << "closed, the focus is back on CHALLENGE, among the result's buttons";
+}
+
+TEST_F(SpecialLevelTest, BackOverTheSharePanelClosesItAndNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(raceToTheResult());
+    EXPECT_EQ(tabs(2), "Again Challenge");
+    press(engine::MenuKey::Choose);
+    session_->runFrames(2);
+    engine::GameObject& panel = *object("SharePanel");
+    ASSERT_TRUE(panel.activeInHierarchy());
+    EXPECT_NE(press(engine::MenuKey::Next), "-") << "the focus moved into the panel";
+    const quorbel::LevelManager& level = *quorbel::LevelManager::manager;
+    holdBack(30);
+    EXPECT_FALSE(panel.activeInHierarchy());
+    EXPECT_FALSE(level.pauseMenu->activeSelf()) << "the Back that closed the panel paused the level too";
+    EXPECT_FALSE(level.isGamePaused);
+    EXPECT_TRUE(quorbel::GhostRace::race->resultMenu->activeSelf());
+    EXPECT_EQ(focused(), "Challenge") << "the focus goes back to the button that opened the panel";
+    holdBack(1);
+    EXPECT_TRUE(level.pauseMenu->activeSelf()) << "with the panel closed, Back pauses as before";
 }
 
 TEST_F(SpecialLevelTest, TheLevelCompleteChallengeGoesByKeys) {

@@ -180,6 +180,23 @@ TEST_F(HomeButtonsMenu, TheBackKeyOpensOneExitPromptThatStaysUntilAnswered) {
     EXPECT_TRUE(device().quitRequested());
 }
 
+TEST_F(HomeButtonsMenu, BackOverTheSharePanelClosesItAndNothingElse) {
+    openHome();
+    for (int i = 0; i < 30 && press(engine::MenuKey::Next) != "ShareButton"; ++i) {
+    }
+    ASSERT_EQ(focused(), "ShareButton");
+    press(engine::MenuKey::Choose);
+    engine::GameObject& panel = *world().findObjectOfType<quorbel::SharePanel>()->panel;
+    ASSERT_TRUE(panel.activeInHierarchy());
+    EXPECT_NE(press(engine::MenuKey::Next), "-") << "the focus moved into the panel";
+    holdBack(30);
+    EXPECT_FALSE(panel.activeInHierarchy());
+    EXPECT_FALSE(home().exitMenu->activeSelf()) << "the Back that closed the panel opened the exit prompt too";
+    EXPECT_EQ(focused(), "ShareButton") << "the focus goes back to the button that opened the panel";
+    holdBack(1);
+    EXPECT_TRUE(home().exitMenu->activeSelf()) << "with the panel closed, Back opens the exit prompt as before";
+}
+
 TEST_F(HomeButtonsMenu, PromptsCoverTheButtonsBelowThem) {
     openHome();
     home().showExitMenu();

@@ -9,7 +9,9 @@
 
 #include "menus/HomeManager.hpp"
 #include "menus/PlayerSkinManager.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/ui/MenuFocus.hpp"
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
@@ -79,6 +81,27 @@ protected:
         engine::GameObject* o = object(name);
         auto* button = o != nullptr ? o->getComponent<engine::UIButton>() : nullptr;
         return button != nullptr && button->click();
+    }
+
+    /// The focused button's object ("-" for none).
+    std::string focused() {
+        auto* focus = world().findObjectOfType<engine::MenuFocus>();
+        engine::UIButton* b = focus != nullptr ? focus->focused() : nullptr;
+        return b != nullptr ? b->gameObject().name() : "-";
+    }
+    /// The focused button's object after `key` and a frame, as a key or a controller's
+    /// button works the menus.
+    std::string press(engine::MenuKey key) {
+        world().input().pressMenuKey(key);
+        session_->runFrames(1);
+        return focused();
+    }
+    /// Back held for `frames` frames, then let go for one, as a player holding Escape or B.
+    void holdBack(int frames) {
+        world().input().setBackHeld(true);
+        session_->runFrames(frames);
+        world().input().setBackHeld(false);
+        session_->runFrames(1);
     }
 
     /// The game is started with --reduce-motion.

@@ -7,8 +7,8 @@
 // Every press is seen: a press and its release that arrive between two frames (a touchpad tap,
 // a quick key tap) give the press this frame and the release the next, so a game that reads
 // one edge per frame never misses either. The back key works the same way, and a back key
-// still held when the scene changes counts as released in the new scene until it is let go,
-// so one press acts once. The pointer too: a press that began in the last scene (the tap that
+// still held when the scene changes, or whose press was used (consumeBack), counts as released
+// until it is let go, so one press acts once. The pointer too: a press that began in the last scene (the tap that
 // chose Restart, a finger still down) is neither a press nor a hold in the new one; only a
 // press made there counts. Scripted play (setPointerHeld: replays, the autoplayer) is taken
 // frame by frame as it was recorded, across scene changes too.
@@ -57,6 +57,9 @@ public:
     void setPointerHeld(bool held);
     /// Raw event: the back key went down or up.
     void setBackHeld(bool held);
+    /// The back key's press was used (it closed a panel): it reads as released until it is let
+    /// go, as over a scene change, so the same hold does not act again on what lies beneath.
+    void consumeBack() { backLatched_ = backLatched_ || back_; }
     /// Raw event: the window lost focus or was hidden.
     void loseFocus() { focusLostPending_ = true; }
     /// Raw event: a menu key went down.

@@ -96,6 +96,25 @@ const MenuFocus::Candidate* MenuFocus::first(const std::vector<Candidate>& all) 
     return all.empty() ? nullptr : &all.front();
 }
 
+const MenuFocus::Candidate* MenuFocus::find(const std::vector<Candidate>& all, const UIButton* button) {
+    const auto at = std::find_if(all.begin(), all.end(), [&](const Candidate& c) { return c.button == button; });
+    return at != all.end() ? &*at : nullptr;
+}
+
+const MenuFocus::Candidate* MenuFocus::uncover(const std::vector<Candidate>& all) {
+    while (!covered_.empty()) {
+        const UIButton* button = covered_.back().get();
+        if (const Candidate* c = find(all, button)) {
+            covered_.pop_back();
+            return c;
+        }
+        // Still there under its panel: it waits, and so do those under it.
+        if (button != nullptr && button->canClick()) return nullptr;
+        covered_.pop_back();
+    }
+    return nullptr;
+}
+
 const MenuFocus::Candidate* MenuFocus::step(const std::vector<Candidate>& all, const Candidate& from, MenuKey key) {
     const auto at = std::find_if(all.begin(), all.end(), [&](const Candidate& c) { return c.button == from.button; });
     const std::size_t index = static_cast<std::size_t>(at - all.begin());
@@ -128,13 +147,17 @@ const MenuFocus::Candidate* MenuFocus::step(const std::vector<Candidate>& all, c
 
 void MenuFocus::update() {
     const MenuKey key = world().input().menuKey();
-    if (key == MenuKey::None && !focused_) {
+    if (key == MenuKey::None && !focused_ && covered_.empty()) {
         hideRing();
         return;
     }
     const std::vector<Candidate> all = candidates();
-    const auto current = std::find_if(all.begin(), all.end(), [&](const Candidate& c) { return c.button == focused_.get(); });
-    const Candidate* at = current != all.end() ? &*current : nullptr;
+    const Candidate* at = find(all, focused_.get());
+    if (at == nullptr) {
+        // Out of reach but still clickable: a panel came over it.
+        if (UIButton* lost = focused_.get(); lost != nullptr && lost->canClick()) covered_.emplace_back(lost);
+        at = uncover(all);
+    }
     if (key != MenuKey::None) {
         if (at == nullptr) {
             at = first(all);

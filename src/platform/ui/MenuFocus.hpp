@@ -8,8 +8,10 @@
 // offset is the gap between the two, so a wide one is under all of a small one); Next and
 // Previous go through them in reading order, round. A ring over everything shows the focus:
 // a light band between two dark ones, so it reads on any colour. A focused button that goes
-// (its menu closes) takes the focus with it. The ring is a root object of the scene, gone with
-// it. Engine code: the screens only place one.
+// (its menu closes) takes the focus with it; one a panel came over (still there, out of reach)
+// gets it back when the focus goes again and it is in reach (the panel closed), nested panels
+// in turn. The ring is a root object of the scene, gone with it. Engine code: the screens only
+// place one.
 
 #include <vector>
 
@@ -45,11 +47,16 @@ private:
     /// The button `key` moves the focus to from `from`, or `from` when none lies that way.
     static const Candidate* step(const std::vector<Candidate>& all, const Candidate& from, MenuKey key);
     static const Candidate* first(const std::vector<Candidate>& all);
+    static const Candidate* find(const std::vector<Candidate>& all, const UIButton* button);
+    /// The latest covered button back in reach, or nullptr; drops those that went meanwhile.
+    const Candidate* uncover(const std::vector<Candidate>& all);
     void showRing(const UIRect& rect);
     void hideRing();
     GameObject& makeRing();
 
     Ref<UIButton> focused_;
+    /// Buttons that had the focus when a panel came over them, the latest last.
+    std::vector<Ref<UIButton>> covered_;
     Ref<GameObject> ring_;
 };
 

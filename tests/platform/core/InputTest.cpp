@@ -140,6 +140,23 @@ TEST_F(InputStateTest, ABackKeyHeldOverASceneChangeActsAgainOnlyAfterItIsLetGo) 
     EXPECT_EQ(backSeen, (std::vector<std::string>{"-", "-", "-", "B"}));
 }
 
+TEST_F(InputStateTest, AUsedBackPressReadsReleasedUntilItIsLetGo) {
+    // The first reader closes something with the press; the one after it in the same frame,
+    // and every frame while the key stays down, must not see it.
+    recorded("panel").on("update", [this](Recorder&) {
+        if (world.input().backHeld() && backSeen.size() == 1) world.input().consumeBack();
+    });
+    readBack();
+    frames(1);
+    world.input().setBackHeld(true);
+    frames(3);
+    world.input().setBackHeld(false);
+    frames(1);
+    world.input().setBackHeld(true);
+    frames(1);
+    EXPECT_EQ(backSeen, (std::vector<std::string>{"-", "-", "-", "-", "-", "B"}));
+}
+
 TEST_F(InputStateTest, APointerHeldThroughASceneChangeIsNoPressOrHoldThere) {
     world.scenes().add("Next", [](engine::World&, std::string_view) { return engine::SceneResult{}; });
     world.input().pressPointer();

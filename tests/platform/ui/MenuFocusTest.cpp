@@ -1,7 +1,7 @@
 // Menus by keys: the first menu key focuses a screen's first button, arrows go to the nearest
 // button that way, Tab goes round in reading order, Choose clicks; a menu's shade keeps the
-// buttons under it out of reach, a focus whose button goes goes with it, and the ring stands
-// round the focused button.
+// buttons under it out of reach, a focus whose button goes goes with it, a focus a panel
+// covers comes back when the panel closes, and the ring stands round the focused button.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,14 @@ protected:
         frames(1);
         return focused();
     }
+    /// A panel over everything built so far: a shade taking every tap, and a button `name`.
+    GameObject& panel(const std::string& name, glm::vec2 at) {
+        GameObject& menu = world.createObject(name + "Panel", screen);
+        menu.addComponent<engine::RectTransform>().stretch();
+        menu.addComponent<engine::UIImage>().blocksTaps = true;
+        button(name, menu, at, {200, 120});
+        return menu;
+    }
     std::string focused() const { return focus->focused() != nullptr ? focus->focused()->gameObject().name() : "-"; }
 
     GameObject* screen = nullptr;
@@ -83,6 +91,37 @@ TEST_F(MenuFocusTest, ChooseBeforeAnyFocusChoosesTheFirstButton) {
     buttons["B"]->focusFirst = true;
     press(MenuKey::Choose);
     EXPECT_EQ(clicked, std::vector<std::string>{"B"});
+}
+
+TEST_F(MenuFocusTest, AFocusAPanelCoversComesBackWhenThePanelCloses) {
+    EXPECT_EQ(press(MenuKey::Right), "A");
+    EXPECT_EQ(press(MenuKey::Right), "B");
+    GameObject& outer = panel("Yes", {-200, -600});
+    frames(1);
+    EXPECT_EQ(focused(), "-") << "B is out of reach under the panel";
+    EXPECT_EQ(focus->ring(), nullptr);
+    EXPECT_EQ(press(MenuKey::Next), "Yes");
+    GameObject& inner = panel("Ok", {200, -600});
+    EXPECT_EQ(press(MenuKey::Next), "Ok");
+    inner.setActive(false);
+    frames(1);
+    EXPECT_EQ(focused(), "Yes") << "each panel gives back the focus it covered";
+    outer.setActive(false);
+    frames(1);
+    EXPECT_EQ(focused(), "B");
+    EXPECT_NE(focus->ring(), nullptr) << "the ring shows where the focus came back";
+    EXPECT_EQ(press(MenuKey::Right), "C");
+}
+
+TEST_F(MenuFocusTest, ACoveredButtonThatWentMeanwhileGetsNoFocusBack) {
+    EXPECT_EQ(press(MenuKey::Right), "A");
+    GameObject& over = panel("Yes", {-200, -600});
+    frames(1);
+    buttons["A"]->gameObject().setActive(false);
+    over.setActive(false);
+    frames(2);
+    EXPECT_EQ(focused(), "-");
+    EXPECT_EQ(press(MenuKey::Next), "B") << "a key starts again from the first in reach";
 }
 
 TEST_F(MenuFocusTest, AMenusShadeKeepsTheButtonsUnderItOut) {
