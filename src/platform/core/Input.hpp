@@ -8,10 +8,10 @@
 // a quick key tap) give the press this frame and the release the next, so a game that reads
 // one edge per frame never misses either. The back key works the same way, and a back key
 // still held when the scene changes, or whose press was used (consumeBack), counts as released
-// until it is let go, so one press acts once. The pointer too: a press that began in the last scene (the tap that
-// chose Restart, a finger still down) is neither a press nor a hold in the new one; only a
-// press made there counts. Scripted play (setPointerHeld: replays, the autoplayer) is taken
-// frame by frame as it was recorded, across scene changes too.
+// until it is let go, so one press acts once. The pointer too: a press that began in the last
+// scene (the tap that chose Restart, a finger still down) is neither a press nor a hold in the
+// new one; only a press made there counts. Scripted play (setPointerHeld: replays, the
+// autoplayer) is taken frame by frame as it was recorded, across scene changes too.
 
 #include <cstddef>
 #include <deque>
