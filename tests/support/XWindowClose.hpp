@@ -28,6 +28,10 @@ inline bool processRunning(pid_t pid) {
 
 /// Top-level windows titled exactly `title` that are mapped and viewable.
 inline std::vector<::Window> viewableWindowsTitled(Display* display, const std::string& title) {
+    // Other tests' windows on the shared display come and go between the listing and each
+    // question about them (or a message sent to one): an error for a window gone is no
+    // failure, where Xlib's default handler would end the test program.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     std::vector<::Window> found;
     ::Window root = 0;
     ::Window parent = 0;
@@ -54,8 +58,6 @@ inline std::vector<::Window> viewableWindowsTitled(Display* display, const std::
 inline bool closeWindowWhenShown(pid_t pid, const std::string& title, std::chrono::seconds limit) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
-    // A window gone between the listing and the message is no failure here.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     bool shown = false;
