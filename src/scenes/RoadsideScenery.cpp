@@ -33,8 +33,13 @@ std::uint64_t hashColor(engine::Color c, std::uint64_t h) {
 // The deck's band at a road point: from under its slab to the height its obstacles reach.
 constexpr float deckBelow = 1.5f;
 constexpr float deckAbove = 5.0f;
-// Columns and towers reach far below, out of sight in the haze.
+// Columns and towers reach far below, into the camera's haze: it begins a little under the
+// deck (the eye rides some 8 m over it) and is whole before a column's foot, so the pieces
+// melt downward into the sky instead of ending in the air.
 constexpr float columnHeight = 22.0f;
+constexpr float hazeBelowEye = 10.0f;
+static_assert(hazeBelowEye + engine::Camera::hazeDepth < 8.0f + RoadsideScenery::deckClearance + 0.3f + columnHeight,
+              "a column's foot must lie in the whole haze");
 
 /// Road points a metre apart, to keep pieces clear of.
 std::vector<glm::vec3> roadSamples(const engine::VertexPath& path) {
@@ -116,7 +121,7 @@ std::vector<RoadsideScenery::Piece> RoadsideScenery::layOut(const engine::Vertex
     // Draws of its own: the game's random sequence is never touched.
     engine::Random draws(seed);
     for (float side : {1.0f, -1.0f}) {
-        for (float d = draws.range(0.0f, spacing); d < path.length(); d += spacing * draws.range(0.7f, 1.3f)) {
+        for (float d = openingClear + draws.range(0.0f, spacing); d < path.length(); d += spacing * draws.range(0.7f, 1.3f)) {
             const glm::vec3 forward = path.directionAtDistance(d, engine::EndOfPathInstruction::Stop);
             const glm::vec3 flat(forward.x, 0.0f, forward.z);
             if (glm::dot(flat, flat) < 1e-6f) continue;
@@ -146,6 +151,7 @@ void RoadsideScenery::start() {
     if (along == nullptr || camera == nullptr || library == nullptr) return;
     const engine::Color road = library->get("Road")->color();
     const engine::Color background = camera->backgroundColor;
+    camera->hazeBelow = hazeBelowEye;
     library->get("Scenery")->setColor(mainColor(road, background));
     library->get("SceneryLight")->setColor(lightColor(road, background));
     const std::uint64_t seed = hashColor(background, hashColor(road, static_cast<std::uint64_t>(std::lround(along->path().length() * 16.0f))));

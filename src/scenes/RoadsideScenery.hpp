@@ -6,9 +6,9 @@
 // `detail` mesh: a renderer drawing at low quality leaves it out.
 //
 // Its object is put in the level scene; on its first frame (the theme has been painted by
-// then) it lays the pieces out along the path, two of the four families per theme, at spots
-// drawn from a hash of the path and the colours (the same level in the same theme always
-// looks the same). Pieces keep clear of every part of the road, the deck's underside
+// then) it gives the camera its haze below the deck and lays the pieces out along the path,
+// two of the four families per theme, at spots drawn from a hash of the path and the colours
+// (the same level in the same theme always looks the same). Pieces keep clear of every part of the road, the deck's underside
 // included, so none pokes through a road that bends back over it.
 
 #include <cstdint>
@@ -53,6 +53,9 @@ public:
     /// Nearest a piece comes to the road's edge, sideways, and below the deck at any road point.
     static constexpr float sideClearance = 1.6f;
     static constexpr float deckClearance = 0.6f;
+    /// Road at the start left bare: the camera waits behind the start, and a piece there would
+    /// fill a lower corner of a wide window, large and leaning, with nothing to stand on.
+    static constexpr float openingClear = 12.0f;
 
     /// The two families a theme of these colours shows.
     static std::pair<Family, Family> familiesFor(engine::Color road, engine::Color background);

@@ -87,6 +87,47 @@ TEST_F(RoadsideSceneryTest, StandsBesideEveryShippedLevelClearOfTheRoadAndOutOfP
     }
 }
 
+TEST_F(RoadsideSceneryTest, StandsClearOfTheOpeningViewWithItsFeetInTheHaze) {
+    const std::filesystem::path assets = QUORBEL_SOURCE_DIR "/assets";
+    const int count = quorbel::GameScenes::shippedLevelCount(assets);
+    for (int number : {0, 1, 2, count / 4, count / 2, count - 1}) {
+        loadShippedLevel(number);
+        frames(1, false);
+        const engine::VertexPath& path = level().pathCreator->path();
+        const engine::Camera* camera = engine::Camera::main(world());
+        ASSERT_NE(camera, nullptr);
+        ASSERT_GT(camera->hazeBelow, 0.0f) << "Level" << number << ": no haze to stand in";
+        const glm::vec3 eye = camera->transform().position();
+        // The eye rides this high over the deck wherever the body is.
+        const float eyeOverDeck = eye.y - path.point(0).y;
+        float nearest = 1e9f;
+        for (engine::GameObject* piece : pieces()) {
+            auto* renderer = piece->getComponent<engine::MeshRenderer>();
+            const glm::mat4 model = piece->transform().localToWorld();
+            const engine::MeshBounds bounds = renderer->mesh->bounds();
+            const glm::vec3 size = glm::abs(glm::mat3(model) * (bounds.max - bounds.min));
+            const glm::vec3 centre(model * glm::vec4(0.5f * (bounds.max + bounds.min), 1.0f));
+            // Near the waiting camera a piece fills a corner of a wide window, large and
+            // leaning, with nothing around it to stand on.
+            const float away = glm::length(glm::vec2(centre.x - eye.x, centre.z - eye.z)) -
+                               0.5f * glm::length(glm::vec2(size.x, size.z));
+            nearest = std::min(nearest, away);
+            // A tall piece's foot lies in the whole haze of an eye over the road beside it: it
+            // melts away instead of ending in the air.
+            if (size.y < 10.0f) continue;
+            float deck = -1e9f;
+            float closest = 1e9f;
+            for (std::size_t v = 0; v < path.vertexCount(); ++v) {
+                const float d = glm::length(glm::vec2(centre.x - path.point(v).x, centre.z - path.point(v).z));
+                if (d < closest) closest = d, deck = path.point(v).y;
+            }
+            EXPECT_GT(deck + eyeOverDeck - (centre.y - 0.5f * size.y), camera->hazeBelow + engine::Camera::hazeDepth)
+                << "Level" << number << ": a column's foot shows";
+        }
+        EXPECT_GT(nearest, 18.0f) << "Level" << number << ": a piece " << nearest << " m from the opening camera";
+    }
+}
+
 TEST_F(RoadsideSceneryTest, IsPaintedFromTheThemeTheLevelShows) {
     loadShippedLevel(3);
     frames(1, false);

@@ -43,6 +43,11 @@ public:
     /// run past) would otherwise fill the picture's edge with a close-up of itself. 0: none.
     float fadeNear = 0.0f;
     static constexpr float fadeNearWidth = 12.0f;
+    /// Metres under the eye where a haze begins, thickening to the sky's colour `hazeDepth`
+    /// metres lower: what stands or falls far below the view melts away instead of ending
+    /// in a hard edge. 0: none.
+    float hazeBelow = 0.0f;
+    static constexpr float hazeDepth = 20.0f;
 };
 
 }  // namespace engine

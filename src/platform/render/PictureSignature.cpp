@@ -76,6 +76,7 @@ void addCamera(Digest& d, const Camera& c) {
     d.add(c.nearClip);
     d.add(c.farClip);
     d.add(c.fadeNear);
+    d.add(c.hazeBelow);
 }
 
 void addRect(Digest& d, const RectTransform& r) {

@@ -65,6 +65,7 @@ gl::FrameView frameView(World& world, glm::ivec2 size) {
     const glm::mat4 projection = camera->projectionMatrix(aspect);
     view.viewProjection = projection * camera->viewMatrix();
     view.fadeNear = camera->fadeNear;
+    view.hazeBelow = camera->hazeBelow;
     view.tanHalfFov = glm::vec2(1.0f / projection[0][0], 1.0f / projection[1][1]);
     const Transform& t = camera->transform();
     view.cameraPosition = t.position();

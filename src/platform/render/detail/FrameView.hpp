@@ -17,6 +17,8 @@ struct FrameView {
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
     /// Camera::fadeNear (0: nothing fades).
     float fadeNear = 0.0f;
+    /// Camera::hazeBelow (0: no haze below the eye).
+    float hazeBelow = 0.0f;
     /// Tangents of half the field of view across and up the picture.
     glm::vec2 tanHalfFov{1.0f, 1.0f};
     Color background{0.0f, 0.0f, 0.0f, 1.0f};

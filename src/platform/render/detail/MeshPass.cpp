@@ -151,6 +151,9 @@ void MeshPass::setLightUniforms(const FrameView& view) const {
     program_.set("uGround", glm::mix(glm::vec3(0.26f), background, 0.25f));
     SkyColors::from(view.background).setOn(program_);
     program_.set("uFogDensity", fogDensity);
+    // Past 1e9 m no vertex is ever that far under the eye: no haze.
+    program_.set("uHazeBelow", view.hazeBelow > 0.0f ? view.hazeBelow : 1e9f);
+    program_.set("uHazeDepth", Camera::hazeDepth);
 }
 
 void MeshPass::drawRun(std::size_t first, std::size_t count, DrawCounts& counts) {

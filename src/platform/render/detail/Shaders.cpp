@@ -24,6 +24,8 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uFogDensity;
+uniform float uHazeBelow;
+uniform float uHazeDepth;
 uniform int uUnlit;
 uniform int uAdditive;
 out vec4 vColor;
@@ -48,6 +50,8 @@ void main() {
     }
     float d = length(uCameraPos - world.xyz) * uFogDensity;
     float fog = clamp(1.0 - exp(-d * d), 0.0, 1.0);
+    // Far under the eye, the haze: per vertex, so a tall piece fades along its length.
+    fog = max(fog, smoothstep(uHazeBelow, uHazeBelow + uHazeDepth, uCameraPos.y - world.y));
     if (uAdditive == 1) {
         vColor = vec4(color * aColor.a * (1.0 - fog), 1.0);
     } else {

@@ -336,6 +336,8 @@ void UiModelPass::drawBatch(std::size_t batch, DrawCounts& counts) {
     program_.set("uSky", glm::vec3(0.52f));
     program_.set("uGround", glm::vec3(0.3f));
     program_.set("uFogDensity", 0.0f);
+    program_.set("uHazeBelow", 1e9f);
+    program_.set("uHazeDepth", 1.0f);
     program_.set("uAdditive", 0);
     program_.set("uUnlit", 0);
     program_.set("uStriped", 0);
