@@ -148,6 +148,17 @@ void storeLateGhost(int level) {
     if (!quorbel::GhostStore::save(prefs, quorbel::GhostStore::key(level), best)) std::abort();
 }
 
+/// The shop with diamonds to spare and an unowned skin tapped: the purchase prompt is up.
+quorbel::PlayerSkinManager& askToBuy(Screen& s) {
+    quorbel::GameManager::manager->setScore(5000);
+    s.open("PlayerSkinScene");
+    s.frames(5);
+    auto* shop = s.world().findObjectOfType<quorbel::PlayerSkinManager>();
+    engine::GameObject& page = shop->skinScrollContainer->child(0).child(0);
+    if (!page.child(2).child(4).getComponent<engine::UIButton>()->click()) std::abort();
+    return *shop;
+}
+
 /// How each screen is reached from a game on its home screen, and whether the pointer is held
 /// while its frames are timed.
 struct Recipe {
@@ -171,26 +182,16 @@ Recipe recipe(const std::string& name) {
     }
     if (name == "unlock") {
         return {[](Screen& s) {
-            quorbel::GameManager::manager->setScore(5000);
-            s.open("PlayerSkinScene");
-            s.frames(5);
-            auto* shop = s.world().findObjectOfType<quorbel::PlayerSkinManager>();
-            engine::GameObject& page = shop->skinScrollContainer->child(0).child(0);
-            if (!page.child(2).child(4).getComponent<engine::UIButton>()->click()) std::abort();
+            askToBuy(s);
             s.frames(40);
         }};
     }
     if (name == "celebration") {
         // A skin just bought: the model large and turning, the ring, the confetti in the air.
         return {[](Screen& s) {
-            quorbel::GameManager::manager->setScore(5000);
-            s.open("PlayerSkinScene");
-            s.frames(5);
-            auto* shop = s.world().findObjectOfType<quorbel::PlayerSkinManager>();
-            engine::GameObject& page = shop->skinScrollContainer->child(0).child(0);
-            if (!page.child(2).child(4).getComponent<engine::UIButton>()->click()) std::abort();
+            quorbel::PlayerSkinManager& shop = askToBuy(s);
             s.frames(20);
-            shop->buyItem();
+            shop.buyItem();
             s.frames(2);
         }};
     }
